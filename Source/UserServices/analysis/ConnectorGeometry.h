@@ -1,0 +1,28 @@
+#pragma once
+
+#include "command/GappingContext.h"
+#include "platform/Geometry.h"
+
+namespace morvane {
+
+// Intersection points, closest points and the perpendicular of the bound connector.
+class ConnectorGeometry {
+public:
+    explicit ConnectorGeometry(GappingContext& context) : m_context(context) {}
+
+    // One point where `geometry` meets the connector (the one nearest the pointer
+    // when there are several). False when no point could be computed: the failure
+    // has been reported and x, y are as they were.
+    bool GetIntersectionPoint(const platform::Ref<platform::Object>& geometry, double& x,
+                              double& y);
+    // A new point geometry at the connector's point nearest (x, y); empty after a
+    // reported failure.
+    platform::Ref<platform::IPoint> FindClosestPoint(double x, double y);
+    // The angle across the current gap; 0 after a reported failure.
+    double PerpendicularAngle();
+
+private:
+    GappingContext& m_context;
+};
+
+}  // namespace morvane

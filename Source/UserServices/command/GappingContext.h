@@ -1,0 +1,24 @@
+#pragma once
+
+#include "command/GappingSite.h"
+#include "command/GappingState.h"
+#include "library/ImageList.h"
+#include "platform/HostServices.h"
+#include "platform/Reference.h"
+
+namespace morvane {
+
+class Gapping;
+
+// What each collaborator of the command is handed: the state record, the
+// platform objects, error reporting, and the control for calls into another concern.
+struct GappingContext {
+    GappingState& state;
+    const GappingSite& site;
+    Gapping& control;
+    const ImageList& imlEnabledButtons;
+
+    platform::IErrorReporter& Reporter() const { return platform::Use(site.errorReporter); }
+};
+
+}  // namespace morvane
