@@ -7,7 +7,7 @@ namespace morvane {
 
 // Intersection points, closest points and the perpendicular of the bound connector.
 class ConnectorGeometry {
-public:
+  public:
     explicit ConnectorGeometry(GappingContext& context) : m_context(context) {}
 
     // One point where `geometry` meets the connector (the one nearest the pointer
@@ -21,7 +21,7 @@ public:
     // The angle across the current gap; 0 after a reported failure.
     double PerpendicularAngle();
 
-private:
+  private:
     GappingContext& m_context;
 };
 

@@ -6,13 +6,13 @@ namespace morvane {
 
 // Lists the objects crossing the bound connector and the gaps that sit on no crossing.
 class IntersectionScan {
-public:
+  public:
     explicit IntersectionScan(GappingContext& context) : m_context(context) {}
 
     void CheckForIntersections();
     bool ObjectIntersects(const platform::Ref<platform::Object>& object);
 
-private:
+  private:
     GappingContext& m_context;
 };
 

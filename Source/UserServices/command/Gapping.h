@@ -28,7 +28,7 @@ class Gapping final : public virtual platform::Object,
                       public platform::ICommandControlEvents,
                       public platform::IMouseControlEvents,
                       public IGapBarEvents {
-public:
+  public:
     // Sites the engine controls on the new command and runs its creation.
     explicit Gapping(GappingSite site);
     ~Gapping() override;
@@ -108,18 +108,18 @@ public:
     const ImageList& imlEnabledButtons() const { return m_imlEnabledButtons; }
     const ImageList& imlDisabledButtons() const { return m_imlDisabledButtons; }
 
-private:
+  private:
     // Sink interfaces: the engine's and the bar's events arrive here.
     void Initialize() override { igCommand1_Initialize(); }
     void Terminate() override { igCommand1_Terminate(); }
-    void MouseClick(std::int16_t button, std::int32_t shift, double x, double y,
-                    std::int64_t value, const platform::Ref<platform::Object>& object,
-                    std::int32_t flags, const platform::Ref<platform::Object>& located) override {
+    void MouseClick(std::int16_t button, std::int32_t shift, double x, double y, std::int64_t value,
+                    const platform::Ref<platform::Object>& object, std::int32_t flags,
+                    const platform::Ref<platform::Object>& located) override {
         igMouse1_MouseClick(button, shift, x, y, value, object, flags, located);
     }
-    void MouseMove(std::int16_t button, std::int32_t shift, double x, double y,
-                   std::int64_t value, const platform::Ref<platform::Object>& object,
-                   std::int32_t flags, const platform::Ref<platform::Object>& located) override {
+    void MouseMove(std::int16_t button, std::int32_t shift, double x, double y, std::int64_t value,
+                   const platform::Ref<platform::Object>& object, std::int32_t flags,
+                   const platform::Ref<platform::Object>& located) override {
         igMouse1_MouseMove(button, shift, x, y, value, object, flags, located);
     }
     void HealAllGaps() override { m_oGappingControl_HealAllGaps(); }

@@ -6,7 +6,7 @@ namespace morvane {
 
 // Changes to the bound connector's gap store, and the heal button that follows it.
 class GapEdits {
-public:
+  public:
     explicit GapEdits(GappingContext& context) : m_context(context) {}
 
     void AddStandardGap(const platform::Ref<platform::Object>& crossingObject);
@@ -15,7 +15,7 @@ public:
     void HealAllGaps();
     void SetHealButtonStatus();
 
-private:
+  private:
     GappingContext& m_context;
 };
 

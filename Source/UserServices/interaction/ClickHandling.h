@@ -8,7 +8,7 @@ namespace morvane {
 
 // Turns clicks into binding, edits and the end of the command.
 class ClickHandling {
-public:
+  public:
     explicit ClickHandling(GappingContext& context) : m_context(context) {}
 
     void MouseClick(std::int16_t button, double x, double y,
@@ -16,7 +16,7 @@ public:
     // 0 standard, 1 manual: the bar's choice, or 0 without a bar. Not guarded.
     std::int32_t GetGapSizeSetting();
 
-private:
+  private:
     GappingContext& m_context;
 };
 

@@ -8,12 +8,12 @@ namespace morvane {
 
 // The heal or gap picture beside the pointer.
 class CursorFeedback {
-public:
+  public:
     explicit CursorFeedback(GappingContext& context) : m_context(context) {}
 
     void ShowCursor(std::int32_t lngCursorID);
 
-private:
+  private:
     GappingContext& m_context;
 };
 

@@ -6,12 +6,12 @@ namespace morvane {
 
 // Rebuilds the preview on every pointer move.
 class HoverFeedback {
-public:
+  public:
     explicit HoverFeedback(GappingContext& context) : m_context(context) {}
 
     void MouseMove(double x, double y);
 
-private:
+  private:
     GappingContext& m_context;
 };
 

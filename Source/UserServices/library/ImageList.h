@@ -10,7 +10,7 @@ namespace morvane {
 
 // Pictures numbered from 1, as the controls' image lists hold them.
 class ImageList {
-public:
+  public:
     explicit ImageList(std::vector<platform::Ref<platform::Picture>> pictures)
         : m_pictures(std::move(pictures)) {}
 
@@ -18,7 +18,7 @@ public:
     // Raises 35600 for a number outside 1..Count().
     platform::Ref<platform::Picture> Item(std::int32_t number) const;
 
-private:
+  private:
     std::vector<platform::Ref<platform::Picture>> m_pictures;
 };
 

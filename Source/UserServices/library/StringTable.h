@@ -20,6 +20,8 @@ enum class StringId : std::int32_t {
 
 // A text of the library's string table (language 1033); an unknown id raises 326.
 std::string LoadResString(std::int32_t id);
-inline std::string LoadResString(StringId id) { return LoadResString(static_cast<std::int32_t>(id)); }
+inline std::string LoadResString(StringId id) {
+    return LoadResString(static_cast<std::int32_t>(id));
+}
 
 }  // namespace morvane

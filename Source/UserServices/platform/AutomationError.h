@@ -24,7 +24,7 @@ inline constexpr const char* kErrorSource = "Morvane";
 
 // The one exception type that carries an automation error.
 class AutomationError : public std::runtime_error {
-public:
+  public:
     AutomationError(std::int32_t number, std::string source, std::string description,
                     std::string helpFile = {}, std::int32_t helpContext = 0);
 
@@ -34,7 +34,7 @@ public:
     const std::string& HelpFile() const { return m_helpFile; }
     std::int32_t HelpContext() const { return m_helpContext; }
 
-private:
+  private:
     std::int32_t m_number;
     std::string m_source;
     std::string m_description;

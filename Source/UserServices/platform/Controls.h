@@ -8,18 +8,18 @@ namespace morvane::platform {
 
 // What the command control delivers to the control it is sited on.
 class ICommandControlEvents {
-public:
+  public:
     virtual void Initialize() = 0;
     virtual void Terminate() = 0;
 
-protected:
+  protected:
     ~ICommandControlEvents() = default;
 };
 
 // What the mouse control delivers: button (1 left, 2 right), an integer, the
 // pointer in model units, an 8-byte value, an object, a Long, the located object.
 class IMouseControlEvents {
-public:
+  public:
     virtual void MouseClick(std::int16_t button, std::int32_t shift, double x, double y,
                             std::int64_t value, const Ref<Object>& object, std::int32_t flags,
                             const Ref<Object>& located) = 0;
@@ -27,12 +27,12 @@ public:
                            std::int64_t value, const Ref<Object>& object, std::int32_t flags,
                            const Ref<Object>& located) = 0;
 
-protected:
+  protected:
     ~IMouseControlEvents() = default;
 };
 
 class ICommandControl : public virtual Object {
-public:
+  public:
     // The host application.
     virtual Ref<Object> Application() = 0;
     virtual void SetCommand(const Ref<Object>& command) = 0;
@@ -42,7 +42,7 @@ public:
 };
 
 class IMouseControl : public virtual Object {
-public:
+  public:
     virtual double PointerX() = 0;
     virtual double PointerY() = 0;
     virtual void SetLocateHighlight(bool on) = 0;

@@ -14,7 +14,7 @@ inline constexpr std::int32_t kLineType = -126503776;       // 0xF875B4A0
 
 // An object drawn on a sheet. Type and GetGeometry are also called by name.
 class IDrawingObject : public virtual HasType, public virtual HasGetGeometry {
-public:
+  public:
     virtual void GetRange(double& xlo, double& ylo, double& xhi, double& yhi) = 0;
     virtual Ref<IGeometry> Geometry() = 0;
     // The gap store held for this object, or empty.
@@ -24,7 +24,7 @@ public:
 };
 
 class IConnector : public virtual Object {
-public:
+  public:
     virtual Ref<IDrawingObject> Graphic() = 0;
     // count vertices; xy holds x at 2i and y at 2i + 1; flags are the engine's own.
     virtual void GetVertices(std::int32_t& count, std::vector<double>& xy,

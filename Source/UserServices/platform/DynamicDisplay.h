@@ -9,7 +9,7 @@ namespace morvane::platform {
 
 // The engine's temporary (preview) graphics.
 class IDynamicDisplay : public virtual Object {
-public:
+  public:
     virtual void Clear() = 0;
     virtual void Refresh() = 0;
     virtual void Add(const Ref<Object>& geometry, std::int32_t& style, std::int32_t mode,

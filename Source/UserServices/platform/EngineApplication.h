@@ -12,13 +12,13 @@
 namespace morvane::platform {
 
 class IQueryResult : public virtual Object {
-public:
+  public:
     // The objects found, in the engine's order; an entry may be empty.
     virtual const std::vector<Ref<Object>>& Objects() = 0;
 };
 
 class ISheet : public virtual Object {
-public:
+  public:
     // Objects lying in or touching the box; `result` stays empty when none is found.
     virtual void ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool flag,
                               const Ref<Object>& filter, Ref<IQueryResult>& result) = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class ISelectSet : public virtual Object {
-public:
+  public:
     virtual std::int32_t Count() = 0;
     // 1-based.
     virtual Ref<Object> Item(std::int16_t index) = 0;
@@ -35,41 +35,41 @@ public:
 };
 
 class IDocument : public virtual Object {
-public:
+  public:
     virtual Ref<ISheet> ActiveSheet() = 0;
     virtual Ref<ISelectSet> SelectSet() = 0;
 };
 
 // Repaint is called by name (HasRepaint).
 class IWindow : public virtual Object {
-public:
+  public:
     virtual void PixelToModel(std::int32_t px, std::int32_t py, double& x, double& y) = 0;
 };
 
 class IRibbonControl : public virtual Object {
-public:
+  public:
     // The control hosted here.
     virtual Ref<platform::Object> Object() = 0;
 };
 
 class IRibbonControls : public virtual Object {
-public:
+  public:
     // 1-based.
     virtual Ref<IRibbonControl> Item(std::int16_t index) = 0;
 };
 
 class IRibbonBar : public virtual Object {
-public:
+  public:
     virtual Ref<IRibbonControls> Controls() = 0;
 };
 
 class IRibbonBars : public virtual Object {
-public:
+  public:
     virtual Ref<IRibbonBar> Item(const std::string& key) = 0;
 };
 
 class IEngineApplication : public virtual Object {
-public:
+  public:
     virtual std::int32_t DisplayStyle() = 0;
     virtual std::int32_t VertexStyle() = 0;
     virtual std::string StatusPrompt() = 0;

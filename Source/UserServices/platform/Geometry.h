@@ -16,7 +16,7 @@ enum class Along : bool { TowardStart = false, TowardEnd = true };
 
 // The geometry of a connector's drawing object.
 class IConnectorGeometry : public virtual IGeometry {
-public:
+  public:
     // (cx, cy): the point of the connector closest to (x, y).
     virtual void ClosestPoint(double x, double y, double& cx, double& cy, double& further) = 0;
     // Every point where `other` meets the connector, ordered along the connector
@@ -33,7 +33,7 @@ public:
 };
 
 class ILine : public virtual IGeometry {
-public:
+  public:
     virtual void SetEnds(double x1, double y1, double x2, double y2) = 0;
     virtual void SetFromPoint(double x, double y, double angle, double length) = 0;
     virtual double Angle() = 0;
@@ -42,20 +42,20 @@ public:
 };
 
 class ICircle : public virtual IGeometry {
-public:
+  public:
     // a and b are the two diameters.
     virtual void SetCenterAndSize(double x, double y, double a, double b, double rotation) = 0;
     virtual void SetCenter(double x, double y) = 0;
 };
 
 class IPoint : public virtual IGeometry, public virtual HasXY {
-public:
+  public:
     virtual void Set(double x, double y) = 0;
     virtual double DistanceTo(double x, double y, double& further) = 0;
 };
 
 class IGeometryFactory : public virtual Object {
-public:
+  public:
     virtual Ref<ILine> CreateLine() = 0;
     virtual Ref<ICircle> CreateCircle() = 0;
     virtual Ref<IPoint> CreatePoint() = 0;

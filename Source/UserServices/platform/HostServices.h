@@ -13,7 +13,7 @@ inline constexpr const char* kGapStoreClassId = "{6B1F2C4E-3A5D-4E7B-9C2A-1D8E0F
 
 // A connector's gaps, 1-based; removing a gap moves later ones down one index.
 class IGapStore : public virtual Object {
-public:
+  public:
     virtual std::int32_t Count() = 0;
     virtual void Attach(const Ref<Object>& graphic) = 0;
     virtual void AddGap(double x1, double y1, double x2, double y2) = 0;
@@ -26,47 +26,47 @@ public:
 
 // Created through the sheet; answers the new store.
 class IStoreHolder : public virtual Object {
-public:
+  public:
     virtual Ref<Object> Store() = 0;
 };
 
 class IErrorReporter : public virtual Object {
-public:
+  public:
     virtual void ReportError(const std::string& source, const std::string& description,
-                             std::string& helpFile, std::int32_t& helpContext,
-                             std::int32_t& number, std::string& procedure, std::int32_t style,
-                             std::int32_t reserved1, std::int32_t reserved2) = 0;
+                             std::string& helpFile, std::int32_t& helpContext, std::int32_t& number,
+                             std::string& procedure, std::int32_t style, std::int32_t reserved1,
+                             std::int32_t reserved2) = 0;
 };
 
 class IConnectorRecord : public virtual Object {};
 
 class IDocumentRecord : public virtual Object {
-public:
+  public:
     virtual void BeginUpdate() = 0;
     virtual void Update(const Ref<IConnectorRecord>& record, std::int32_t& result) = 0;
     virtual void EndUpdate() = 0;
 };
 
 class IRecordLookup : public virtual Object {
-public:
+  public:
     // The database record of a drawing-side object (a connector or a document).
     virtual Ref<Object> Query(const Ref<Object>& object) = 0;
 };
 
 class IDatabaseServer : public virtual Object {
-public:
+  public:
     virtual Ref<IRecordLookup> RecordLookup() = 0;
 };
 
 // A modal message box; answers the button pressed.
 class IMessageBox : public virtual Object {
-public:
+  public:
     virtual std::int32_t Show(const std::string& text, std::int32_t style,
                               const std::string& title) = 0;
 };
 
 class IScreen : public virtual Object {
-public:
+  public:
     virtual double TwipsPerPixelX() = 0;
     virtual double TwipsPerPixelY() = 0;
 };

@@ -10,40 +10,40 @@
 namespace morvane::platform {
 
 class HasType : public virtual Object {
-public:
+  public:
     virtual std::int32_t Type() = 0;
 };
 
 class HasGetGeometry : public virtual Object {
-public:
+  public:
     virtual Ref<Object> GetGeometry() = 0;
 };
 
 // A reference position of a geometry.
 class HasXY : public virtual Object {
-public:
+  public:
     virtual double X() = 0;
     virtual double Y() = 0;
 };
 
 class HasMinDistanceFromPoint : public virtual Object {
-public:
+  public:
     // The smallest distance from (x, y) to the geometry; `further` is the engine's own.
     virtual double MinDistanceFromPoint(double x, double y, double& further) = 0;
 };
 
 class HasRepaint : public virtual Object {
-public:
+  public:
     virtual void Repaint() = 0;
 };
 
 class HasRADApplication : public virtual Object {
-public:
+  public:
     virtual Ref<Object> RADApplication() = 0;
 };
 
 class HasDBServer : public virtual Object {
-public:
+  public:
     virtual Ref<Object> DBServer() = 0;
 };
 

@@ -7,10 +7,10 @@ namespace morvane::platform {
 // Every engine and host object derives from Object (virtually, so that an object
 // reached through any of its interfaces has one Object address: its identity).
 class Object {
-public:
+  public:
     virtual ~Object() = default;
 
-protected:
+  protected:
     Object() = default;
     Object(const Object&) = default;
     Object& operator=(const Object&) = default;
@@ -21,7 +21,9 @@ template <class T>
 using Ref = std::shared_ptr<T>;
 
 // "The very object": compares Object addresses, never contents.
-inline bool SameObject(const Object* a, const Object* b) { return a != nullptr && a == b; }
+inline bool SameObject(const Object* a, const Object* b) {
+    return a != nullptr && a == b;
+}
 
 template <class A, class B>
 bool SameObject(const Ref<A>& a, const Ref<B>& b) {

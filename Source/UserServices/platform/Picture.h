@@ -10,7 +10,7 @@ namespace morvane::platform {
 // A small bitmap: one 0xRRGGBB value a pixel, row by row from the top; pixels of
 // the mask colour are transparent.
 class Picture : public virtual Object {
-public:
+  public:
     Picture(std::int32_t number, std::int32_t width, std::int32_t height,
             std::vector<std::uint32_t> pixels, std::uint32_t maskColour)
         : m_number(number),
@@ -26,7 +26,7 @@ public:
     const std::vector<std::uint32_t>& Pixels() const { return m_pixels; }
     std::uint32_t MaskColour() const { return m_maskColour; }
 
-private:
+  private:
     std::int32_t m_number;
     std::int32_t m_width;
     std::int32_t m_height;

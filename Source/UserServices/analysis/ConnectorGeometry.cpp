@@ -1,0 +1,91 @@
+#include "analysis/ConnectorGeometry.h"
+
+#include <vector>
+
+#include "analysis/GapMath.h"
+#include "command/Gapping.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorConvention.h"
+#include "platform/LateBound.h"
+#include "platform/Reference.h"
+
+namespace morvane {
+
+using platform::ElementAt;
+using platform::Ref;
+using platform::Use;
+
+bool ConnectorGeometry::GetIntersectionPoint(const Ref<platform::Object>& geometry, double& x,
+                                             double& y) {
+    GappingState& s = m_context.state;
+    return platform::GuardResult(m_context.Reporter(), "GetIntersectionPoint", false, [&] {
+        std::int32_t count = 0;
+        std::vector<double> points;
+        std::vector<bool> flags;
+        Use(s.m_oGeometry).Intersections(geometry, count, points, flags);
+
+        if (count == 0) {
+            const Ref<platform::IPoint> closest = m_context.control.FindClosestPoint(
+                platform::late::X(geometry), platform::late::Y(geometry));
+            const double cx = platform::late::X(closest);
+            const double cy = platform::late::Y(closest);
+            x = cx;
+            y = cy;
+            return true;
+        }
+        if (count == 1) {
+            const double px = ElementAt(points, 0);
+            const double py = ElementAt(points, 1);
+            x = px;
+            y = py;
+            return true;
+        }
+
+        // Several crossings: the one nearest the pointer, the first of equals.
+        const Ref<platform::IPoint> pointer = Use(s.m_oGeomFactory).CreatePoint();
+        platform::IMouseControl& mouse = Use(m_context.site.igMouse1);
+        Use(pointer).Set(mouse.PointerX(), mouse.PointerY());
+        double further = 0.0;
+        double bestX = ElementAt(points, 0);
+        double bestY = ElementAt(points, 1);
+        double best = pointer->DistanceTo(bestX, bestY, further);
+        for (std::int64_t k = 1; k < count; ++k) {
+            const double px = ElementAt(points, 2 * k);
+            const double py = ElementAt(points, 2 * k + 1);
+            const double distance = pointer->DistanceTo(px, py, further);
+            if (distance < best) {
+                best = distance;
+                bestX = px;
+                bestY = py;
+            }
+        }
+        x = bestX;
+        y = bestY;
+        return true;
+    });
+}
+
+Ref<platform::IPoint> ConnectorGeometry::FindClosestPoint(double x, double y) {
+    GappingState& s = m_context.state;
+    return platform::GuardResult(
+        m_context.Reporter(), "FindClosestPoint", Ref<platform::IPoint>{}, [&] {
+            double cx = 0.0;
+            double cy = 0.0;
+            double further = 0.0;
+            Use(s.m_oGeometry).ClosestPoint(x, y, cx, cy, further);
+            Ref<platform::IPoint> point = Use(s.m_oGeomFactory).CreatePoint();
+            Use(point).Set(cx, cy);
+            return point;
+        });
+}
+
+double ConnectorGeometry::PerpendicularAngle() {
+    GappingState& s = m_context.state;
+    return platform::GuardResult(m_context.Reporter(), "PerpendicularAngle", 0.0, [&] {
+        const Ref<platform::ILine> line = Use(s.m_oGeomFactory).CreateLine();
+        Use(line).SetEnds(s.m_dGapX1, s.m_dGapY1, s.m_dGapX2, s.m_dGapY2);
+        return PerpendicularTo(line->Angle());
+    });
+}
+
+}  // namespace morvane

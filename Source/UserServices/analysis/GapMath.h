@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The command's arithmetic that needs no engine.
+namespace morvane {
+
+// Half of a standard gap: from the crossing point to each end.
+inline constexpr double kHalfGap = 0.003;
+// The two size values of a marker circle.
+inline constexpr double kMarkerSize = 0.006;
+// The library's own quarter and half circle: deliberately these decimals, not pi/2 and pi.
+inline constexpr double kQuarterCircle = 1.5707963;
+inline constexpr double kHalfCircle = 3.1415927;
+// Where the nearest-object search starts when there is no crossing object.
+inline constexpr double kNoObjectDistance = 100000.0;
+// A range extent below this is widened by kRangeWidening on its high side.
+inline constexpr double kDegenerateExtent = 0.0001;
+inline constexpr double kRangeWidening = 0.001;
+
+// (px, py) lies in the box spanned by the gap's ends, edges included, either order.
+bool InGapBox(double px, double py, double x1, double y1, double x2, double y2);
+
+// From (x, y) to the midpoint of the gap.
+double MidpointDistance(double x, double y, double x1, double y1, double x2, double y2);
+
+// Raises the high side of an extent narrower than kDegenerateExtent.
+void WidenDegenerateRange(double xlo, double ylo, double& xhi, double& yhi);
+
+// At a right angle to `angle`: angle - K above 0, angle + K at or below 0.
+double PerpendicularTo(double angle);
+
+// Keeps a list of 1-based orphan indices in step with a store from which gap
+// `removed` has just gone: it leaves the list, and indices above it move down one.
+void ForgetRemovedGap(std::vector<std::int32_t>& orphans, std::int32_t removed);
+
+}  // namespace morvane

@@ -1,0 +1,126 @@
+#include "analysis/IntersectionScan.h"
+
+#include <optional>
+#include <vector>
+
+#include "analysis/GapMath.h"
+#include "command/Gapping.h"
+#include "library/StringTable.h"
+#include "platform/DrawingObjects.h"
+#include "platform/ErrorConvention.h"
+#include "platform/LateBound.h"
+#include "platform/Reference.h"
+
+namespace morvane {
+
+using platform::Ref;
+using platform::Use;
+
+namespace {
+
+constexpr std::int32_t kWarningStyle = 48;
+
+struct CrossingPoint {
+    double x;
+    double y;
+};
+
+bool IsCrossingCandidate(std::int32_t type) {
+    return type == platform::kConnectorType || type == platform::kLineType;
+}
+
+}  // namespace
+
+void IntersectionScan::CheckForIntersections() {
+    GappingState& s = m_context.state;
+    Gapping& control = m_context.control;
+    s.m_aIntersectObjects.clear();
+    s.m_lIntersectCount = 0;
+    s.m_aOrphanGaps.clear();
+    s.m_lOrphanCount = 0;
+
+    platform::Guard(m_context.Reporter(), "CheckForIntersections", [&] {
+        if (!s.m_oGraphic) {
+            return;
+        }
+        double xlo = 0.0;
+        double ylo = 0.0;
+        double xhi = 0.0;
+        double yhi = 0.0;
+        s.m_oGraphic->GetRange(xlo, ylo, xhi, yhi);
+        WidenDegenerateRange(xlo, ylo, xhi, yhi);
+
+        Ref<platform::IQueryResult> result;
+        Use(s.m_oSheet).ObjectsInBox(xlo, ylo, xhi, yhi, false, nullptr, result);
+        if (!result) {
+            Use(m_context.site.messageBox)
+                .Show(LoadResString(StringId::NoIntersections), kWarningStyle,
+                      LoadResString(StringId::Caption));
+            control.ExitCommand();
+            return;
+        }
+
+        // One point per crossing object; none where it could not be computed.
+        std::vector<std::optional<CrossingPoint>> points;
+        for (const Ref<platform::Object>& item : result->Objects()) {
+            if (!item || platform::SameObject(item, s.m_oGraphic)) {
+                continue;
+            }
+            if (!IsCrossingCandidate(platform::late::Type(item))) {
+                continue;
+            }
+            if (!control.ObjectIntersects(item)) {
+                continue;
+            }
+            s.m_aIntersectObjects.push_back(item);
+            double px = 0.0;
+            double py = 0.0;
+            const bool computed =
+                control.GetIntersectionPoint(platform::late::GetGeometry(item), px, py);
+            points.push_back(computed ? std::optional<CrossingPoint>({px, py}) : std::nullopt);
+            ++s.m_lIntersectCount;
+        }
+
+        const std::int32_t gapCount = Use(s.m_oGaps).Count();
+        for (std::int32_t i = 1; i <= gapCount; ++i) {
+            double x1 = 0.0;
+            double y1 = 0.0;
+            double x2 = 0.0;
+            double y2 = 0.0;
+            s.m_oGaps->GetGap(i, x1, y1, x2, y2);
+            bool onCrossing = false;
+            for (const auto& point : points) {
+                if (point && InGapBox(point->x, point->y, x1, y1, x2, y2)) {
+                    onCrossing = true;
+                    break;
+                }
+            }
+            if (!onCrossing) {
+                s.m_aOrphanGaps.push_back(i);
+                ++s.m_lOrphanCount;
+            }
+        }
+    });
+}
+
+bool IntersectionScan::ObjectIntersects(const Ref<platform::Object>& object) {
+    try {
+        const Ref<platform::Object> geometry = platform::late::GetGeometry(object);
+        double a = 0.0;
+        double b = 0.0;
+        return Use(m_context.state.m_oGeometry).DistanceTo(geometry, a, b) == 0.0;
+    } catch (const platform::AutomationError& error) {
+        // An object without the member simply does not cross.
+        if (error.Number() !=
+            static_cast<std::int32_t>(platform::ErrorNumber::MemberNotSupported)) {
+            platform::ReportToHost(m_context.Reporter(), error, "ObjectIntersects");
+        }
+    } catch (const std::exception&) {
+        platform::ReportToHost(m_context.Reporter(),
+                               platform::AsAutomationError(std::current_exception()),
+                               "ObjectIntersects");
+    }
+    return false;
+}
+
+}  // namespace morvane

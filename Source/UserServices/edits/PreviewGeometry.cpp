@@ -1,0 +1,107 @@
+#include "edits/PreviewGeometry.h"
+
+#include <array>
+#include <limits>
+
+#include "analysis/GapMath.h"
+#include "command/Gapping.h"
+#include "platform/ErrorConvention.h"
+#include "platform/LateBound.h"
+#include "platform/Reference.h"
+
+namespace morvane {
+
+using platform::Ref;
+using platform::Use;
+
+namespace {
+
+constexpr std::int32_t kOutlineStyle = std::numeric_limits<std::int32_t>::min();  // 0x80000000
+constexpr std::int32_t kPreviewMode = 0;
+constexpr std::int32_t kOutlineMode = 1;
+
+template <std::size_t N>
+std::array<Ref<platform::ILine>, N> CreateLines(GappingState& s) {
+    platform::IGeometryFactory& factory = Use(s.m_oGeomFactory);
+    std::array<Ref<platform::ILine>, N> lines;
+    for (Ref<platform::ILine>& line : lines) {
+        line = factory.CreateLine();
+    }
+    return lines;
+}
+
+// Tick marks across the gap, one at each end: lines 0 and 1 at the first end, 2 and 3
+// at the second, each half running one way from its end.
+template <std::size_t N>
+void SetTicks(GappingState& s, const std::array<Ref<platform::ILine>, N>& lines, double theta) {
+    Use(lines[0]).SetFromPoint(s.m_dGapX1, s.m_dGapY1, theta, kHalfGap);
+    Use(lines[1]).SetFromPoint(s.m_dGapX1, s.m_dGapY1, theta + kHalfCircle, kHalfGap);
+    Use(lines[2]).SetFromPoint(s.m_dGapX2, s.m_dGapY2, theta, kHalfGap);
+    Use(lines[3]).SetFromPoint(s.m_dGapX2, s.m_dGapY2, theta + kHalfCircle, kHalfGap);
+}
+
+template <std::size_t N>
+void AddTicks(GappingState& s, const std::array<Ref<platform::ILine>, N>& lines) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        Use(s.m_oDynDisplay).Add(lines[i], s.m_lDisplayStyle, kPreviewMode, 0);
+    }
+}
+
+void AddMarkerCircle(GappingState& s, double x, double y) {
+    const Ref<platform::ICircle> circle = Use(s.m_oGeomFactory).CreateCircle();
+    Use(circle).SetCenterAndSize(x, y, kMarkerSize, kMarkerSize, 0.0);
+    circle->SetCenter(x, y);
+    Use(s.m_oDynDisplay).Add(circle, s.m_lDisplayStyle, kPreviewMode, 0);
+}
+
+}  // namespace
+
+void PreviewGeometry::DrawGapGeometry(const Ref<platform::Object>& gapPoint) {
+    GappingState& s = m_context.state;
+    platform::Guard(m_context.Reporter(), "DrawGapGeometry", [&] {
+        const bool noGap =
+            s.m_dGapX1 == 0.0 && s.m_dGapY1 == 0.0 && s.m_dGapX2 == 0.0 && s.m_dGapY2 == 0.0;
+        if (noGap) {
+            double x = 0.0;
+            double y = 0.0;
+            // No marker where the crossing point could not be computed.
+            if (m_context.control.GetIntersectionPoint(gapPoint, x, y)) {
+                AddMarkerCircle(s, x, y);
+            }
+            return;
+        }
+        const double theta = m_context.control.PerpendicularAngle();
+        const auto ticks = CreateLines<4>(s);
+        SetTicks(s, ticks, theta);
+        AddTicks(s, ticks);
+    });
+}
+
+void PreviewGeometry::DrawOrphanGap(std::int32_t orphanIndex) {
+    GappingState& s = m_context.state;
+    platform::Guard(m_context.Reporter(), "DrawOrphanGap", [&] {
+        double x1 = 0.0;
+        double y1 = 0.0;
+        double x2 = 0.0;
+        double y2 = 0.0;
+        const Ref<platform::Object> gap = Use(s.m_oGaps).GetGap(orphanIndex, x1, y1, x2, y2);
+        AddMarkerCircle(s, (x1 + x2) / 2, (y1 + y2) / 2);
+    });
+}
+
+void PreviewGeometry::DrawManualDisplayGeometry(const Ref<platform::Object>& pointerPoint) {
+    GappingState& s = m_context.state;
+    platform::Guard(m_context.Reporter(), "DrawManualDisplayGeometry", [&] {
+        s.m_dGapX2 = platform::late::X(pointerPoint);
+        s.m_dGapY2 = platform::late::Y(pointerPoint);
+        const double theta = m_context.control.PerpendicularAngle();
+        const auto lines = CreateLines<5>(s);
+        SetTicks(s, lines, theta);
+        Use(lines[4]).SetEnds(s.m_dGapX1, s.m_dGapY1, s.m_dGapX2, s.m_dGapY2);
+        std::int32_t outlineStyle = kOutlineStyle;
+        Use(s.m_oDynDisplay).Add(lines[4], outlineStyle, kOutlineMode, 0);
+        AddTicks(s, lines);
+    });
+}
+
+}  // namespace morvane

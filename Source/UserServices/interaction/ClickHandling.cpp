@@ -1,0 +1,116 @@
+#include "interaction/ClickHandling.h"
+
+#include <string>
+
+#include "command/Gapping.h"
+#include "command/PromptTexts.h"
+#include "platform/DrawingObjects.h"
+#include "platform/ErrorConvention.h"
+#include "platform/LateBound.h"
+#include "platform/Reference.h"
+
+namespace morvane {
+
+using platform::Ref;
+using platform::Use;
+
+namespace {
+
+constexpr std::int16_t kLeftButton = 1;
+constexpr std::int16_t kRightButton = 2;
+constexpr std::int32_t kStandardSize = 0;
+constexpr std::int32_t kManualSize = 1;
+
+// The click handler's procedure text carries the step it had reached.
+class ClickStep {
+  public:
+    ClickStep() { Set(""); }
+    void Set(const std::string& step) { m_text = "Gapping::igMouse1_MouseClick(" + step + ")"; }
+    const std::string& ProcedureText() const { return m_text; }
+
+  private:
+    std::string m_text;
+};
+
+}  // namespace
+
+std::int32_t ClickHandling::GetGapSizeSetting() {
+    const Ref<IGapBar>& bar = m_context.state.m_oGappingControl;
+    return bar ? bar->GapSize() : kStandardSize;
+}
+
+void ClickHandling::MouseClick(std::int16_t button, double x, double y,
+                               const Ref<platform::Object>& located) {
+    GappingState& s = m_context.state;
+    Gapping& control = m_context.control;
+    ClickStep step;
+    platform::Guard(m_context.Reporter(), step.ProcedureText(), [&] {
+        if (button == kLeftButton && !s.m_oConnector) {
+            if (!located || platform::late::Type(located) != platform::kConnectorType) {
+                return;
+            }
+            step.Set("Selecting Connector");
+            control.InitializeMyConnectorObjects(located);
+            Use(s.m_oRadApp).SetStatusPrompt(PromptText(Prompt::PlaceGapAfterClick));
+            return;
+        }
+
+        if (button == kLeftButton) {
+            const std::int32_t size = GetGapSizeSetting();
+            Ref<platform::Object> nearest;
+            Ref<platform::Object> geometry;
+            std::int32_t index = 0;
+            if (size == kStandardSize) {
+                step.Set("Locating closest intersecting object");
+                nearest = control.FindClosestObject(x, y, index);
+                if (nearest) {
+                    geometry = platform::late::GetGeometry(nearest);
+                }
+            } else if (size == kManualSize) {
+                step.Set("Locating closest intersecting object");
+                geometry = control.FindClosestPoint(x, y);
+            }
+
+            if (!geometry) {
+                if (index <= 0) {
+                    return;
+                }
+                step.Set("Remove single gap");
+                s.m_lGapIndex = index;
+                control.RemoveSingleGap();
+                return;
+            }
+            if (control.IsGapped(geometry) && !s.m_bManualGapStarted) {
+                step.Set("Remove single gap");
+                control.RemoveSingleGap();
+                return;
+            }
+
+            step.Set("Adding gap");
+            if (size == kStandardSize) {
+                control.AddStandardGap(nearest);
+            } else if (s.m_bManualGapStarted) {
+                s.m_dGapX2 = platform::late::X(geometry);
+                s.m_dGapY2 = platform::late::Y(geometry);
+                control.AddManualGap(geometry);
+            } else {
+                s.m_dGapX1 = platform::late::X(geometry);
+                s.m_dGapY1 = platform::late::Y(geometry);
+                s.m_dManualX = platform::late::X(geometry);
+                s.m_dManualY = platform::late::Y(geometry);
+                s.m_bManualGapStarted = true;
+            }
+            return;
+        }
+
+        if (button == kRightButton) {
+            if (s.m_oConnector) {
+                control.ClearExistingConnectorObjects();
+                Use(Use(s.m_oDocument).SelectSet()).RemoveAll();
+            }
+            control.ExitCommand();
+        }
+    });
+}
+
+}  // namespace morvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/AutomationError.h"
+
+namespace morvane::platform {
+
+// A Double to a Long: to the nearest integer, halves to the even neighbour;
+// out of range (or not a number) raises 6.
+std::int32_t ToLong(double value);
+
+// Element i of an array, raising 9 outside its bounds.
+template <class T>
+const T& ElementAt(const std::vector<T>& array, std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(array.size())) {
+        Raise(ErrorNumber::SubscriptOutOfRange);
+    }
+    return array[static_cast<std::size_t>(index)];
+}
+
+}  // namespace morvane::platform
