@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Host/Gap.h"
+
+namespace morvane::host {
+
+enum class ObjectKind { Connector, Line, Other };
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+
+    bool operator==(const Point&) const = default;
+};
+
+struct DrawingItem {
+    std::string id;
+    ObjectKind kind = ObjectKind::Other;
+    std::vector<Point> points;
+    // A connector's only.
+    Gaps gaps;
+
+    bool operator==(const DrawingItem&) const = default;
+};
+
+// A drawing as its file holds it.
+struct Drawing {
+    std::string units = "m";
+    std::vector<DrawingItem> objects;
+    // Ids of the selected objects, in order.
+    std::vector<std::string> selection;
+
+    bool operator==(const Drawing&) const = default;
+};
+
+}  // namespace morvane::host

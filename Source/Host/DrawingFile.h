@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Host/Drawing.h"
+
+namespace morvane::host {
+
+// A drawing file that cannot be read or written. The message names the file and,
+// where they apply, the object and the field.
+class DrawingFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads and checks the whole file before answering, so a refused file changes nothing.
+Drawing LoadDrawing(const std::filesystem::path& file);
+// The same for text already read; `file` names it in messages.
+Drawing ParseDrawing(std::string_view text, const std::string& file);
+
+// Writes beside the file first and then replaces it, so a failed save leaves the
+// file as it was.
+void SaveDrawing(const Drawing& drawing, const std::filesystem::path& file);
+std::string DrawingText(const Drawing& drawing);
+
+}  // namespace morvane::host

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "Host/DatabaseServer.h"
+#include "Host/ErrorReporter.h"
+#include "HostFakes.h"
+#include "TestDatabase.h"
+#include "platform/ErrorConvention.h"
+#include "platform/Reference.h"
+
+namespace morvane::host {
+namespace {
+
+using platform::AutomationError;
+using platform::Ref;
+using testing::TestDatabase;
+
+// A connector with its own store, attached as binding leaves it.
+struct Wire {
+    explicit Wire(std::string id) : connector(std::make_shared<testing::FakeConnector>(id)) {
+        store->Attach(connector->graphic);
+    }
+    Ref<testing::FakeConnector> connector;
+    Ref<GapStore> store = std::make_shared<GapStore>();
+};
+
+class RecordFixture : public ::testing::Test {
+  protected:
+    void Open(TestDatabase::Backend backend) {
+        m_database = TestDatabase::Make(backend);
+        if (!m_database) {
+            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server to test "
+                            "against (scripts/test starts one)";
+        }
+        m_server = ServerOn(m_database->Url());
+    }
+
+    Ref<DatabaseServer> ServerOn(const std::string& url, const std::string& path = kPath) {
+        return std::make_shared<DatabaseServer>(
+            std::make_shared<GapDatabase>(url), m_document, path,
+            [](const Ref<platform::IConnector>& connector) {
+                return std::dynamic_pointer_cast<testing::FakeConnector>(connector)->id;
+            });
+    }
+
+    // What the command's UpdateObject does, under its one error handler.
+    bool Record(DatabaseServer& server, const Wire& wire) {
+        return platform::Guard(m_reporter, "UpdateObject", [&] {
+            auto lookup = server.RecordLookup();
+            auto connectorRecord =
+                platform::As<platform::IConnectorRecord>(lookup->Query(wire.connector));
+            auto documentRecord =
+                platform::As<platform::IDocumentRecord>(server.RecordLookup()->Query(m_document));
+            std::int32_t ignored = 0;
+            documentRecord->BeginUpdate();
+            documentRecord->Update(connectorRecord, ignored);
+            documentRecord->EndUpdate();
+        });
+    }
+    bool Record(const Wire& wire) { return Record(*m_server, wire); }
+
+    // What a fresh connection finds recorded for the document.
+    std::map<std::string, Gaps> Stored(const std::string& path = kPath) {
+        return GapDatabase(m_database->Url()).Recorded(path);
+    }
+
+    static constexpr const char* kPath = "/drawings/plant.json";
+    std::unique_ptr<TestDatabase> m_database;
+    Ref<testing::FakeDocument> m_document = std::make_shared<testing::FakeDocument>();
+    Ref<DatabaseServer> m_server;
+    ErrorReporter m_reporter;
+};
+
+class RecordProtocol : public RecordFixture,
+                       public ::testing::WithParamInterface<TestDatabase::Backend> {
+  protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
+TEST_P(RecordProtocol, RecordsTheGapsAsTheStoreHoldsThemWhenTheRecordIsWritten) {
+    Wire wire("W1");
+    wire.store->AddGap(0.1, 0.2, 1.0 / 3.0, -2.5e-300);
+    auto lookup = m_server->RecordLookup();
+    auto connectorRecord = platform::As<platform::IConnectorRecord>(lookup->Query(wire.connector));
+    auto documentRecord = platform::As<platform::IDocumentRecord>(lookup->Query(m_document));
+    wire.store->AddGap(std::numeric_limits<double>::max(), -0.0, 5e-324, 0.30000000000000004);
+
+    std::int32_t written = 0;
+    documentRecord->BeginUpdate();
+    documentRecord->Update(connectorRecord, written);
+    EXPECT_TRUE(Stored().empty()) << "visible before EndUpdate";
+    documentRecord->EndUpdate();
+
+    EXPECT_EQ(written, 2);
+    auto stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored["W1"], wire.store->Contents());
+    ASSERT_EQ(m_server->Recorded().size(), 1u);
+    EXPECT_EQ(m_server->Recorded()[0], (ConnectorGaps{"W1", wire.store->Contents()}));
+}
+
+TEST_P(RecordProtocol, ANewRecordReplacesTheOldOneAndAHealedConnectorKeepsAnEmptyRecord) {
+    Wire w1("W1");
+    Wire w2("W2");
+    w1.store->Replace({{0, 0, 1, 1}, {2, 2, 3, 3}, {4, 4, 5, 5}});
+    w2.store->Replace({{7, 7, 8, 8}});
+    ASSERT_TRUE(Record(w1));
+    ASSERT_TRUE(Record(w2));
+
+    w1.store->RemoveGap(2);
+    ASSERT_TRUE(Record(w1));
+    EXPECT_EQ(Stored()["W1"], (Gaps{{0, 0, 1, 1}, {4, 4, 5, 5}}));
+
+    w1.store->RemoveAll();
+    ASSERT_TRUE(Record(w1));
+    auto stored = Stored();
+    ASSERT_EQ(stored.count("W1"), 1u) << "a healed connector must stay recorded, with no gaps";
+    EXPECT_TRUE(stored["W1"].empty());
+    EXPECT_EQ(stored["W2"], (Gaps{{7, 7, 8, 8}}));
+    EXPECT_TRUE(m_reporter.Reports().empty());
+}
+
+TEST_P(RecordProtocol, RecordsSurviveAReopenAndBelongToTheirDocument) {
+    Wire wire("W1");
+    wire.store->AddGap(1.5, 2.5, 3.5, 4.5);
+    ASSERT_TRUE(Record(wire));
+    m_server.reset();
+
+    EXPECT_EQ(Stored(kPath), (std::map<std::string, Gaps>{{"W1", {{1.5, 2.5, 3.5, 4.5}}}}));
+    EXPECT_TRUE(Stored("/drawings/other.json").empty());
+}
+
+TEST_P(RecordProtocol, ARecordLeftWithoutEndUpdateLeavesNothing) {
+    Wire wire("W1");
+    wire.store->AddGap(1, 2, 3, 4);
+    {
+        auto lookup = m_server->RecordLookup();
+        auto documentRecord = platform::As<platform::IDocumentRecord>(lookup->Query(m_document));
+        std::int32_t ignored = 0;
+        documentRecord->BeginUpdate();
+        documentRecord->Update(
+            platform::As<platform::IConnectorRecord>(lookup->Query(wire.connector)), ignored);
+    }
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_TRUE(m_server->Recorded().empty());
+    ASSERT_TRUE(Record(wire)) << "the connection must be usable after the dropped record";
+    EXPECT_EQ(Stored()["W1"], wire.store->Contents());
+}
+
+TEST_P(RecordProtocol, AFailureInsideTheTransactionRollsBackReportsOnceAndLosesNoGap) {
+    Wire w1("W1");
+    w1.store->AddGap(1, 1, 2, 2);
+    ASSERT_TRUE(Record(w1));
+    Wire w2("W2");
+    w2.store->AddGap(3, 3, 4, 4);
+    w1.store->AddGap(5, 5, 6, 6);
+
+    m_database->RefuseGaps();
+    EXPECT_FALSE(Record(w2));
+    EXPECT_FALSE(Record(w1));
+    m_database->AcceptGaps();
+
+    ASSERT_EQ(m_reporter.Reports().size(), 2u) << "one report for each failed record";
+    EXPECT_EQ(m_reporter.Reports()[0].procedure, "UpdateObject");
+    EXPECT_NE(m_reporter.Reports()[0].description.find("W2"), std::string::npos);
+    EXPECT_EQ(w2.store->Contents(), (Gaps{{3, 3, 4, 4}}));
+    EXPECT_EQ(w1.store->Count(), 2);
+    EXPECT_EQ(Stored(), (std::map<std::string, Gaps>{{"W1", {{1, 1, 2, 2}}}}))
+        << "the connector rows written before the failure must be rolled back";
+    EXPECT_EQ(m_server->Recorded().size(), 1u);
+
+    ASSERT_TRUE(Record(w2));
+    ASSERT_TRUE(Record(w1));
+    EXPECT_EQ(Stored()["W2"], w2.store->Contents());
+    EXPECT_EQ(Stored()["W1"], w1.store->Contents());
+}
+
+TEST_P(RecordProtocol, ADatabaseThatIsAwayIsReportedOnceAndLosesNoGap) {
+    auto away = ServerOn(m_database->AwayUrl());
+    Wire wire("W1");
+    wire.store->Replace({{1, 2, 3, 4}, {5, 6, 7, 8}});
+
+    EXPECT_FALSE(Record(*away, wire));
+
+    ASSERT_EQ(m_reporter.Reports().size(), 1u);
+    EXPECT_EQ(m_reporter.Reports()[0].number,
+              static_cast<std::int32_t>(platform::ErrorNumber::AutomationFailure));
+    EXPECT_EQ(wire.store->Contents(), (Gaps{{1, 2, 3, 4}, {5, 6, 7, 8}}));
+    EXPECT_TRUE(away->Recorded().empty());
+}
+
+TEST_P(RecordProtocol, IdsAndPathsWithQuotesAndSemicolonsAreStoredAsData) {
+    const std::string path = "/drawings/it's; \"odd\"'); DROP TABLE connectors; --.json";
+    auto server = ServerOn(m_database->Url(), path);
+    Wire wire("W1'); DELETE FROM gaps; --");
+    Wire quoted("\"W2\";");
+    wire.store->AddGap(1, 2, 3, 4);
+    quoted.store->AddGap(5, 6, 7, 8);
+
+    ASSERT_TRUE(Record(*server, wire));
+    ASSERT_TRUE(Record(*server, quoted));
+    ASSERT_TRUE(Record(*server, wire));
+
+    EXPECT_EQ(Stored(path), (std::map<std::string, Gaps>{{wire.connector->id, {{1, 2, 3, 4}}},
+                                                         {quoted.connector->id, {{5, 6, 7, 8}}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordProtocol,
+                         ::testing::Values(TestDatabase::Backend::Sqlite,
+                                           TestDatabase::Backend::Postgres),
+                         [](const auto& info) { return testing::BackendName(info.param); });
+
+class RecordProtocolOnSqlite : public RecordFixture {
+  protected:
+    void SetUp() override { Open(TestDatabase::Backend::Sqlite); }
+};
+
+TEST_F(RecordProtocolOnSqlite, ADatabaseThatComesBackRecordsTheConnectorAtItsNextRelease) {
+    std::filesystem::path away = m_database->AwayUrl();
+    auto server = ServerOn(away.string());
+    Wire wire("W1");
+    wire.store->AddGap(1, 2, 3, 4);
+    EXPECT_FALSE(Record(*server, wire));
+
+    std::filesystem::create_directories(away.parent_path());
+    wire.store->AddGap(5, 6, 7, 8);
+    EXPECT_TRUE(Record(*server, wire));
+
+    EXPECT_EQ(m_reporter.Reports().size(), 1u);
+    EXPECT_EQ(GapDatabase(away.string()).Recorded(kPath)["W1"], wire.store->Contents());
+}
+
+TEST_F(RecordProtocolOnSqlite, TheLookupAnswersOnlyTheDocumentAndItsConnectors) {
+    auto lookup = m_server->RecordLookup();
+    for (const Ref<platform::Object>& stranger :
+         {Ref<platform::Object>(std::make_shared<testing::FakeDocument>()),
+          Ref<platform::Object>(std::make_shared<testing::FakeGraphic>())}) {
+        try {
+            lookup->Query(stranger);
+            FAIL() << "a record for an object the host does not know";
+        } catch (const AutomationError& error) {
+            EXPECT_EQ(error.Number(), 13);
+        }
+    }
+}
+
+TEST_F(RecordProtocolOnSqlite, UpdateAndEndUpdateNeedBeginUpdate) {
+    Wire wire("W1");
+    auto lookup = m_server->RecordLookup();
+    auto documentRecord = platform::As<platform::IDocumentRecord>(lookup->Query(m_document));
+    std::int32_t ignored = 0;
+    try {
+        documentRecord->Update(
+            platform::As<platform::IConnectorRecord>(lookup->Query(wire.connector)), ignored);
+        FAIL();
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.Number(), 5);
+    }
+    EXPECT_THROW(documentRecord->EndUpdate(), AutomationError);
+    EXPECT_TRUE(Stored().empty());
+}
+
+class RecordProtocolOnPostgres : public RecordFixture {
+  protected:
+    void SetUp() override { Open(TestDatabase::Backend::Postgres); }
+};
+
+TEST_F(RecordProtocolOnPostgres, AConnectionClosedByTheServerIsMadeAgainWithoutAReport) {
+    Wire wire("W1");
+    wire.store->AddGap(1, 2, 3, 4);
+    ASSERT_TRUE(Record(wire));
+
+    ASSERT_EQ(m_database->Count("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid))"
+                                " FROM pg_stat_activity"
+                                " WHERE application_name = current_setting('application_name')"
+                                " AND pid <> pg_backend_pid()"),
+              1)
+        << "the server's connection should have been closed";
+    wire.store->AddGap(5, 6, 7, 8);
+
+    EXPECT_TRUE(Record(wire));
+    EXPECT_TRUE(m_reporter.Reports().empty());
+    EXPECT_EQ(Stored()["W1"], wire.store->Contents());
+}
+
+}  // namespace
+}  // namespace morvane::host

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "TempFolder.h"
+
+namespace soci {
+class session;
+}
+
+namespace morvane::host::testing {
+
+// A database of its own for one test: an SQLite file in a temporary folder, or a
+// schema of its own on the PostgreSQL server named by MORVANE_TEST_POSTGRES_URL.
+class TestDatabase {
+  public:
+    enum class Backend { Sqlite, Postgres };
+
+    // Empty when the backend is not at hand (no PostgreSQL server given).
+    static std::unique_ptr<TestDatabase> Make(Backend backend);
+    ~TestDatabase();
+
+    const std::string& Url() const { return m_url; }
+    // A URL of the same backend where no database answers.
+    std::string AwayUrl() const;
+    // Runs a statement through a connection of its own, as another user would.
+    void Execute(const std::string& statement);
+    // The one integer a query answers.
+    long long Count(const std::string& query);
+    // From now on the database refuses to store a gap, until AcceptGaps.
+    void RefuseGaps();
+    void AcceptGaps();
+
+  private:
+    TestDatabase(Backend backend, std::string url, std::string schema);
+    soci::session& Session();
+
+    Backend m_backend;
+    TempFolder m_folder;
+    std::string m_url;
+    std::string m_schema;
+    std::unique_ptr<soci::session> m_session;
+};
+
+std::string BackendName(TestDatabase::Backend backend);
+
+}  // namespace morvane::host::testing
