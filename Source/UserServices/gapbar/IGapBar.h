@@ -9,16 +9,16 @@ namespace morvane {
 
 // The bar's one event.
 class IGapBarEvents {
-public:
+  public:
     virtual void HealAllGaps() = 0;
 
-protected:
+  protected:
     ~IGapBarEvents() = default;
 };
 
 // The automation face of the ribbon bar (published as _GapBar).
 class IGapBar : public virtual platform::Object {
-public:
+  public:
     virtual bool RibbonBar() = 0;
     virtual void SetRibbonBar(bool value) = 0;
     virtual std::string Caption() = 0;

@@ -45,34 +45,221 @@ std::uint32_t PaletteColour(char letter) {
     throw std::invalid_argument(std::string("no palette colour for '") + letter + "'");
 }
 
-// A wire healed: one unbroken line with a green tick above it.
+// The pictures below keep one row of pixels a line.
+// clang-format off
+// A wire healed: unbroken where a line crosses it, under a tick.
 constexpr std::string_view kHeal[] = {
-    "...................", "...................", "..............G....", ".............GG....",
-    "............GG.....", "...........GG......", "......G...GG.......", "......GG.GG........",
-    ".......GGG.........", "........G..........", "...................", "nnnnnnnnnnnnnnnnnnn",
-    "nnnnnnnnnnnnnnnnnnn", "...................", "...................", "...................",
-    "...................", "...................", "...................",
+    "...................",
+    "...............ggg.",
+    "..............ggg..",
+    ".............ggg...",
+    "............ggg....",
+    "..ggg......ggg.....",
+    "...ggg....ggg......",
+    "....ggg..ggg.......",
+    ".....gggggg........",
+    "......gggg.........",
+    ".......ggg.........",
+    "........g..........",
+    ".........k.........",
+    "nnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnn",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
 };
 
 // A wire broken by a crossing line: a gap in the horizontal where the vertical passes.
 constexpr std::string_view kGap[] = {
-    ".........k.........", ".........k.........", ".........k.........", ".........k.........",
-    ".........k.........", ".........k.........", ".........k.........", ".........k.........",
-    ".........k.........", "nnnnnn...k...nnnnnn", "nnnnnn...k...nnnnnn", ".........k.........",
-    ".........k.........", ".........k.........", ".........k.........", ".........k.........",
-    ".........k.........", ".........k.........", ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    "nnnnnn...k...nnnnnn",
+    "nnnnnn...k...nnnnnn",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
+    ".........k.........",
 };
 
-// The gap picture greyed out.
-constexpr std::string_view kGapDisabled[] = {
-    ".........s.........", ".........s.........", ".........s.........", ".........s.........",
-    ".........s.........", ".........s.........", ".........s.........", ".........s.........",
-    ".........s.........", "ssssss...s...ssssss", "ssssss...s...ssssss", ".........s.........",
-    ".........s.........", ".........s.........", ".........s.........", ".........s.........",
-    ".........s.........", ".........s.........", ".........s.........",
+// The heal picture greyed out: the heal button while it is disabled.
+constexpr std::string_view kHealDisabled[] = {
+    "...................",
+    "...............sss.",
+    "..............sss..",
+    ".............sss...",
+    "............sss....",
+    "..sss......sss.....",
+    "...sss....sss......",
+    "....sss..sss.......",
+    ".....ssssss........",
+    "......ssss.........",
+    ".......sss.........",
+    "........s..........",
+    ".........s.........",
+    "sssssssssssssssssss",
+    "sssssssssssssssssss",
+    ".........s.........",
+    ".........s.........",
+    ".........s.........",
+    ".........s.........",
 };
 
-std::vector<std::string_view> Rows(const std::string_view (&rows)[19]) {
+// Gap styles, each a connector (navy) meeting a crossing line (black).
+// A plain break.
+constexpr std::string_view kStyleBreak[] = {
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    "nnnn...kk...nnnn",
+    "nnnn...kk...nnnn",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+};
+
+// A round hop over the crossing line.
+constexpr std::string_view kStyleArcHop[] = {
+    ".......kk.......",
+    ".......kk.......",
+    "......nnnn......",
+    "....nnnnnnnn....",
+    "...nnn.kk.nnn...",
+    "...nn..kk..nn...",
+    "..nnn..kk..nnn..",
+    "nnnn...kk...nnnn",
+    "nnn....kk....nnn",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+};
+
+// A square bridge over the crossing line.
+constexpr std::string_view kStyleBridge[] = {
+    ".......kk.......",
+    ".......kk.......",
+    "...nnnnnnnnnn...",
+    "...nnnnnnnnnn...",
+    "...nn..kk..nn...",
+    "...nn..kk..nn...",
+    "...nn..kk..nn...",
+    "nnnnn..kk..nnnnn",
+    "nnnnn..kk..nnnnn",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+};
+
+// A break closed by a bar at each end.
+constexpr std::string_view kStyleEndBars[] = {
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    "....n..kk..n....",
+    "....n..kk..n....",
+    "....n..kk..n....",
+    "nnnnn..kk..nnnnn",
+    "nnnnn..kk..nnnnn",
+    "....n..kk..n....",
+    "....n..kk..n....",
+    "....n..kk..n....",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+};
+
+// A break marked by a circle.
+constexpr std::string_view kStyleCircle[] = {
+    ".......kk.......",
+    ".......kk.......",
+    ".....RRRRRR.....",
+    "....R..kk..R....",
+    "...R...kk...R...",
+    "..R....kk....R..",
+    "..R....kk....R..",
+    "nnR....kk....Rnn",
+    "nnR....kk....Rnn",
+    "..R....kk....R..",
+    "..R....kk....R..",
+    "...R...kk...R...",
+    "....R..kk..R....",
+    ".....RRRRRR.....",
+    ".......kk.......",
+    ".......kk.......",
+};
+
+// A wide break between two chosen points.
+constexpr std::string_view kStyleManual[] = {
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    "nnRR...kk...RRnn",
+    "nnRR...kk...RRnn",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+};
+
+// A pointed hop over the crossing line.
+constexpr std::string_view kStyleVeeHop[] = {
+    ".......kk.......",
+    ".......kk.......",
+    ".......nn.......",
+    "......nnnn......",
+    ".....nnkknn.....",
+    "....nn.kk.nn....",
+    "...nn..kk..nn...",
+    "nnnn...kk...nnnn",
+    "nnnn...kk...nnnn",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+    ".......kk.......",
+};
+// clang-format on
+
+template <std::size_t N>
+std::vector<std::string_view> Rows(const std::string_view (&rows)[N]) {
     return {std::begin(rows), std::end(rows)};
 }
 
@@ -100,6 +287,16 @@ ImageList EnabledButtons() {
     return ImageList({PictureFromRows(1, Rows(kHeal)), PictureFromRows(2, Rows(kGap))});
 }
 
-ImageList DisabledButtons() { return ImageList({PictureFromRows(1, Rows(kGapDisabled))}); }
+ImageList DisabledButtons() {
+    return ImageList({PictureFromRows(1, Rows(kHealDisabled))});
+}
+
+ImageList Styles() {
+    return ImageList(
+        {PictureFromRows(1, Rows(kStyleBreak)), PictureFromRows(2, Rows(kStyleArcHop)),
+         PictureFromRows(3, Rows(kStyleBridge)), PictureFromRows(4, Rows(kStyleEndBars)),
+         PictureFromRows(5, Rows(kStyleCircle)), PictureFromRows(6, Rows(kStyleManual)),
+         PictureFromRows(7, Rows(kStyleVeeHop))});
+}
 
 }  // namespace morvane

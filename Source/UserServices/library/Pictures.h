@@ -18,7 +18,9 @@ platform::Ref<platform::Picture> PictureFromRows(std::int32_t number,
 
 // 19x19: 1 heal, 2 gap.
 ImageList EnabledButtons();
-// 19x19: one picture that nothing reads.
+// 19x19: the heal button's picture while it is disabled.
 ImageList DisabledButtons();
+// 16x16: seven gap styles for the bar's style picker.
+ImageList Styles();
 
 }  // namespace morvane
