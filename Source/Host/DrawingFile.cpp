@@ -70,6 +70,102 @@ class Place {
     std::string m_object;
 };
 
+// Builds the document and knows where it is in it, so that a number too large for a
+// double, which the JSON reader refuses, is named with its object and field.
+class LocatingReader {
+  public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+
+    LocatingReader(json& root, std::string file) : m_dom(root), m_file(std::move(file)) {}
+
+    bool null() { return Value(m_dom.null()); }
+    bool boolean(bool value) { return Value(m_dom.boolean(value)); }
+    bool number_integer(json::number_integer_t value) { return Value(m_dom.number_integer(value)); }
+    bool number_unsigned(json::number_unsigned_t value) {
+        return Value(m_dom.number_unsigned(value));
+    }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return Value(m_dom.number_float(value, text));
+    }
+    bool string(json::string_t& value) {
+        // The id of an object of "objects", for naming it.
+        if (m_frames.size() == 3 && m_frames[0].key == "objects" && m_frames[2].key == "id") {
+            m_frames[2].id = value;
+        }
+        return Value(m_dom.string(value));
+    }
+    bool binary(json::binary_t& value) { return Value(m_dom.binary(value)); }
+    bool start_object(std::size_t size) {
+        m_frames.emplace_back();
+        return m_dom.start_object(size);
+    }
+    bool key(json::string_t& key) {
+        m_frames.back().key = key;
+        return m_dom.key(key);
+    }
+    bool end_object() {
+        m_frames.pop_back();
+        return Value(m_dom.end_object());
+    }
+    bool start_array(std::size_t size) {
+        m_frames.emplace_back().array = true;
+        return m_dom.start_array(size);
+    }
+    bool end_array() {
+        m_frames.pop_back();
+        return Value(m_dom.end_array());
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        if (error.id == 406) {
+            throw DrawingFileError(m_file + ": " + Object() + ": field \"" + Field() +
+                                   "\": must be a finite number");
+        }
+        throw DrawingFileError(m_file + ": not a JSON document: " + error.what());
+    }
+
+  private:
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;
+        std::string key;
+        std::string id;
+    };
+
+    bool Value(bool result) {
+        if (!m_frames.empty() && m_frames.back().array) {
+            ++m_frames.back().index;
+        }
+        return result;
+    }
+
+    bool InObject() const { return m_frames.size() >= 3 && m_frames[0].key == "objects"; }
+
+    std::string Object() const {
+        if (!InObject()) {
+            return "drawing";
+        }
+        std::string position = "objects[" + std::to_string(m_frames[1].index) + "]";
+        return m_frames[2].id.empty() ? position
+                                      : "object \"" + m_frames[2].id + "\" (" + position + ")";
+    }
+
+    // The field from the innermost object down.
+    std::string Field() const {
+        std::size_t first = InObject() ? 2 : 0;
+        std::string field = m_frames[first].key;
+        for (std::size_t i = first + 1; i < m_frames.size(); ++i) {
+            field += m_frames[i].array ? "[" + std::to_string(m_frames[i].index) + "]"
+                                       : "." + m_frames[i].key;
+        }
+        return field;
+    }
+
+    Dom m_dom;
+    std::string m_file;
+    std::vector<Frame> m_frames;
+};
+
 ObjectKind KindOf(const Place& place, const json& value) {
     std::string kind = place.String(value, "kind");
     if (kind == "connector") {
@@ -153,11 +249,8 @@ DrawingItem ItemOf(const std::string& file, const json& value, std::size_t index
 
 Drawing ParseDrawing(std::string_view text, const std::string& file) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        throw DrawingFileError(file + ": not a JSON document: " + error.what());
-    }
+    LocatingReader reader(root, file);
+    json::sax_parse(text, &reader);
     Place place(file, "drawing");
     if (!root.is_object()) {
         place.Refuse("format", "the file must hold one JSON object");

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Host/DrawingFile.h"
+#include "TempFolder.h"
+
+namespace morvane::host {
+namespace {
+
+std::string Drawn(const std::string& objects, const std::string& rest = "") {
+    return R"({"format": "morvane-drawing", "version": 1, "units": "m", "objects": [)" + objects +
+           "]" + rest + "}";
+}
+
+const std::string kWire = R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]]})";
+
+struct BadInput {
+    const char* name;
+    std::string text;
+    // Each must appear in the message.
+    std::vector<std::string> says;
+};
+
+class RefusedDrawing : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(RefusedDrawing, NamesTheFileTheObjectAndTheField) {
+    try {
+        ParseDrawing(GetParam().text, "plant.json");
+        FAIL() << "accepted";
+    } catch (const DrawingFileError& error) {
+        std::string message = error.what();
+        EXPECT_TRUE(message.starts_with("plant.json: ")) << message;
+        for (const std::string& part : GetParam().says) {
+            EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawingFile, RefusedDrawing,
+    ::testing::Values(
+        BadInput{"NotJson", "{\"format\": ", {"not a JSON document"}},
+        BadInput{"NotAnObject", "[1, 2]", {"drawing", "format"}},
+        BadInput{"WrongFormat",
+                 R"({"format": "svg", "version": 1, "units": "m", "objects": []})",
+                 {"drawing", "\"format\"", "morvane-drawing"}},
+        BadInput{"MissingVersion",
+                 R"({"format": "morvane-drawing", "units": "m", "objects": []})",
+                 {"drawing", "\"version\"", "missing"}},
+        BadInput{"WrongVersion",
+                 R"({"format": "morvane-drawing", "version": 2, "units": "m", "objects": []})",
+                 {"drawing", "\"version\"", "must be 1"}},
+        BadInput{"UnitsNotAString",
+                 R"({"format": "morvane-drawing", "version": 1, "units": 3, "objects": []})",
+                 {"drawing", "\"units\""}},
+        BadInput{"MissingObjects",
+                 R"({"format": "morvane-drawing", "version": 1, "units": "m"})",
+                 {"drawing", "\"objects\"", "missing"}},
+        BadInput{"ObjectWithoutId",
+                 Drawn(R"({"kind": "line", "points": [[0, 0], [1, 1]]})"),
+                 {"objects[0]", "\"id\"", "missing"}},
+        BadInput{"EmptyId",
+                 Drawn(R"({"id": "", "kind": "line", "points": [[0, 0], [1, 1]]})"),
+                 {"objects[0]", "\"id\""}},
+        BadInput{"DuplicateId",
+                 Drawn(kWire + ", " + kWire),
+                 {"object \"W1\" (objects[1])", "\"id\"", "another object"}},
+        BadInput{"UnknownKind",
+                 Drawn(R"({"id": "A", "kind": "arc", "points": [[0, 0]]})"),
+                 {"object \"A\"", "\"kind\"", "arc"}},
+        BadInput{"MissingPoints",
+                 Drawn(R"({"id": "W1", "kind": "connector"})"),
+                 {"object \"W1\"", "\"points\"", "missing"}},
+        BadInput{"ConnectorOfOnePoint",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0]]})"),
+                 {"object \"W1\"", "\"points\"", "at least two"}},
+        BadInput{"LineOfThreePoints",
+                 Drawn(R"({"id": "L1", "kind": "line", "points": [[0, 0], [1, 1], [2, 2]]})"),
+                 {"object \"L1\"", "\"points\""}},
+        BadInput{"PointOfThreeNumbers",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0, 2]]})"),
+                 {"object \"W1\"", "\"points[1]\""}},
+        BadInput{"PointWithAString",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], ["1", 0]]})"),
+                 {"object \"W1\"", "\"points[1][0]\"", "number"}},
+        BadInput{"NonFiniteNumber",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1e999, 0]]})"),
+                 {"object \"W1\"", "\"points[1][0]\"", "finite"}},
+        BadInput{"GapOfThreeNumbers",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
+                       R"( "gaps": [[0.4, 0, 0.6]]})"),
+                 {"object \"W1\"", "\"gaps[0]\""}},
+        BadInput{"NonFiniteGap",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
+                       R"( "gaps": [[0.4, 0, -1e400, 0]]})"),
+                 {"object \"W1\"", "\"gaps[0][2]\"", "finite"}},
+        BadInput{"SelectionOfAnUnknownId",
+                 Drawn(kWire, R"(, "selection": ["W9"])"),
+                 {"drawing", "\"selection[0]\"", "W9"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawingFile, ReadsEveryKindAndIgnoresUnknownFields) {
+    Drawing drawing = ParseDrawing(
+        Drawn(R"({"id": "W1", "kind": "connector", "colour": "red", "points": [[0, 0], [1, 0]],)"
+              R"( "gaps": [[0.4, 0, 0.6, 0]]},)"
+              R"({"id": "L1", "kind": "line", "points": [[0.5, -1], [0.5, 1]]},)"
+              R"({"id": "S1", "kind": "other", "points": [[2, 2], [3, 3], [2, 3]]})",
+              R"(, "source": "hand made", "selection": ["W1", "L1"])"),
+        "plant.json");
+
+    ASSERT_EQ(drawing.objects.size(), 3u);
+    EXPECT_EQ(drawing.objects[0],
+              (DrawingItem{"W1", ObjectKind::Connector, {{0, 0}, {1, 0}}, {{0.4, 0, 0.6, 0}}}));
+    EXPECT_EQ(drawing.objects[1].kind, ObjectKind::Line);
+    EXPECT_EQ(drawing.objects[2].kind, ObjectKind::Other);
+    EXPECT_EQ(drawing.objects[2].points.size(), 3u);
+    EXPECT_EQ(drawing.selection, (std::vector<std::string>{"W1", "L1"}));
+}
+
+TEST(DrawingFile, SavedAndLoadedAgainIsTheSameDrawingToTheLastBit) {
+    testing::TempFolder folder;
+    Drawing drawing;
+    drawing.objects = {{"W \"1\"",
+                        ObjectKind::Connector,
+                        {{0.1, 0.2}, {1.0 / 3.0, -7e-310}, {5, 6}},
+                        {{0.30000000000000004, 0.2, 1e300, -0.0}}},
+                       {"L1", ObjectKind::Line, {{0.5, -1}, {0.5, 1}}, {}},
+                       {"S1", ObjectKind::Other, {{2, 2}}, {}}};
+    drawing.selection = {"L1"};
+    const auto file = folder / "round.json";
+
+    SaveDrawing(drawing, file);
+    Drawing again = LoadDrawing(file);
+
+    EXPECT_EQ(again, drawing);
+    SaveDrawing(again, file);
+    EXPECT_EQ(LoadDrawing(file), drawing);
+}
+
+TEST(DrawingFile, ARealDrawingSurvivesARoundTrip) {
+    testing::TempFolder folder;
+    Drawing drawing =
+        LoadDrawing(MORVANE_SOURCE_DIR "/../shared/drawings/kicad_video_muxdata.json");
+    ASSERT_EQ(drawing.objects.size(), 316u);
+
+    SaveDrawing(drawing, folder / "copy.json");
+
+    EXPECT_EQ(LoadDrawing(folder / "copy.json"), drawing);
+}
+
+TEST(DrawingFile, AFileThatCannotBeOpenedIsNamed) {
+    testing::TempFolder folder;
+    try {
+        LoadDrawing(folder / "missing.json");
+        FAIL();
+    } catch (const DrawingFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("missing.json"), std::string::npos);
+    }
+}
+
+TEST(DrawingFile, AFailedSaveLeavesTheFileAsItWas) {
+    testing::TempFolder folder;
+    const auto file = folder / "kept.json";
+    Drawing drawing;
+    drawing.objects = {{"W1", ObjectKind::Connector, {{0, 0}, {1, 0}}, {}}};
+    SaveDrawing(drawing, file);
+    // A folder where the partial file would go makes the write fail.
+    std::filesystem::create_directory(folder / "kept.json.partial");
+
+    Drawing changed = drawing;
+    changed.objects[0].gaps = {{0.4, 0, 0.6, 0}};
+    EXPECT_THROW(SaveDrawing(changed, file), DrawingFileError);
+
+    EXPECT_EQ(LoadDrawing(file), drawing);
+}
+
+}  // namespace
+}  // namespace morvane::host
