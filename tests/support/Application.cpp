@@ -106,6 +106,15 @@ void Window::Repaint() {
     ++repaints;
 }
 
+std::ostream& operator<<(std::ostream& out, const DisplayItem& item) {
+    if (item.IsPicture()) {
+        return out << "picture " << item.picture->Number() << " at (" << Describe(item.x) << ", "
+                   << Describe(item.y) << "), " << item.flags;
+    }
+    return out << Describe(item.geometry) << ", style " << item.style << ", mode " << item.mode
+               << ", " << item.flags;
+}
+
 void DynamicDisplay::Clear() {
     Call("Clear");
     items.clear();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,7 @@ struct DisplayItem {
 
     bool IsPicture() const { return picture != nullptr; }
 };
+std::ostream& operator<<(std::ostream& out, const DisplayItem& item);
 
 class DynamicDisplay final : public platform::IDynamicDisplay, public Fake {
   public:

@@ -92,6 +92,16 @@ double ConnectorGeometry::MinDistanceFromPoint(double x, double y, double& furth
     return vertices.empty() ? 0.0 : Project(Outline(), {x, y}).distance;
 }
 
+double ConnectorGeometry::X() {
+    Call("X");
+    return vertices.empty() ? 0.0 : vertices[0];
+}
+
+double ConnectorGeometry::Y() {
+    Call("Y");
+    return vertices.size() < 2 ? 0.0 : vertices[1];
+}
+
 void Line::Place(double fromX, double fromY, double toX, double toY) {
     x1 = fromX;
     y1 = fromY;
@@ -153,6 +163,22 @@ void Circle::SetCenter(double x, double y) {
     Call("SetCenter", Arguments(x, y));
     centerX = x;
     centerY = y;
+}
+
+double Circle::X() {
+    Call("X");
+    return centerX;
+}
+
+double Circle::Y() {
+    Call("Y");
+    return centerY;
+}
+
+double Circle::MinDistanceFromPoint(double x, double y, double& further) {
+    Call("MinDistanceFromPoint", Arguments(x, y));
+    further = 0.0;
+    return std::abs(std::hypot(x - centerX, y - centerY) - a / 2);
 }
 
 void Point::Set(double toX, double toY) {

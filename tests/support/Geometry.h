@@ -26,6 +26,7 @@ class Shaped {
 // A connector's geometry. Answers scripted for another geometry (by identity) win;
 // otherwise they are computed from the vertices and the other's outline.
 class ConnectorGeometry final : public platform::IConnectorGeometry,
+                                public platform::HasXY,
                                 public platform::HasMinDistanceFromPoint,
                                 public Shaped,
                                 public Fake {
@@ -57,6 +58,9 @@ class ConnectorGeometry final : public platform::IConnectorGeometry,
     double DistanceTo(const platform::Ref<platform::Object>& other, double& a, double& b) override;
     void PointAlong(double x, double y, double distance, platform::Along side, double& px,
                     double& py) override;
+    // The first vertex.
+    double X() override;
+    double Y() override;
     double MinDistanceFromPoint(double x, double y, double& further) override;
 
     Polyline Outline() const override { return FromXY(vertices); }
@@ -108,7 +112,11 @@ class Line final : public platform::ILine,
     Polyline Outline() const override { return {{x1, y1}, {x2, y2}}; }
 };
 
-class Circle final : public platform::ICircle, public Fake {
+// a and b are its two diameters; its reference position is its center.
+class Circle final : public platform::ICircle,
+                     public platform::HasXY,
+                     public platform::HasMinDistanceFromPoint,
+                     public Fake {
   public:
     Circle(std::shared_ptr<Journal> journal, std::string label)
         : Fake(std::move(journal), "Circle", std::move(label)) {}
@@ -121,6 +129,10 @@ class Circle final : public platform::ICircle, public Fake {
 
     void SetCenterAndSize(double x, double y, double sizeA, double sizeB, double angle) override;
     void SetCenter(double x, double y) override;
+    double X() override;
+    double Y() override;
+    // From the outline, taking a as the diameter.
+    double MinDistanceFromPoint(double x, double y, double& further) override;
 };
 
 class Point final : public platform::IPoint,

@@ -19,6 +19,10 @@ struct CrossingCase {
     std::vector<double> points;
 };
 
+void PrintTo(const CrossingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ConnectorCrossings : public ::testing::TestWithParam<CrossingCase> {};
 
 TEST_P(ConnectorCrossings, AreListedAlongTheConnectorAndTouchingIsDistanceZero) {
@@ -83,6 +87,10 @@ struct WalkCase {
     double px;
     double py;
 };
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PointAlongTheConnector : public ::testing::TestWithParam<WalkCase> {};
 
@@ -172,6 +180,18 @@ TEST(GeometryFactoryFake, KeepsEveryGeometryItMadeInOrder) {
     EXPECT_EQ(point->DistanceTo(0, 0, further), 5);
     EXPECT_THAT(world.journal.CallsOn("Point#1"),
                 ElementsAre("Point.Set(3, 4)", "Point.DistanceTo(0, 0)"));
+}
+
+TEST(GeometryFactoryFake, TellsWhichMadeGeometriesAreStillHeld) {
+    World world;
+    std::int32_t style = 0;
+    world.factory->CreateLine();
+    world.display->Add(world.factory->CreatePoint(), style, 2, 0);
+    platform::Ref<platform::ICircle> kept = world.factory->CreateCircle();
+
+    EXPECT_THAT(world.GeometriesHeldElsewhere(), ElementsAre("Circle#1"));
+    kept.reset();
+    EXPECT_THAT(world.GeometriesHeldElsewhere(), IsEmpty());
 }
 
 }  // namespace

@@ -141,6 +141,26 @@ void World::FindNothingInBox() {
     sheet->queryResult.reset();
 }
 
+std::vector<std::string> World::GeometriesHeldElsewhere() const {
+    std::vector<std::string> held;
+    auto check = [&](const auto& made) {
+        for (const auto& geometry : made) {
+            // The factory keeps each twice: in `made` and in the list of its kind.
+            long known = 2;
+            for (const DisplayItem& item : display->items) {
+                known += platform::SameObject(item.geometry, geometry) ? 1 : 0;
+            }
+            if (geometry.use_count() > known) {
+                held.push_back(geometry->Label());
+            }
+        }
+    };
+    check(factory->lines);
+    check(factory->circles);
+    check(factory->points);
+    return held;
+}
+
 void World::Found(const platform::Ref<platform::Object>& object) {
     if (sheet->queryResult) {
         sheet->queryResult->objects.push_back(object);

@@ -95,6 +95,10 @@ class World {
     // Makes the area query answer no result at all.
     void FindNothingInBox();
 
+    // Labels of the geometries made by the factory that something besides the factory
+    // and the dynamic display still holds: transient geometries that were not let go.
+    std::vector<std::string> GeometriesHeldElsewhere() const;
+
   private:
     void Found(const platform::Ref<platform::Object>& object);
 };
