@@ -17,6 +17,9 @@ void CommandControl::SetCommand(const platform::Ref<platform::Object>& value) {
 void CommandControl::SetDone(bool value) {
     Call("SetDone", Arguments(value));
     done = value;
+    if (value && terminateWhenDone) {
+        RaiseTerminate();
+    }
 }
 
 void CommandControl::Site(platform::ICommandControlEvents* value) {

@@ -19,6 +19,9 @@ class CommandControl final : public platform::ICommandControl, public Fake {
     platform::Ref<platform::Object> command;
     std::optional<bool> done;
     platform::ICommandControlEvents* sink = nullptr;
+    // When set, SetDone(True) raises the terminate event at once, from inside the call,
+    // as an engine may do.
+    bool terminateWhenDone = false;
 
     platform::Ref<platform::Object> Application() override;
     void SetCommand(const platform::Ref<platform::Object>& value) override;

@@ -45,12 +45,4 @@ std::string Describe(const platform::Object* object) {
     return "<object>";
 }
 
-std::string Describe(const std::vector<double>& values) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + Describe(values[i]);
-    }
-    return text + "]";
-}
-
 }  // namespace morvane::fake

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/Object.h"
@@ -47,7 +46,6 @@ template <class T>
 std::string Describe(const platform::Ref<T>& object) {
     return Describe(static_cast<const platform::Object*>(object.get()));
 }
-std::string Describe(const std::vector<double>& values);
 
 template <class First, class... Rest>
 std::string Arguments(const First& first, const Rest&... rest) {
