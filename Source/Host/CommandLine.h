@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace morvane::host {
+
+// morvane-host run DRAWING --script S.jsonl [--trace T.jsonl] [--svg OUT.svg] [--db URL]
+struct RunOptions {
+    std::string drawing;
+    std::string script;
+    std::optional<std::string> trace;
+    std::optional<std::string> svg;
+    std::optional<std::string> database;
+};
+
+struct CommandLine {
+    bool help = false;
+    RunOptions run;
+};
+
+// Arguments that do not make a command; the message says what is wrong.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+std::string UsageText();
+
+}  // namespace morvane::host
