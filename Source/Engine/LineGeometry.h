@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Engine/Path.h"
+#include "Engine/PathGeometry.h"
+#include "platform/Geometry.h"
+
+namespace morvane::engine {
+
+// A transient line segment. A new line, or one set with equal ends, has length
+// zero and acts as a point; it has no direction, so Angle refuses it.
+class LineGeometry final : public PathGeometry, public virtual platform::ILine {
+  public:
+    LineGeometry();
+
+    void SetEnds(double x1, double y1, double x2, double y2) override;
+    // From (x, y), `length` along `angle` (radians from the x axis).
+    void SetFromPoint(double x, double y, double angle, double length) override;
+    // In (-pi, pi].
+    double Angle() override;
+    // The number of points Intersections would give; changes nothing.
+    std::int32_t CountIntersections(const platform::Ref<platform::Object>& other) override;
+
+    Point From() const { return m_path.Vertices()[0]; }
+    Point To() const { return m_path.Vertices()[1]; }
+
+    const engine::Path& GetPath() const override { return m_path; }
+    Shape Snapshot() const override;
+
+  private:
+    engine::Path m_path;
+};
+
+}  // namespace morvane::engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <boost/container/small_vector.hpp>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "Engine/GeometryView.h"
+#include "Engine/Point.h"
+#include "platform/Geometry.h"
+
+namespace morvane::engine {
+
+// A point where a path meets another geometry. `overlapEnd` marks an end of a
+// stretch the two share (a collinear overlap).
+struct Crossing {
+    Point at;
+    bool overlapEnd = false;
+};
+
+// The point of a path nearest to a given point: on segment `segment` (from 0;
+// a path of one vertex has segment 0 of length zero).
+struct Nearest {
+    Point at;
+    double distance = 0.0;
+    std::size_t segment = 0;
+};
+
+// A polyline of one or more vertices, with exact predicates: geometries that touch
+// are found to meet, with distance 0.0. Consecutive equal vertices are allowed and
+// act as points. Long paths build a segment index once, when first needed.
+class Path {
+  public:
+    using VertexList = boost::container::small_vector<Point, 4>;
+
+    // The vertices must be finite and at least one; the owner checks.
+    explicit Path(VertexList vertices);
+    Path(Path&&) noexcept;
+    Path& operator=(Path&&) noexcept;
+    ~Path();
+
+    std::span<const Point> Vertices() const { return {m_vertices.data(), m_vertices.size()}; }
+    const Box& Envelope() const { return m_envelope; }
+    std::size_t SegmentCount() const;
+    double Length() const;
+
+    // The nearest point of the path; of equally near ones, the first along the path.
+    Nearest ClosestTo(Point p) const;
+
+    // The point `distance` along the path from the point of the path nearest to
+    // `from`, toward its start or its end; stops at the first or last vertex.
+    Point Walk(Point from, double distance, platform::Along side) const;
+
+    // Every point where `other` meets the path, ordered along the path (segment by
+    // segment, then along each segment); a shared stretch gives its two ends.
+    std::vector<Crossing> Intersections(const GeometryView& other) const;
+
+    // Exactly 0.0 when the path meets `other`, touching included; `nearest` receives
+    // a point of the path nearest to it. Raises NotSupported for an ellipse that is
+    // not a circle and does not meet the path.
+    double DistanceTo(const GeometryView& other, Point& nearest) const;
+
+    // Whether the path lies in or touches the closed box.
+    bool Meets(const Box& box) const;
+
+  private:
+    struct Cache;
+    const Cache& Cached() const;
+
+    VertexList m_vertices;
+    Box m_envelope;
+    mutable std::unique_ptr<Cache> m_cache;
+};
+
+}  // namespace morvane::engine
