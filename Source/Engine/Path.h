@@ -2,8 +2,10 @@
 
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "Engine/GeometryView.h"
@@ -42,7 +44,11 @@ class Path {
 
     std::span<const Point> Vertices() const { return {m_vertices.data(), m_vertices.size()}; }
     const Box& Envelope() const { return m_envelope; }
+    // At least 1: a path of one vertex has one segment of length zero.
     std::size_t SegmentCount() const;
+    std::pair<Point, Point> Segment(std::size_t i) const;
+    // The segments whose boxes meet `box`, in path order.
+    std::vector<std::size_t> SegmentsNear(const Box& box) const;
     double Length() const;
 
     // The nearest point of the path; of equally near ones, the first along the path.
@@ -67,6 +73,12 @@ class Path {
   private:
     struct Cache;
     const Cache& Cached() const;
+    bool Indexed() const;
+    // Calls `pair` with each pair of segments (this path's, the other's) whose boxes meet.
+    void ForCandidatePairs(const Path& other,
+                           const std::function<void(std::size_t, std::size_t)>& pair) const;
+    double DistanceToOutline(const CircleShape& outline, Point& nearest) const;
+    double DistanceToPath(const Path& other, Point& nearest) const;
 
     VertexList m_vertices;
     Box m_envelope;

@@ -1,0 +1,91 @@
+#include "Engine/DrawingObject.h"
+
+#include <utility>
+
+#include "Engine/EngineError.h"
+
+namespace morvane::engine {
+
+std::int32_t TypeCodeOf(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Connector:
+            return platform::kConnectorType;
+        case ObjectKind::Line:
+            return platform::kLineType;
+        case ObjectKind::Other:
+            return kOtherType;
+    }
+    RaiseEngineError(EngineError::InvalidArgument, "Unknown kind of drawing object");
+}
+
+DrawingObject::DrawingObject(ObjectKind kind, std::string id, std::span<const Point> vertices)
+    : m_kind(kind), m_id(std::move(id)), m_geometry(vertices) {}
+
+std::int32_t DrawingObject::Type() {
+    return TypeCodeOf(m_kind);
+}
+
+platform::Ref<platform::Object> DrawingObject::GetGeometry() {
+    return Geometry();
+}
+
+void DrawingObject::GetRange(double& xlo, double& ylo, double& xhi, double& yhi) {
+    const Box& range = Range();
+    xlo = range.min_corner().x;
+    ylo = range.min_corner().y;
+    xhi = range.max_corner().x;
+    yhi = range.max_corner().y;
+}
+
+platform::Ref<platform::IGeometry> DrawingObject::Geometry() {
+    // Shares this object's ownership: the geometry lives inside it.
+    return platform::Ref<platform::IGeometry>(Self(), &m_geometry);
+}
+
+platform::Ref<platform::Object> DrawingObject::Gaps() {
+    return m_gaps;
+}
+
+void DrawingObject::SetGaps(const platform::Ref<platform::Object>& store) {
+    m_gaps = store;
+}
+
+platform::Ref<DrawingObject> DrawingObject::Self() {
+    platform::Ref<DrawingObject> self = weak_from_this().lock();
+    if (!self) {
+        RaiseEngineError(EngineError::ObjectNotSet,
+                         "The drawing object is not held by a reference");
+    }
+    return self;
+}
+
+Connector::Connector(std::string id, std::span<const Point> vertices)
+    : DrawingObject(ObjectKind::Connector, std::move(id), vertices) {}
+
+platform::Ref<platform::IDrawingObject> Connector::Graphic() {
+    return Self();
+}
+
+void Connector::GetVertices(std::int32_t& count, std::vector<double>& xy,
+                            std::vector<std::int32_t>& flags) {
+    const std::span<const Point> vertices = Polyline().GetPath().Vertices();
+    xy.clear();
+    xy.reserve(2 * vertices.size());
+    for (const Point& p : vertices) {
+        xy.push_back(p.x);
+        xy.push_back(p.y);
+    }
+    flags.assign(vertices.size(), 0);
+    count = static_cast<std::int32_t>(vertices.size());
+}
+
+platform::Ref<DrawingObject> MakeDrawingObject(ObjectKind kind, std::string id,
+                                               std::span<const Point> vertices) {
+    if (kind == ObjectKind::Connector) {
+        return std::make_shared<Connector>(std::move(id), vertices);
+    }
+    TypeCodeOf(kind);
+    return std::make_shared<DrawingObject>(kind, std::move(id), vertices);
+}
+
+}  // namespace morvane::engine

@@ -1,0 +1,18 @@
+#include "Engine/EngineGeometry.h"
+
+#include "Engine/EngineError.h"
+
+namespace morvane::engine {
+
+const EngineGeometry& GeometryOf(const platform::Ref<platform::Object>& object) {
+    if (!object) {
+        RaiseEngineError(EngineError::ObjectNotSet, "No geometry was given");
+    }
+    const auto* geometry = dynamic_cast<const EngineGeometry*>(object.get());
+    if (geometry == nullptr) {
+        RaiseEngineError(EngineError::TypeMismatch, "The object is not a geometry of this engine");
+    }
+    return *geometry;
+}
+
+}  // namespace morvane::engine

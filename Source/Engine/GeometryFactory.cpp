@@ -1,0 +1,23 @@
+#include "Engine/GeometryFactory.h"
+
+#include <memory>
+
+#include "Engine/CircleGeometry.h"
+#include "Engine/LineGeometry.h"
+#include "Engine/PointGeometry.h"
+
+namespace morvane::engine {
+
+platform::Ref<platform::ILine> GeometryFactory::CreateLine() {
+    return std::make_shared<LineGeometry>();
+}
+
+platform::Ref<platform::ICircle> GeometryFactory::CreateCircle() {
+    return std::make_shared<CircleGeometry>();
+}
+
+platform::Ref<platform::IPoint> GeometryFactory::CreatePoint() {
+    return std::make_shared<PointGeometry>();
+}
+
+}  // namespace morvane::engine

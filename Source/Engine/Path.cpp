@@ -1,0 +1,411 @@
+#include "Engine/Path.h"
+
+#include <algorithm>
+#include <boost/geometry/algorithms/covered_by.hpp>
+#include <boost/geometry/algorithms/distance.hpp>
+#include <boost/geometry/algorithms/envelope.hpp>
+#include <boost/geometry/algorithms/expand.hpp>
+#include <boost/geometry/algorithms/intersects.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/geometry/strategies/strategies.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include "Engine/EngineError.h"
+#include "Engine/Predicates.h"
+#include "Engine/Segments.h"
+
+namespace morvane::engine {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+using SegmentValue = std::pair<Box, std::uint32_t>;
+using SegmentTree = bgi::rtree<SegmentValue, bgi::rstar<16>>;
+
+// Paths with more segments than this get a segment index; below it a plain walk
+// over the segments is quicker.
+constexpr std::size_t kIndexedAbove = 32;
+// Pairs of paths with at most this many segment pairs are compared pair by pair.
+constexpr std::size_t kPairwiseUpTo = 1024;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+double Distance(Point p, Point q) {
+    return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+// A stretch of the path met by the other geometry, on one segment: a point when
+// both ends are equal.
+struct Piece {
+    std::size_t segment;
+    double t0;
+    double t1;
+    Point p0;
+    Point p1;
+};
+
+// Orders the pieces along the path and joins those that touch or overlap, so that
+// a crossing at a shared vertex counts once and a shared stretch that runs over
+// several segments gives only its two ends.
+std::vector<Crossing> Assemble(std::vector<Piece> pieces) {
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& l, const Piece& r) {
+        return std::tie(l.segment, l.t0, l.t1) < std::tie(r.segment, r.t0, r.t1);
+    });
+    std::vector<Piece> joined;
+    for (const Piece& piece : pieces) {
+        if (!joined.empty()) {
+            Piece& last = joined.back();
+            const bool sameSegmentOverlap = last.segment == piece.segment && piece.t0 <= last.t1;
+            if (sameSegmentOverlap || piece.p0 == last.p1) {
+                if (!sameSegmentOverlap || piece.t1 > last.t1) {
+                    last.segment = piece.segment;
+                    last.t1 = piece.t1;
+                    last.p1 = piece.p1;
+                }
+                continue;
+            }
+        }
+        joined.push_back(piece);
+    }
+    std::vector<Crossing> crossings;
+    crossings.reserve(joined.size());
+    for (const Piece& piece : joined) {
+        if (piece.p0 == piece.p1) {
+            crossings.push_back({piece.p0, false});
+        } else {
+            crossings.push_back({piece.p0, true});
+            crossings.push_back({piece.p1, true});
+        }
+    }
+    return crossings;
+}
+
+bool IsPointOutline(const CircleShape& outline) {
+    return outline.a == 0.0 && outline.b == 0.0;
+}
+
+}  // namespace
+
+struct Path::Cache {
+    std::vector<double> cumulative;
+    std::optional<SegmentTree> tree;
+};
+
+Path::Path(VertexList vertices) : m_vertices(std::move(vertices)) {
+    if (m_vertices.empty()) {
+        RaiseEngineError(EngineError::InvalidArgument, "A path needs at least one vertex");
+    }
+    bg::envelope(Vertices().front(), m_envelope);
+    for (const Point& p : m_vertices) {
+        bg::expand(m_envelope, p);
+    }
+}
+
+Path::Path(Path&&) noexcept = default;
+Path& Path::operator=(Path&&) noexcept = default;
+Path::~Path() = default;
+
+std::size_t Path::SegmentCount() const {
+    return m_vertices.size() > 1 ? m_vertices.size() - 1 : 1;
+}
+
+std::pair<Point, Point> Path::Segment(std::size_t i) const {
+    return {m_vertices[i], m_vertices[std::min(i + 1, m_vertices.size() - 1)]};
+}
+
+const Path::Cache& Path::Cached() const {
+    if (!m_cache) {
+        auto cache = std::make_unique<Cache>();
+        cache->cumulative.reserve(m_vertices.size());
+        double length = 0.0;
+        cache->cumulative.push_back(0.0);
+        for (std::size_t i = 1; i < m_vertices.size(); ++i) {
+            length += Distance(m_vertices[i - 1], m_vertices[i]);
+            cache->cumulative.push_back(length);
+        }
+        if (SegmentCount() > kIndexedAbove) {
+            std::vector<SegmentValue> values;
+            values.reserve(SegmentCount());
+            for (std::size_t i = 0; i < SegmentCount(); ++i) {
+                const auto [a, b] = Segment(i);
+                values.emplace_back(SegmentBox(a, b), static_cast<std::uint32_t>(i));
+            }
+            cache->tree.emplace(values.begin(), values.end());
+        }
+        m_cache = std::move(cache);
+    }
+    return *m_cache;
+}
+
+bool Path::Indexed() const {
+    return SegmentCount() > kIndexedAbove;
+}
+
+std::vector<std::size_t> Path::SegmentsNear(const Box& box) const {
+    std::vector<std::size_t> found;
+    if (Indexed()) {
+        Cached().tree->query(bgi::intersects(box),
+                             boost::make_function_output_iterator([&](const SegmentValue& value) {
+                                 found.push_back(value.second);
+                             }));
+        std::sort(found.begin(), found.end());
+    } else {
+        for (std::size_t i = 0; i < SegmentCount(); ++i) {
+            const auto [a, b] = Segment(i);
+            if (bg::intersects(SegmentBox(a, b), box)) {
+                found.push_back(i);
+            }
+        }
+    }
+    return found;
+}
+
+double Path::Length() const {
+    return Cached().cumulative.back();
+}
+
+Nearest Path::ClosestTo(Point p) const {
+    Nearest best{m_vertices.front(), kInfinity, 0};
+    const auto consider = [&](std::size_t i) {
+        const auto [a, b] = Segment(i);
+        double distance = 0.0;
+        const Point q = ClosestOnSegment(a, b, p, distance);
+        if (distance < best.distance || (distance == best.distance && i < best.segment)) {
+            best = {q, distance, i};
+        }
+    };
+    if (!Indexed()) {
+        for (std::size_t i = 0; i < SegmentCount(); ++i) {
+            consider(i);
+        }
+        return best;
+    }
+    const SegmentTree& tree = *Cached().tree;
+    for (auto it = tree.qbegin(bgi::nearest(p, static_cast<unsigned>(tree.size())));
+         it != tree.qend(); ++it) {
+        if (bg::distance(p, it->first) > best.distance) {
+            break;
+        }
+        consider(it->second);
+    }
+    return best;
+}
+
+Point Path::Walk(Point from, double distance, platform::Along side) const {
+    const Nearest start = ClosestTo(from);
+    const std::vector<double>& cumulative = Cached().cumulative;
+    const double at = cumulative[start.segment] + Distance(m_vertices[start.segment], start.at);
+    const double target = side == platform::Along::TowardEnd ? at + distance : at - distance;
+    if (!(target > 0.0)) {
+        return m_vertices.front();
+    }
+    if (!(target < cumulative.back())) {
+        return m_vertices.back();
+    }
+    // The segment whose stretch of length holds the target.
+    const auto next = std::upper_bound(cumulative.begin(), cumulative.end(), target);
+    const std::size_t i = static_cast<std::size_t>(next - cumulative.begin()) - 1;
+    const Point a = m_vertices[i];
+    const Point b = m_vertices[i + 1];
+    const double t = (target - cumulative[i]) / (cumulative[i + 1] - cumulative[i]);
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+std::vector<Crossing> Path::Intersections(const GeometryView& other) const {
+    std::vector<Piece> pieces;
+    const auto pointPiece = [&](std::size_t i, Point p) {
+        const auto [a, b] = Segment(i);
+        const double t = ParameterOn(a, b, p);
+        pieces.push_back({i, t, t, p, p});
+    };
+    if (const Point* p = std::get_if<Point>(&other)) {
+        for (std::size_t i : SegmentsNear(Box(*p, *p))) {
+            const auto [a, b] = Segment(i);
+            if (OnSegment(a, b, *p)) {
+                pointPiece(i, *p);
+            }
+        }
+    } else if (const CircleShape* outline = std::get_if<CircleShape>(&other)) {
+        if (IsPointOutline(*outline)) {
+            return Intersections(outline->centre);
+        }
+        const double reach = std::max(outline->a, outline->b) / 2.0;
+        const Box around({outline->centre.x - reach, outline->centre.y - reach},
+                         {outline->centre.x + reach, outline->centre.y + reach});
+        for (std::size_t i : SegmentsNear(around)) {
+            const auto [a, b] = Segment(i);
+            const OutlineMeeting meeting = MeetOutline(a, b, *outline);
+            for (std::size_t k = 0; k < meeting.count; ++k) {
+                pointPiece(i, meeting.points[k]);
+            }
+        }
+    } else {
+        const Path& path = *std::get<const Path*>(other);
+        ForCandidatePairs(path, [&](std::size_t i, std::size_t j) {
+            const auto [a, b] = Segment(i);
+            const auto [c, d] = path.Segment(j);
+            const SegmentMeeting meeting = Meet(a, b, c, d);
+            if (meeting.kind == SegmentMeeting::Kind::Point) {
+                pointPiece(i, meeting.first);
+            } else if (meeting.kind == SegmentMeeting::Kind::Overlap) {
+                pieces.push_back({i, ParameterOn(a, b, meeting.first),
+                                  ParameterOn(a, b, meeting.second), meeting.first,
+                                  meeting.second});
+            }
+        });
+    }
+    return Assemble(std::move(pieces));
+}
+
+void Path::ForCandidatePairs(const Path& other,
+                             const std::function<void(std::size_t, std::size_t)>& pair) const {
+    // Walk the segments of the shorter path and look up the longer one's.
+    if (other.SegmentCount() <= SegmentCount()) {
+        for (std::size_t j = 0; j < other.SegmentCount(); ++j) {
+            const auto [c, d] = other.Segment(j);
+            for (std::size_t i : SegmentsNear(SegmentBox(c, d))) {
+                pair(i, j);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < SegmentCount(); ++i) {
+            const auto [a, b] = Segment(i);
+            for (std::size_t j : other.SegmentsNear(SegmentBox(a, b))) {
+                pair(i, j);
+            }
+        }
+    }
+}
+
+double Path::DistanceTo(const GeometryView& other, Point& nearest) const {
+    if (const Point* p = std::get_if<Point>(&other)) {
+        const Nearest closest = ClosestTo(*p);
+        nearest = closest.at;
+        return closest.distance;
+    }
+    if (const CircleShape* outline = std::get_if<CircleShape>(&other)) {
+        return DistanceToOutline(*outline, nearest);
+    }
+    return DistanceToPath(*std::get<const Path*>(other), nearest);
+}
+
+double Path::DistanceToOutline(const CircleShape& outline, Point& nearest) const {
+    if (IsPointOutline(outline)) {
+        return DistanceTo(outline.centre, nearest);
+    }
+    const std::vector<Crossing> crossings = Intersections(outline);
+    if (!crossings.empty()) {
+        nearest = crossings.front().at;
+        return 0.0;
+    }
+    if (outline.a != outline.b) {
+        RaiseEngineError(EngineError::NotSupported,
+                         "The distance to an ellipse that is not a circle is not supported");
+    }
+    // Not meeting the outline, the path lies wholly inside or wholly outside it.
+    const double radius = outline.a / 2.0;
+    if (Distance(m_vertices.front(), outline.centre) < radius) {
+        double farthest = 0.0;
+        nearest = m_vertices.front();
+        for (const Point& v : m_vertices) {
+            const double distance = Distance(v, outline.centre);
+            if (distance > farthest) {
+                farthest = distance;
+                nearest = v;
+            }
+        }
+        return radius - farthest;
+    }
+    const Nearest closest = ClosestTo(outline.centre);
+    nearest = closest.at;
+    return closest.distance - radius;
+}
+
+double Path::DistanceToPath(const Path& other, Point& nearest) const {
+    // A meeting decides at once; the first one along this path is answered.
+    std::optional<std::pair<std::size_t, double>> first;
+    ForCandidatePairs(other, [&](std::size_t i, std::size_t j) {
+        const auto [a, b] = Segment(i);
+        const auto [c, d] = other.Segment(j);
+        const SegmentMeeting meeting = Meet(a, b, c, d);
+        if (meeting.kind == SegmentMeeting::Kind::None) {
+            return;
+        }
+        const double t = ParameterOn(a, b, meeting.first);
+        if (!first || std::make_pair(i, t) < *first) {
+            first = {i, t};
+            nearest = meeting.first;
+        }
+    });
+    if (first) {
+        return 0.0;
+    }
+
+    double best = kInfinity;
+    const auto consider = [&](std::size_t i, std::size_t j) {
+        const auto [a, b] = Segment(i);
+        const auto [c, d] = other.Segment(j);
+        Point candidate;
+        const double distance = SegmentDistance(a, b, c, d, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    };
+    if (SegmentCount() * other.SegmentCount() <= kPairwiseUpTo) {
+        for (std::size_t i = 0; i < SegmentCount(); ++i) {
+            for (std::size_t j = 0; j < other.SegmentCount(); ++j) {
+                consider(i, j);
+            }
+        }
+        return best;
+    }
+    // Nearest segments first from the longer path's index (past the pairwise limit it
+    // has one), until their boxes lie farther than the best distance found.
+    const bool thisIndexed = SegmentCount() >= other.SegmentCount();
+    const Path& indexed = thisIndexed ? *this : other;
+    const Path& walked = thisIndexed ? other : *this;
+    const SegmentTree& tree = *indexed.Cached().tree;
+    for (std::size_t k = 0; k < walked.SegmentCount(); ++k) {
+        const auto [c, d] = walked.Segment(k);
+        const Box box = SegmentBox(c, d);
+        for (auto it = tree.qbegin(bgi::nearest(box, static_cast<unsigned>(tree.size())));
+             it != tree.qend(); ++it) {
+            if (bg::distance(box, it->first) > best) {
+                break;
+            }
+            if (thisIndexed) {
+                consider(it->second, k);
+            } else {
+                consider(k, it->second);
+            }
+        }
+    }
+    return best;
+}
+
+bool Path::Meets(const Box& box) const {
+    if (bg::covered_by(m_envelope, box)) {
+        return true;
+    }
+    if (!bg::intersects(m_envelope, box)) {
+        return false;
+    }
+    for (std::size_t i : SegmentsNear(box)) {
+        const auto [a, b] = Segment(i);
+        if (SegmentMeetsBox(a, b, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace morvane::engine

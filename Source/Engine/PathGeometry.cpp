@@ -1,0 +1,93 @@
+#include "Engine/PathGeometry.h"
+
+#include <algorithm>
+
+#include "Engine/EngineError.h"
+
+namespace morvane::engine {
+
+namespace {
+
+Path::VertexList CheckedVertices(std::span<const Point> vertices) {
+    for (const Point& p : vertices) {
+        RequireFinite(p.x, "A vertex's x");
+        RequireFinite(p.y, "A vertex's y");
+    }
+    const bool distinct = std::any_of(vertices.begin(), vertices.end(),
+                                      [&](const Point& p) { return !(p == vertices.front()); });
+    if (vertices.size() < 2 || !distinct) {
+        RaiseEngineError(EngineError::InvalidArgument,
+                         "A polyline needs at least two distinct vertices");
+    }
+    return Path::VertexList(vertices.begin(), vertices.end());
+}
+
+}  // namespace
+
+void PathGeometry::ClosestPoint(double x, double y, double& cx, double& cy, double& further) {
+    RequireFinite(x, "The point's x");
+    RequireFinite(y, "The point's y");
+    const Nearest nearest = GetPath().ClosestTo({x, y});
+    cx = nearest.at.x;
+    cy = nearest.at.y;
+    further = nearest.distance;
+}
+
+void PathGeometry::Intersections(const platform::Ref<platform::Object>& other, std::int32_t& count,
+                                 std::vector<double>& points, std::vector<bool>& flags) {
+    const std::vector<Crossing> crossings = GetPath().Intersections(GeometryOf(other).View());
+    points.clear();
+    flags.clear();
+    points.reserve(2 * crossings.size());
+    flags.reserve(crossings.size());
+    for (const Crossing& crossing : crossings) {
+        points.push_back(crossing.at.x);
+        points.push_back(crossing.at.y);
+        flags.push_back(crossing.overlapEnd);
+    }
+    count = static_cast<std::int32_t>(crossings.size());
+}
+
+double PathGeometry::DistanceTo(const platform::Ref<platform::Object>& other, double& a,
+                                double& b) {
+    Point nearest;
+    const double distance = GetPath().DistanceTo(GeometryOf(other).View(), nearest);
+    a = nearest.x;
+    b = nearest.y;
+    return distance;
+}
+
+void PathGeometry::PointAlong(double x, double y, double distance, platform::Along side, double& px,
+                              double& py) {
+    RequireFinite(x, "The point's x");
+    RequireFinite(y, "The point's y");
+    RequireFinite(distance, "The distance along");
+    const Point p = GetPath().Walk({x, y}, distance, side);
+    px = p.x;
+    py = p.y;
+}
+
+double PathGeometry::X() {
+    return GetPath().Vertices().front().x;
+}
+
+double PathGeometry::Y() {
+    return GetPath().Vertices().front().y;
+}
+
+double PathGeometry::MinDistanceFromPoint(double x, double y, double& further) {
+    RequireFinite(x, "The point's x");
+    RequireFinite(y, "The point's y");
+    further = GetPath().ClosestTo({x, y}).distance;
+    return further;
+}
+
+PolylineGeometry::PolylineGeometry(std::span<const Point> vertices)
+    : m_path(CheckedVertices(vertices)) {}
+
+Shape PolylineGeometry::Snapshot() const {
+    const std::span<const Point> vertices = m_path.Vertices();
+    return PolylineShape{{vertices.begin(), vertices.end()}};
+}
+
+}  // namespace morvane::engine
