@@ -25,8 +25,10 @@ bool ConnectorGeometry::GetIntersectionPoint(const Ref<platform::Object>& geomet
         Use(s.m_oGeometry).Intersections(geometry, count, points, flags);
 
         if (count == 0) {
-            const Ref<platform::IPoint> closest = m_context.control.FindClosestPoint(
-                platform::late::X(geometry), platform::late::Y(geometry));
+            // Read in turn: the order of a call's arguments is unspecified.
+            const double gx = platform::late::X(geometry);
+            const double gy = platform::late::Y(geometry);
+            const Ref<platform::IPoint> closest = m_context.control.FindClosestPoint(gx, gy);
             const double cx = platform::late::X(closest);
             const double cy = platform::late::Y(closest);
             x = cx;
@@ -44,7 +46,9 @@ bool ConnectorGeometry::GetIntersectionPoint(const Ref<platform::Object>& geomet
         // Several crossings: the one nearest the pointer, the first of equals.
         const Ref<platform::IPoint> pointer = Use(s.m_oGeomFactory).CreatePoint();
         platform::IMouseControl& mouse = Use(m_context.site.igMouse1);
-        Use(pointer).Set(mouse.PointerX(), mouse.PointerY());
+        const double pointerX = mouse.PointerX();
+        const double pointerY = mouse.PointerY();
+        Use(pointer).Set(pointerX, pointerY);
         double further = 0.0;
         double bestX = ElementAt(points, 0);
         double bestY = ElementAt(points, 1);
