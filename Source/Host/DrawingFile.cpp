@@ -1,7 +1,9 @@
 #include "Host/DrawingFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -207,8 +209,8 @@ std::vector<Point> PointsOf(const Place& place, const json& value, ObjectKind ki
     if (kind == ObjectKind::Line && points.size() != 2) {
         place.Refuse("points", "a line has exactly two points");
     }
-    if (points.empty()) {
-        place.Refuse("points", "needs at least one point");
+    if (std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) == points.end()) {
+        place.Refuse("points", "needs at least two distinct points");
     }
     return points;
 }

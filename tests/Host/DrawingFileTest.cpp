@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LineOfThreePoints",
                  Drawn(R"({"id": "L1", "kind": "line", "points": [[0, 0], [1, 1], [2, 2]]})"),
                  {"object \"L1\"", "\"points\""}},
+        BadInput{"OtherOfOnePoint",
+                 Drawn(R"({"id": "S1", "kind": "other", "points": [[2, 2]]})"),
+                 {"object \"S1\"", "\"points\"", "two distinct points"}},
+        BadInput{"ConnectorOfOnePlace",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[1, 2], [1, 2], [1, 2]]})"),
+                 {"object \"W1\"", "\"points\"", "two distinct points"}},
         BadInput{"PointOfThreeNumbers",
                  Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0, 2]]})"),
                  {"object \"W1\"", "\"points[1]\""}},
@@ -126,7 +132,7 @@ TEST(DrawingFile, SavedAndLoadedAgainIsTheSameDrawingToTheLastBit) {
                         {{0.1, 0.2}, {1.0 / 3.0, -7e-310}, {5, 6}},
                         {{0.30000000000000004, 0.2, 1e300, -0.0}}},
                        {"L1", ObjectKind::Line, {{0.5, -1}, {0.5, 1}}, {}},
-                       {"S1", ObjectKind::Other, {{2, 2}}, {}}};
+                       {"S1", ObjectKind::Other, {{2, 2}, {2, 2}, {3, 2}}, {}}};
     drawing.selection = {"L1"};
     const auto file = folder / "round.json";
 

@@ -1,0 +1,120 @@
+#include "Host/EngineDrawing.h"
+
+#include <boost/geometry/algorithms/expand.hpp>
+#include <vector>
+
+#include "Host/StoreHolder.h"
+
+namespace morvane::host {
+
+namespace {
+
+engine::ObjectKind EngineKind(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Connector:
+            return engine::ObjectKind::Connector;
+        case ObjectKind::Line:
+            return engine::ObjectKind::Line;
+        case ObjectKind::Other:
+            break;
+    }
+    return engine::ObjectKind::Other;
+}
+
+ObjectKind HostKind(engine::ObjectKind kind) {
+    switch (kind) {
+        case engine::ObjectKind::Connector:
+            return ObjectKind::Connector;
+        case engine::ObjectKind::Line:
+            return ObjectKind::Line;
+        case engine::ObjectKind::Other:
+            break;
+    }
+    return ObjectKind::Other;
+}
+
+}  // namespace
+
+EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded)
+    : m_units(drawing.units), m_sheet(std::make_shared<engine::Sheet>()) {
+    m_sheet->RegisterComponent(platform::kGapStoreClassId,
+                               [] { return std::make_shared<StoreHolder>(); });
+    m_sheet->Reserve(drawing.objects.size());
+    engine::Box extent;
+    bool first = true;
+    for (const DrawingItem& item : drawing.objects) {
+        std::vector<engine::Point> vertices;
+        vertices.reserve(item.points.size());
+        for (const Point& point : item.points) {
+            vertices.push_back(engine::Point{point.x, point.y});
+        }
+        auto object = m_sheet->Add(EngineKind(item.kind), item.id, vertices);
+        m_byId.emplace(item.id, object);
+        if (item.kind == ObjectKind::Connector) {
+            auto found = recorded.find(item.id);
+            const Gaps& gaps = found != recorded.end() ? found->second : item.gaps;
+            if (!gaps.empty()) {
+                auto store = std::make_shared<GapStore>(gaps);
+                store->Attach(object);
+            }
+        }
+        if (first) {
+            extent = object->Range();
+            first = false;
+        } else {
+            boost::geometry::expand(extent, object->Range());
+        }
+    }
+    m_sheet->BuildIndex();
+    m_document = std::make_shared<engine::Document>(m_sheet);
+    std::vector<platform::Ref<platform::Object>> selection;
+    for (const std::string& id : drawing.selection) {
+        selection.push_back(Find(id));
+    }
+    m_document->EngineSelectSet()->Replace(std::move(selection));
+    m_window = std::make_shared<engine::Window>(kWindowWidth, kWindowHeight);
+    if (!first) {
+        m_window->Fit(extent, kWindowMargin);
+    }
+    m_application = std::make_shared<engine::Application>(m_document, m_window);
+}
+
+platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) const {
+    auto found = m_byId.find(id);
+    return found != m_byId.end() ? found->second : nullptr;
+}
+
+std::string EngineDrawing::IdOf(const platform::Ref<platform::Object>& object) const {
+    auto drawingObject = std::dynamic_pointer_cast<engine::DrawingObject>(object);
+    if (drawingObject && platform::SameObject(Find(drawingObject->Id()), drawingObject)) {
+        return drawingObject->Id();
+    }
+    return {};
+}
+
+platform::Ref<GapStore> EngineDrawing::StoreOf(engine::DrawingObject& object) {
+    return std::dynamic_pointer_cast<GapStore>(object.Gaps());
+}
+
+Drawing EngineDrawing::Current() const {
+    Drawing drawing;
+    drawing.units = m_units;
+    for (const auto& object : m_sheet->AllObjects()) {
+        DrawingItem item{object->Id(), HostKind(object->Kind()), {}, {}};
+        for (const engine::Point& vertex : object->Polyline().GetPath().Vertices()) {
+            item.points.push_back(Point{vertex.x, vertex.y});
+        }
+        if (auto store = StoreOf(*object)) {
+            item.gaps = store->Contents();
+        }
+        drawing.objects.push_back(std::move(item));
+    }
+    for (const auto& selected : m_document->EngineSelectSet()->Items()) {
+        if (std::string id = IdOf(selected); !id.empty()) {
+            drawing.selection.push_back(id);
+        }
+    }
+    return drawing;
+}
+
+}  // namespace morvane::host

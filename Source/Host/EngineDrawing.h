@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "Engine/Application.h"
+#include "Engine/Document.h"
+#include "Engine/Sheet.h"
+#include "Engine/Window.h"
+#include "Host/Drawing.h"
+#include "Host/GapStore.h"
+
+namespace morvane::host {
+
+// A drawing opened in the engine: its sheet (which makes gap store holders), its
+// document with the file's selection, a window that shows all of it, and the engine
+// application over them.
+class EngineDrawing {
+  public:
+    static constexpr std::int32_t kWindowWidth = 1000;
+    static constexpr std::int32_t kWindowHeight = 800;
+    static constexpr std::int32_t kWindowMargin = 20;
+
+    // Every connector with gaps gets a store holding them; `recorded` gaps replace
+    // the file's for the connectors the database has a record of.
+    EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded);
+
+    const platform::Ref<engine::Sheet>& Sheet() const { return m_sheet; }
+    const platform::Ref<engine::Document>& Document() const { return m_document; }
+    const platform::Ref<engine::Window>& Window() const { return m_window; }
+    const platform::Ref<engine::Application>& Application() const { return m_application; }
+
+    // The object with that id, or empty.
+    platform::Ref<engine::DrawingObject> Find(const std::string& id) const;
+    // The id of an object of this drawing, or empty when it is none of them.
+    std::string IdOf(const platform::Ref<platform::Object>& object) const;
+    // The store of an object, or empty when it has none (or one of another host).
+    static platform::Ref<GapStore> StoreOf(engine::DrawingObject& object);
+
+    // The drawing as it stands now, with each connector's gaps as its store holds them.
+    Drawing Current() const;
+
+  private:
+    std::string m_units;
+    platform::Ref<engine::Sheet> m_sheet;
+    platform::Ref<engine::Document> m_document;
+    platform::Ref<engine::Window> m_window;
+    platform::Ref<engine::Application> m_application;
+    std::map<std::string, platform::Ref<engine::DrawingObject>> m_byId;
+};
+
+}  // namespace morvane::host

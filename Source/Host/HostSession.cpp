@@ -1,0 +1,212 @@
+#include "Host/HostSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include "Host/SvgWriter.h"
+#include "Host/Trace.h"
+
+namespace morvane::host {
+
+namespace {
+
+constexpr const char* kRibbonBarKey = "Gapping";
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+}  // namespace
+
+HostSession::HostSession(const Drawing& drawing, std::string path,
+                         std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
+                         bool withBar)
+    : m_drawing(drawing,
+                [&] {
+                    try {
+                        return database->Recorded(path);
+                    } catch (const DatabaseError& error) {
+                        diagnostics << "morvane-host: " << error.what()
+                                    << "; showing the drawing's own gaps\n";
+                        return std::map<std::string, Gaps>{};
+                    }
+                }()),
+      m_reporter(std::make_shared<ErrorReporter>(&diagnostics)),
+      m_messageBox(std::make_shared<MessageBox>(&diagnostics)) {
+    m_server = std::make_shared<DatabaseServer>(
+        std::move(database), m_drawing.Document(), std::move(path),
+        [this](const platform::Ref<platform::IConnector>& connector) {
+            return m_drawing.IdOf(connector);
+        });
+    m_application = std::make_shared<HostApplication>(m_drawing.Application(), m_server);
+    if (withBar) {
+        m_bar.emplace(std::make_shared<GapBar>(m_reporter, m_screen));
+        m_drawing.Application()
+            ->EngineRibbonBars()
+            ->Add(kRibbonBarKey)
+            ->EngineControls()
+            ->Add(m_bar->Bar());
+    }
+}
+
+HostSession::~HostSession() {
+    m_command.reset();
+}
+
+void HostSession::Check(const std::vector<ScriptLine>& lines, const std::string& script) const {
+    auto refuse = [&](const ScriptLine& line, const std::string& problem) {
+        throw ScriptError(script + ":" + std::to_string(line.number) + ": " + problem);
+    };
+    auto known = [&](const ScriptLine& line, const std::string& id) {
+        if (!m_drawing.Find(id)) {
+            refuse(line, "the drawing has no object \"" + id + "\"");
+        }
+    };
+    for (const ScriptLine& line : lines) {
+        if (const auto* click = std::get_if<event::Click>(&line.event)) {
+            if (click->pick && !click->pick->empty()) {
+                known(line, *click->pick);
+            }
+        } else if (const auto* select = std::get_if<event::Select>(&line.event)) {
+            for (const std::string& id : select->ids) {
+                known(line, id);
+            }
+        } else if (const auto* size = std::get_if<event::BarSize>(&line.event)) {
+            if (m_bar) {
+                auto entries = m_bar->SizeEntries();
+                if (std::find(entries.begin(), entries.end(), size->entry) == entries.end()) {
+                    refuse(line, "the size list has no entry \"" + size->entry + "\"");
+                }
+            }
+        }
+    }
+}
+
+bool HostSession::CommandRunning() const {
+    return m_command && !m_commandControl->Done();
+}
+
+void HostSession::Start() {
+    // A command started again replaces the one running, which is ended first.
+    if (CommandRunning()) {
+        m_commandControl->RaiseTerminate();
+    }
+    m_command.reset();
+    m_commandControl = std::make_shared<engine::CommandControl>(m_application, m_reporter);
+    m_mouseControl = std::make_shared<engine::MouseControl>(m_drawing.Application(), m_reporter);
+    m_command = std::make_shared<Gapping>(
+        GappingSite{m_commandControl, m_mouseControl, m_reporter, m_messageBox, m_screen});
+    m_command->Command_Initialize(std::make_shared<HostCommand>());
+    m_commandControl->RaiseInitialize();
+}
+
+void HostSession::Deliver(const Event& event) {
+    std::visit(Overloaded{
+                   [&](const event::Start&) { Start(); },
+                   [&](const event::Move& move) {
+                       if (m_mouseControl) {
+                           m_mouseControl->Move(move.x, move.y);
+                       }
+                   },
+                   [&](const event::Click& click) {
+                       if (!m_mouseControl) {
+                           return;
+                       }
+                       if (!click.pick) {
+                           m_mouseControl->Click(click.button, click.x, click.y);
+                       } else {
+                           m_mouseControl->Click(click.button, click.x, click.y,
+                                                 m_drawing.Find(*click.pick));
+                       }
+                   },
+                   [&](const event::BarGap& gap) {
+                       if (m_bar) {
+                           m_bar->ClickGapUntil(gap.on);
+                       }
+                   },
+                   [&](const event::BarSize& size) {
+                       if (m_bar) {
+                           m_bar->ChooseSize(size.entry);
+                       }
+                   },
+                   [&](const event::BarHeal&) {
+                       if (m_bar) {
+                           m_bar->ClickHeal();
+                       }
+                   },
+                   [&](const event::Select& select) {
+                       std::vector<platform::Ref<platform::Object>> objects;
+                       for (const std::string& id : select.ids) {
+                           objects.push_back(m_drawing.Find(id));
+                       }
+                       m_drawing.Document()->EngineSelectSet()->Replace(std::move(objects));
+                   },
+                   [&](const event::Zoom& zoom) { m_drawing.Window()->Zoom(zoom.factor); },
+                   [&](const event::Terminate&) {
+                       if (m_commandControl) {
+                           m_commandControl->RaiseTerminate();
+                       }
+                   },
+               },
+               event);
+}
+
+void HostSession::Play(const std::vector<ScriptLine>& lines, std::ostream* trace) {
+    const auto& display = m_drawing.Application()->EngineDisplay();
+    auto play = [&](int n, const std::string& action, const Event& event) {
+        display->ResetCounts();
+        const auto begin = std::chrono::steady_clock::now();
+        Deliver(event);
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - begin;
+        Trace(n, action, took.count(), trace);
+    };
+    for (const ScriptLine& line : lines) {
+        play(line.number, line.action, line.event);
+    }
+    if (CommandRunning()) {
+        play(lines.empty() ? 1 : lines.back().number + 1, "terminate", event::Terminate{});
+    }
+}
+
+void HostSession::Trace(int n, const std::string& action, double us, std::ostream* trace) {
+    const auto& display = m_drawing.Application()->EngineDisplay();
+    const auto& errors = m_reporter->Reports();
+    const auto& messages = m_messageBox->Shown();
+    const auto& records = m_server->Recorded();
+    if (trace != nullptr) {
+        TraceEntry entry;
+        entry.n = n;
+        entry.action = action;
+        entry.prompt = m_drawing.Application()->StatusPrompt();
+        entry.display = display->Items();
+        entry.clears = display->ClearCount();
+        entry.refreshes = display->RefreshCount();
+        entry.us = us;
+        entry.bound = m_command ? m_drawing.IdOf(m_command->State().m_oConnector) : std::string();
+        entry.ended = m_commandControl && m_commandControl->Done();
+        for (const auto& object : m_drawing.Sheet()->AllObjects()) {
+            if (auto store = EngineDrawing::StoreOf(*object)) {
+                entry.gaps.emplace_back(object->Id(), store->Contents());
+            }
+        }
+        entry.errors = std::span(errors).subspan(m_errorsSeen);
+        entry.messages = std::span(messages).subspan(m_messagesSeen);
+        entry.records = std::span(records).subspan(m_recordsSeen);
+        *trace << TraceLine(entry) << '\n' << std::flush;
+    }
+    m_errorsSeen = errors.size();
+    m_messagesSeen = messages.size();
+    m_recordsSeen = records.size();
+}
+
+void HostSession::WriteSvg(const std::string& file) const {
+    host::WriteSvg(file, m_drawing.Current(), m_drawing.Application()->EngineDisplay()->Items(),
+                   m_drawing.Window()->UnitsPerPixel());
+}
+
+}  // namespace morvane::host

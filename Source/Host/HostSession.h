@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Engine/CommandControl.h"
+#include "Engine/MouseControl.h"
+#include "Host/DatabaseServer.h"
+#include "Host/EngineDrawing.h"
+#include "Host/ErrorReporter.h"
+#include "Host/HostApplication.h"
+#include "Host/HostedGapBar.h"
+#include "Host/MessageBox.h"
+#include "Host/Screen.h"
+#include "Host/SessionScript.h"
+#include "command/Gapping.h"
+
+namespace morvane::host {
+
+// What the host hands a new command as its command object; the command only passes
+// it on to its command control.
+class HostCommand final : public virtual platform::Object {};
+
+// One drawing open in the host with the gapping command run on it: the engine, the
+// host's services and the database, and the script played through the engine's
+// controls as a user's events arrive.
+class HostSession {
+  public:
+    // `path` identifies the drawing in the database. Errors and messages are echoed
+    // on `diagnostics`. The bar needs a QApplication; without one, pass false.
+    HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
+                std::ostream& diagnostics, bool withBar);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Refuses, with the script's name and the line, a line naming an object the
+    // drawing lacks or a size the bar does not list.
+    void Check(const std::vector<ScriptLine>& lines, const std::string& script) const;
+
+    // Plays every line, writing the trace line of each to `trace` when given. A
+    // command still running at the end is terminated, as when the drawing is
+    // closed, and traced as one more "terminate".
+    void Play(const std::vector<ScriptLine>& lines, std::ostream* trace);
+
+    void WriteSvg(const std::string& file) const;
+
+    const EngineDrawing& Engine() const { return m_drawing; }
+    const ErrorReporter& Errors() const { return *m_reporter; }
+    const DatabaseServer& Database() const { return *m_server; }
+    bool CommandRunning() const;
+
+  private:
+    void Deliver(const Event& event);
+    void Start();
+    void Trace(int n, const std::string& action, double us, std::ostream* trace);
+
+    EngineDrawing m_drawing;
+    platform::Ref<ErrorReporter> m_reporter;
+    platform::Ref<MessageBox> m_messageBox;
+    platform::Ref<Screen> m_screen = std::make_shared<Screen>();
+    platform::Ref<DatabaseServer> m_server;
+    platform::Ref<HostApplication> m_application;
+    std::optional<HostedGapBar> m_bar;
+
+    platform::Ref<engine::CommandControl> m_commandControl;
+    platform::Ref<engine::MouseControl> m_mouseControl;
+    platform::Ref<Gapping> m_command;
+
+    // Where the reports, messages and records of the event being traced begin.
+    std::size_t m_errorsSeen = 0;
+    std::size_t m_messagesSeen = 0;
+    std::size_t m_recordsSeen = 0;
+};
+
+}  // namespace morvane::host

@@ -1,0 +1,99 @@
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Host/CommandLine.h"
+#include "Host/DrawingFile.h"
+#include "Host/GapDatabase.h"
+#include "Host/HostSession.h"
+#include "Host/SessionScript.h"
+
+namespace {
+
+using namespace morvane::host;
+
+constexpr int kUsageFailure = 2;
+constexpr int kRunFailure = 1;
+
+// $XDG_DATA_HOME/morvane/gaps.sqlite, or under ~/.local/share; the folder is made.
+std::string DefaultDatabase() {
+    std::filesystem::path folder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
+        folder = data;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        folder = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        folder = std::filesystem::current_path();
+    }
+    folder /= "morvane";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / "gaps.sqlite").string();
+}
+
+// The drawing's identity in the database: its file's absolute path.
+std::string DocumentPath(const std::string& drawing) {
+    std::error_code error;
+    auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(drawing), error);
+    return error ? std::filesystem::absolute(drawing).string() : path.string();
+}
+
+int Run(const RunOptions& options) {
+    const Drawing drawing = LoadDrawing(options.drawing);
+    const std::vector<ScriptLine> script = ReadScript(options.script);
+    auto database = std::make_shared<GapDatabase>(options.database.value_or(DefaultDatabase()));
+    HostSession session(drawing, DocumentPath(options.drawing), database, std::cerr, true);
+    session.Check(script, options.script);
+
+    std::ofstream trace;
+    if (options.trace) {
+        trace.open(*options.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            throw std::runtime_error(*options.trace + ": cannot be written");
+        }
+    }
+    session.Play(script, options.trace ? &trace : nullptr);
+    if (options.trace && !trace) {
+        throw std::runtime_error(*options.trace + ": cannot be written");
+    }
+    if (options.svg) {
+        session.WriteSvg(*options.svg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    try {
+        line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "morvane-host: " << error.what() << "\n\n" << UsageText();
+        return kUsageFailure;
+    }
+    if (line.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    // The bar is a widget that nobody looks at: no display is needed.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    // The bar's widgets need an application object.
+    QApplication app(argc, argv);
+    try {
+        return Run(line.run);
+    } catch (const DrawingFileError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const ScriptError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const std::exception& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kRunFailure;
+    }
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Host/GapDatabase.h"
+#include "TempFolder.h"
+
+namespace morvane::host {
+namespace {
+
+using nlohmann::json;
+
+const std::string kCrossings = MORVANE_SOURCE_DIR "/examples/crossings.json";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HostProgram : public ::testing::Test {
+  protected:
+    Outcome Run(const std::vector<std::string>& arguments) {
+        std::string command = Quoted(MORVANE_HOST_PROGRAM);
+        for (const std::string& argument : arguments) {
+            command += " " + Quoted(argument);
+        }
+        const auto out = m_folder / "out.txt";
+        const auto err = m_folder / "err.txt";
+        command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+        const int status = std::system(command.c_str());
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+    }
+
+    std::string Script(const std::string& name, const std::string& text) {
+        const auto file = m_folder / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+
+    std::vector<json> Trace() {
+        std::vector<json> lines;
+        std::istringstream text(Read(m_folder / "trace.jsonl"));
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(json::parse(line));
+        }
+        return lines;
+    }
+
+    Outcome RunSession(const std::string& script, const std::string& drawing = kCrossings) {
+        return Run({"run", drawing, "--script", Script("s.jsonl", script), "--trace",
+                    (m_folder / "trace.jsonl").string(), "--svg", (m_folder / "out.svg").string(),
+                    "--db", Database()});
+    }
+
+    std::string Database() const { return (m_folder / "gaps.sqlite").string(); }
+
+    static Gaps GapsOf(const json& gaps) {
+        Gaps result;
+        for (const json& gap : gaps) {
+            result.push_back(Gap{gap[0].get<double>(), gap[1].get<double>(), gap[2].get<double>(),
+                                 gap[3].get<double>()});
+        }
+        return result;
+    }
+
+    testing::TempFolder m_folder;
+};
+
+const std::string kBindGapAndLetGo =
+    "{\"do\": \"start\"}\n"
+    "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
+    "{\"do\": \"move\", \"x\": 0.1, \"y\": 0.1008}\n"
+    "{\"do\": \"click\", \"button\": 1, \"x\": 0.1, \"y\": 0.1008}\n"
+    "{\"do\": \"click\", \"button\": 2, \"x\": 0.1, \"y\": 0.1008}\n";
+
+TEST_F(HostProgram, ASessionBindsGapsAndRecordsAndTheTraceAgreesWithTheDatabase) {
+    Outcome outcome = RunSession(kBindGapAndLetGo);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 5u) << outcome.err;
+    EXPECT_EQ(trace[0]["n"], 1);
+    EXPECT_EQ(trace[0]["do"], "start");
+    EXPECT_TRUE(trace[0]["bound"].is_null());
+    EXPECT_EQ(trace[1]["bound"], "W1");
+    EXPECT_FALSE(trace[1]["prompt"].get<std::string>().empty());
+    EXPECT_GE(trace[2]["refreshes"], 1) << "a move redraws the preview";
+    EXPECT_FALSE(trace[2]["display"].empty());
+    EXPECT_GT(trace[2]["us"].get<double>(), 0.0);
+
+    const Gaps placed = GapsOf(trace[3]["gaps"]["W1"]);
+    ASSERT_EQ(placed.size(), 1u) << trace[3].dump();
+    EXPECT_NEAR((placed[0].x1 + placed[0].x2) / 2, 0.1, 1e-12) << "the gap sits on the crossing";
+    EXPECT_NEAR(std::abs(placed[0].x2 - placed[0].x1), 0.006, 1e-12);
+    EXPECT_TRUE(trace[3]["records"].empty()) << "gaps are recorded when the connector is let go";
+
+    const json& last = trace[4];
+    EXPECT_TRUE(last["ended"].get<bool>());
+    EXPECT_TRUE(last["bound"].is_null());
+    ASSERT_EQ(last["records"].size(), 1u);
+    EXPECT_EQ(last["records"][0]["connector"], "W1");
+    EXPECT_EQ(GapsOf(last["records"][0]["gaps"]), placed);
+    EXPECT_TRUE(last["errors"].empty()) << last.dump();
+
+    auto stored = GapDatabase(Database()).Recorded(std::filesystem::canonical(kCrossings).string());
+    EXPECT_EQ(stored, (std::map<std::string, Gaps>{{"W1", placed}}));
+    std::string svg = Read(m_folder / "out.svg");
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
+}
+
+TEST_F(HostProgram, ReopeningTheDrawingWithTheSameDatabaseShowsTheRecordedGaps) {
+    ASSERT_EQ(RunSession(kBindGapAndLetGo).status, 0);
+    const Gaps recorded = GapsOf(Trace()[4]["records"][0]["gaps"]);
+
+    Outcome again = RunSession("{\"do\": \"start\"}\n{\"do\": \"terminate\"}\n");
+
+    ASSERT_EQ(again.status, 0) << again.err;
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(GapsOf(trace[0]["gaps"]["W1"]), recorded);
+    EXPECT_TRUE(trace[1]["ended"].get<bool>());
+}
+
+TEST_F(HostProgram, ACommandLeftRunningIsEndedAndItsConnectorRecorded) {
+    Outcome outcome = RunSession(
+        "{\"do\": \"start\"}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.1, \"y\": 0.1008}\n");
+
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 4u);
+    EXPECT_EQ(trace[3]["n"], 4);
+    EXPECT_EQ(trace[3]["do"], "terminate");
+    EXPECT_TRUE(trace[3]["ended"].get<bool>());
+    ASSERT_EQ(trace[3]["records"].size(), 1u);
+    EXPECT_EQ(GapsOf(trace[3]["records"][0]["gaps"]), GapsOf(trace[2]["gaps"]["W1"]));
+}
+
+TEST_F(HostProgram, ADatabaseThatIsAwayIsReportedOnStandardErrorAndTheRunGoesOn) {
+    const std::string away = (m_folder / "no folder" / "gaps.sqlite").string();
+    Outcome outcome = Run({"run", kCrossings, "--script", Script("s.jsonl", kBindGapAndLetGo),
+                           "--trace", (m_folder / "trace.jsonl").string(), "--db", away});
+
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    ASSERT_EQ(trace[4]["errors"].size(), 1u) << trace[4].dump();
+    EXPECT_EQ(trace[4]["errors"][0]["procedure"], "UpdateObject");
+    EXPECT_TRUE(trace[4]["records"].empty());
+    EXPECT_EQ(trace[4]["gaps"]["W1"].size(), 1u) << "the gap stays in its store";
+    EXPECT_NE(outcome.err.find("UpdateObject: error "), std::string::npos) << outcome.err;
+}
+
+TEST_F(HostProgram, AScriptLineThatCannotBeReadIsRefusedBeforeAnythingRuns) {
+    Outcome outcome = RunSession(
+        "{\"do\": \"start\"}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
+        "{\"do\": \"click\", \"button\": 2, \"x\": 0.03}\n");
+
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("s.jsonl:3: \"y\" is missing"), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "trace.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "gaps.sqlite"));
+}
+
+TEST_F(HostProgram, AScriptNamingAnObjectTheDrawingLacksIsRefusedWithItsLine) {
+    Outcome outcome = RunSession(
+        "{\"do\": \"start\"}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0, \"y\": 0, \"pick\": \"W99\"}\n");
+
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("s.jsonl:2: the drawing has no object \"W99\""), std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "trace.jsonl"));
+}
+
+TEST_F(HostProgram, ARefusedDrawingIsNamedAndNothingRuns) {
+    const auto drawing = m_folder / "bad.json";
+    std::ofstream(drawing) << R"({"format": "morvane-drawing", "version": 1, "units": "m",
+        "objects": [{"id": "W1", "kind": "connector", "points": [[0, 0]]}]})";
+
+    Outcome outcome = RunSession("{\"do\": \"start\"}\n", drawing.string());
+
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("bad.json: object \"W1\" (objects[0]): field \"points\""),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "trace.jsonl"));
+}
+
+TEST_F(HostProgram, HelpAndBadArguments) {
+    Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("morvane-host run DRAWING --script S.jsonl"), std::string::npos);
+
+    Outcome bad = Run({"run", kCrossings});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("no session script given"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("usage:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvane::host
