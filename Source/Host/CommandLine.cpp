@@ -7,8 +7,8 @@
 namespace morvane::host {
 
 std::string UsageText() {
-    return "usage: morvane-host run DRAWING --script S.jsonl [--trace T.jsonl] [--svg OUT.svg]"
-           " [--db URL]\n"
+    return "usage: morvane-host run DRAWING --script S.jsonl [--trace T.jsonl]"
+           " [--svg OUT.svg [--preview]] [--db URL]\n"
            "       morvane-host --help\n"
            "\n"
            "Opens DRAWING (a morvane-drawing JSON file), runs the Gapping command on it and\n"
@@ -17,12 +17,14 @@ std::string UsageText() {
            "  --script S.jsonl  the session script (required)\n"
            "  --trace T.jsonl   write one JSON line after each event: display, prompt, gaps,\n"
            "                    errors, messages and database records\n"
-           "  --svg OUT.svg     draw the drawing at the end, connectors broken at their gaps,\n"
-           "                    with the last preview and cursor picture on top\n"
+           "  --svg OUT.svg     draw the drawing at the end, connectors broken at their gaps\n"
+           "  --preview         draw the last preview and cursor picture on top of the SVG\n"
            "  --db URL          where connectors are recorded: a postgresql:// URL, or the path\n"
            "                    of an SQLite file (default: $XDG_DATA_HOME/morvane/gaps.sqlite)\n"
            "\n"
-           "Errors reported by the command are printed on standard error, one line each.\n";
+           "Errors reported by the command are printed on standard error, one line each.\n"
+           "A command still running when the script ends is terminated, as when the drawing\n"
+           "is closed; the trace shows that as one more \"terminate\" line.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -57,6 +59,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.run.drawing = argument;
             continue;
         }
+        if (argument == "--preview") {
+            line.run.preview = true;
+            continue;
+        }
         auto option = std::find_if(std::begin(options), std::end(options),
                                    [&](const auto& known) { return known.first == argument; });
         if (option == std::end(options)) {
@@ -75,6 +81,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (!script) {
         throw UsageError("no session script given (--script S.jsonl)");
+    }
+    if (line.run.preview && !line.run.svg) {
+        throw UsageError("--preview draws on the SVG: give --svg OUT.svg too");
     }
     line.run.script = *script;
     return line;

@@ -7,12 +7,15 @@
 
 namespace morvane::host {
 
-// morvane-host run DRAWING --script S.jsonl [--trace T.jsonl] [--svg OUT.svg] [--db URL]
+// morvane-host run DRAWING --script S.jsonl [--trace T.jsonl] [--svg OUT.svg [--preview]]
+//                  [--db URL]
 struct RunOptions {
     std::string drawing;
     std::string script;
     std::optional<std::string> trace;
     std::optional<std::string> svg;
+    // The SVG shows the last preview and cursor picture on top.
+    bool preview = false;
     std::optional<std::string> database;
 };
 

@@ -155,21 +155,24 @@ void HostSession::Deliver(const Event& event) {
                event);
 }
 
+void HostSession::Play(int n, const std::string& action, const Event& event, std::ostream* trace) {
+    m_drawing.Application()->EngineDisplay()->ResetCounts();
+    const auto begin = std::chrono::steady_clock::now();
+    Deliver(event);
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+    Trace(n, action, took.count(), trace);
+    m_lastLine = n;
+}
+
 void HostSession::Play(const std::vector<ScriptLine>& lines, std::ostream* trace) {
-    const auto& display = m_drawing.Application()->EngineDisplay();
-    auto play = [&](int n, const std::string& action, const Event& event) {
-        display->ResetCounts();
-        const auto begin = std::chrono::steady_clock::now();
-        Deliver(event);
-        const std::chrono::duration<double, std::micro> took =
-            std::chrono::steady_clock::now() - begin;
-        Trace(n, action, took.count(), trace);
-    };
     for (const ScriptLine& line : lines) {
-        play(line.number, line.action, line.event);
+        Play(line.number, line.action, line.event, trace);
     }
+}
+
+void HostSession::Close(std::ostream* trace) {
     if (CommandRunning()) {
-        play(lines.empty() ? 1 : lines.back().number + 1, "terminate", event::Terminate{});
+        Play(m_lastLine + 1, "terminate", event::Terminate{}, trace);
     }
 }
 
@@ -204,8 +207,10 @@ void HostSession::Trace(int n, const std::string& action, double us, std::ostrea
     m_recordsSeen = records.size();
 }
 
-void HostSession::WriteSvg(const std::string& file) const {
-    host::WriteSvg(file, m_drawing.Current(), m_drawing.Application()->EngineDisplay()->Items(),
+void HostSession::WriteSvg(const std::string& file, bool preview) const {
+    const auto& display = m_drawing.Application()->EngineDisplay()->Items();
+    host::WriteSvg(file, m_drawing.Current(),
+                   preview ? std::span(display) : std::span<const engine::DisplayItem>(),
                    m_drawing.Window()->UnitsPerPixel());
 }
 

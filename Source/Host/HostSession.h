@@ -41,12 +41,14 @@ class HostSession {
     // drawing lacks or a size the bar does not list.
     void Check(const std::vector<ScriptLine>& lines, const std::string& script) const;
 
-    // Plays every line, writing the trace line of each to `trace` when given. A
-    // command still running at the end is terminated, as when the drawing is
-    // closed, and traced as one more "terminate".
+    // Plays every line, writing the trace line of each to `trace` when given.
     void Play(const std::vector<ScriptLine>& lines, std::ostream* trace);
+    // Closes the drawing: a command still running is terminated and traced as one
+    // more "terminate", numbered after the script's last line.
+    void Close(std::ostream* trace);
 
-    void WriteSvg(const std::string& file) const;
+    // The drawing as it stands, with the last preview on top when `preview`.
+    void WriteSvg(const std::string& file, bool preview) const;
 
     const EngineDrawing& Engine() const { return m_drawing; }
     const ErrorReporter& Errors() const { return *m_reporter; }
@@ -56,6 +58,7 @@ class HostSession {
   private:
     void Deliver(const Event& event);
     void Start();
+    void Play(int n, const std::string& action, const Event& event, std::ostream* trace);
     void Trace(int n, const std::string& action, double us, std::ostream* trace);
 
     EngineDrawing m_drawing;
@@ -74,6 +77,7 @@ class HostSession {
     std::size_t m_errorsSeen = 0;
     std::size_t m_messagesSeen = 0;
     std::size_t m_recordsSeen = 0;
+    int m_lastLine = 0;
 };
 
 }  // namespace morvane::host

@@ -54,12 +54,15 @@ int Run(const RunOptions& options) {
             throw std::runtime_error(*options.trace + ": cannot be written");
         }
     }
-    session.Play(script, options.trace ? &trace : nullptr);
+    std::ostream* traced = options.trace ? &trace : nullptr;
+    session.Play(script, traced);
+    // The picture shows what the user saw last, before the drawing is closed.
+    if (options.svg) {
+        session.WriteSvg(*options.svg, options.preview);
+    }
+    session.Close(traced);
     if (options.trace && !trace) {
         throw std::runtime_error(*options.trace + ": cannot be written");
-    }
-    if (options.svg) {
-        session.WriteSvg(*options.svg);
     }
     return 0;
 }

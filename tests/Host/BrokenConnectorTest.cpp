@@ -10,6 +10,8 @@ struct Breaking {
     Polyline points;
     Gaps gaps;
     std::vector<Polyline> pieces;
+
+    friend void PrintTo(const Breaking& breaking, std::ostream* out) { *out << breaking.name; }
 };
 
 class BreakAtGapsCases : public ::testing::TestWithParam<Breaking> {};

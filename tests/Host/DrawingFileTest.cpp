@@ -20,6 +20,8 @@ struct BadInput {
     std::string text;
     // Each must appear in the message.
     std::vector<std::string> says;
+
+    friend void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
 };
 
 class RefusedDrawing : public ::testing::TestWithParam<BadInput> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 
 #include "Host/GapDatabase.h"
 #include "TempFolder.h"
+#include "TestDatabase.h"
 
 namespace morvane::host {
 namespace {
@@ -68,13 +70,23 @@ class HostProgram : public ::testing::Test {
         return lines;
     }
 
-    Outcome RunSession(const std::string& script, const std::string& drawing = kCrossings) {
-        return Run({"run", drawing, "--script", Script("s.jsonl", script), "--trace",
-                    (m_folder / "trace.jsonl").string(), "--svg", (m_folder / "out.svg").string(),
-                    "--db", Database()});
+    Outcome RunSession(const std::string& script, const std::string& drawing = kCrossings,
+                       const std::vector<std::string>& more = {}) {
+        std::vector<std::string> arguments{"run",      drawing,
+                                           "--script", Script("s.jsonl", script),
+                                           "--trace",  (m_folder / "trace.jsonl").string(),
+                                           "--svg",    (m_folder / "out.svg").string()};
+        if (std::find(more.begin(), more.end(), "--db") == more.end()) {
+            arguments.insert(arguments.end(), {"--db", Database()});
+        }
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Run(arguments);
     }
 
     std::string Database() const { return (m_folder / "gaps.sqlite").string(); }
+    static std::string Canonical(const std::string& file) {
+        return std::filesystem::canonical(file).string();
+    }
 
     static Gaps GapsOf(const json& gaps) {
         Gaps result;
@@ -124,7 +136,7 @@ TEST_F(HostProgram, ASessionBindsGapsAndRecordsAndTheTraceAgreesWithTheDatabase)
     EXPECT_EQ(GapsOf(last["records"][0]["gaps"]), placed);
     EXPECT_TRUE(last["errors"].empty()) << last.dump();
 
-    auto stored = GapDatabase(Database()).Recorded(std::filesystem::canonical(kCrossings).string());
+    auto stored = GapDatabase(Database()).Recorded(Canonical(kCrossings));
     EXPECT_EQ(stored, (std::map<std::string, Gaps>{{"W1", placed}}));
     std::string svg = Read(m_folder / "out.svg");
     EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
@@ -147,16 +159,39 @@ TEST_F(HostProgram, ACommandLeftRunningIsEndedAndItsConnectorRecorded) {
     Outcome outcome = RunSession(
         "{\"do\": \"start\"}\n"
         "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
-        "{\"do\": \"click\", \"button\": 1, \"x\": 0.1, \"y\": 0.1008}\n");
+        "{\"do\": \"move\", \"x\": 0.05, \"y\": 0.1008}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.05, \"y\": 0.1008}\n",
+        kCrossings, {"--preview"});
 
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     auto trace = Trace();
-    ASSERT_EQ(trace.size(), 4u);
-    EXPECT_EQ(trace[3]["n"], 4);
-    EXPECT_EQ(trace[3]["do"], "terminate");
-    EXPECT_TRUE(trace[3]["ended"].get<bool>());
-    ASSERT_EQ(trace[3]["records"].size(), 1u);
-    EXPECT_EQ(GapsOf(trace[3]["records"][0]["gaps"]), GapsOf(trace[2]["gaps"]["W1"]));
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace[4]["n"], 5);
+    EXPECT_EQ(trace[4]["do"], "terminate");
+    EXPECT_TRUE(trace[4]["ended"].get<bool>());
+    ASSERT_EQ(trace[4]["records"].size(), 1u);
+    EXPECT_EQ(GapsOf(trace[4]["records"][0]["gaps"]), GapsOf(trace[3]["gaps"]["W1"]));
+    const std::string svg = Read(m_folder / "out.svg");
+    EXPECT_NE(svg.find("<g data-picture=\"2\""), std::string::npos)
+        << "the SVG shows the cursor picture the user saw last\n"
+        << svg;
+    EXPECT_NE(svg.find("<ellipse"), std::string::npos) << "and the preview circle";
+}
+
+TEST_F(HostProgram, RecordsInAPostgresDatabaseGivenByItsUrl) {
+    auto database = testing::TestDatabase::Make(testing::TestDatabase::Backend::Postgres);
+    if (!database) {
+        GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server to test "
+                        "against (scripts/test starts one)";
+    }
+    Outcome outcome = RunSession(kBindGapAndLetGo, kCrossings, {"--db", database->Url()});
+
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    ASSERT_EQ(trace[4]["records"].size(), 1u) << trace[4].dump();
+    EXPECT_EQ(GapDatabase(database->Url()).Recorded(Canonical(kCrossings)),
+              (std::map<std::string, Gaps>{{"W1", GapsOf(trace[4]["records"][0]["gaps"])}}));
 }
 
 TEST_F(HostProgram, ADatabaseThatIsAwayIsReportedOnStandardErrorAndTheRunGoesOn) {

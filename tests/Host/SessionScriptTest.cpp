@@ -69,14 +69,17 @@ TEST(SessionScript, RefusesALineThatCannotBeReadWithItsNumber) {
 TEST(CommandLine, ReadsARunWithEveryOptionInAnyOrder) {
     CommandLine line =
         ParseCommandLine({"run", "--svg", "o.svg", "d.json", "--db", "postgresql://h/db",
-                          "--script", "s.jsonl", "--trace", "t.jsonl"});
+                          "--script", "s.jsonl", "--preview", "--trace", "t.jsonl"});
     EXPECT_FALSE(line.help);
     EXPECT_EQ(line.run.drawing, "d.json");
     EXPECT_EQ(line.run.script, "s.jsonl");
     EXPECT_EQ(line.run.trace, "t.jsonl");
     EXPECT_EQ(line.run.svg, "o.svg");
     EXPECT_EQ(line.run.database, "postgresql://h/db");
-    EXPECT_FALSE(ParseCommandLine({"run", "d.json", "--script", "s"}).run.trace.has_value());
+    EXPECT_TRUE(line.run.preview);
+    const RunOptions plain = ParseCommandLine({"run", "d.json", "--script", "s"}).run;
+    EXPECT_FALSE(plain.trace.has_value());
+    EXPECT_FALSE(plain.preview);
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
     EXPECT_TRUE(ParseCommandLine({"run", "--help"}).help);
 }
@@ -91,6 +94,7 @@ TEST(CommandLine, RefusesArgumentsThatMakeNoRun) {
         {{"run", "d.json", "--script", "s", "--script", "t"}, "--script given twice"},
         {{"run", "d.json", "e.json", "--script", "s"}, "more than one drawing"},
         {{"run", "d.json", "--script", "s", "--colour", "red"}, "unknown option --colour"},
+        {{"run", "d.json", "--script", "s", "--preview"}, "give --svg"},
     };
     for (const auto& [arguments, says] : cases) {
         SCOPED_TRACE(says);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "TempFolder.h"
@@ -44,5 +45,13 @@ class TestDatabase {
 };
 
 std::string BackendName(TestDatabase::Backend backend);
+
+}  // namespace morvane::host::testing
+
+namespace morvane::host::testing {
+
+inline void PrintTo(TestDatabase::Backend backend, std::ostream* out) {
+    *out << BackendName(backend);
+}
 
 }  // namespace morvane::host::testing
