@@ -30,7 +30,7 @@ platform::Ref<platform::Object> DrawingObject::GetGeometry() {
 }
 
 void DrawingObject::GetRange(double& xlo, double& ylo, double& xhi, double& yhi) {
-    const Box& range = Range();
+    const Box range = Range();
     xlo = range.min_corner().x;
     ylo = range.min_corner().y;
     xhi = range.max_corner().x;

@@ -33,7 +33,7 @@ class DrawingObject : public virtual platform::IDrawingObject,
     const std::string& Id() const { return m_id; }
     ObjectKind Kind() const { return m_kind; }
     const PolylineGeometry& Polyline() const { return m_geometry; }
-    const Box& Range() const { return m_geometry.GetPath().Envelope(); }
+    Box Range() const { return m_geometry.GetPath().Envelope(); }
 
     std::int32_t Type() override;
     platform::Ref<platform::Object> GetGeometry() override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/algorithms/distance.hpp>
-#include <boost/geometry/algorithms/envelope.hpp>
 #include <boost/geometry/algorithms/expand.hpp>
 #include <boost/geometry/algorithms/intersects.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -88,6 +87,14 @@ std::vector<Crossing> Assemble(std::vector<Piece> pieces) {
     return crossings;
 }
 
+Box EnvelopeOf(std::span<const Point> vertices) {
+    Box envelope(vertices.front(), vertices.front());
+    for (const Point& p : vertices.subspan(1)) {
+        bg::expand(envelope, p);
+    }
+    return envelope;
+}
+
 bool IsPointOutline(const CircleShape& outline) {
     return outline.a == 0.0 && outline.b == 0.0;
 }
@@ -96,16 +103,13 @@ bool IsPointOutline(const CircleShape& outline) {
 
 struct Path::Cache {
     std::vector<double> cumulative;
+    Box envelope;
     std::optional<SegmentTree> tree;
 };
 
 Path::Path(VertexList vertices) : m_vertices(std::move(vertices)) {
     if (m_vertices.empty()) {
         RaiseEngineError(EngineError::InvalidArgument, "A path needs at least one vertex");
-    }
-    bg::envelope(Vertices().front(), m_envelope);
-    for (const Point& p : m_vertices) {
-        bg::expand(m_envelope, p);
     }
 }
 
@@ -131,6 +135,7 @@ const Path::Cache& Path::Cached() const {
             length += Distance(m_vertices[i - 1], m_vertices[i]);
             cache->cumulative.push_back(length);
         }
+        cache->envelope = EnvelopeOf(Vertices());
         if (SegmentCount() > kIndexedAbove) {
             std::vector<SegmentValue> values;
             values.reserve(SegmentCount());
@@ -143,6 +148,10 @@ const Path::Cache& Path::Cached() const {
         m_cache = std::move(cache);
     }
     return *m_cache;
+}
+
+Box Path::Envelope() const {
+    return Indexed() ? Cached().envelope : EnvelopeOf(Vertices());
 }
 
 bool Path::Indexed() const {
@@ -393,10 +402,11 @@ double Path::DistanceToPath(const Path& other, Point& nearest) const {
 }
 
 bool Path::Meets(const Box& box) const {
-    if (bg::covered_by(m_envelope, box)) {
+    const Box envelope = Envelope();
+    if (bg::covered_by(envelope, box)) {
         return true;
     }
-    if (!bg::intersects(m_envelope, box)) {
+    if (!bg::intersects(envelope, box)) {
         return false;
     }
     for (std::size_t i : SegmentsNear(box)) {

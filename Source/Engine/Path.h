@@ -43,7 +43,8 @@ class Path {
     ~Path();
 
     std::span<const Point> Vertices() const { return {m_vertices.data(), m_vertices.size()}; }
-    const Box& Envelope() const { return m_envelope; }
+    // The smallest box holding the path (kept for long paths, worked out for short ones).
+    Box Envelope() const;
     // At least 1: a path of one vertex has one segment of length zero.
     std::size_t SegmentCount() const;
     std::pair<Point, Point> Segment(std::size_t i) const;
@@ -81,7 +82,6 @@ class Path {
     double DistanceToPath(const Path& other, Point& nearest) const;
 
     VertexList m_vertices;
-    Box m_envelope;
     mutable std::unique_ptr<Cache> m_cache;
 };
 
