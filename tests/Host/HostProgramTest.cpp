@@ -117,6 +117,9 @@ TEST_F(HostProgram, ASessionBindsGapsAndRecordsAndTheTraceAgreesWithTheDatabase)
     EXPECT_EQ(trace[0]["do"], "start");
     EXPECT_TRUE(trace[0]["bound"].is_null());
     EXPECT_EQ(trace[1]["bound"], "W1");
+    EXPECT_TRUE(trace[0]["gaps"].empty());
+    EXPECT_EQ(trace[1]["gaps"], json::parse(R"({"W1": []})"))
+        << "binding makes the connector a store through the sheet";
     EXPECT_FALSE(trace[1]["prompt"].get<std::string>().empty());
     EXPECT_GE(trace[2]["refreshes"], 1) << "a move redraws the preview";
     EXPECT_FALSE(trace[2]["display"].empty());
