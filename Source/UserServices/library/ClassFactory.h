@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -43,7 +42,7 @@ class ClassFactory {
     const MvGuid& m_classId;
     std::string_view m_className;
     Maker m_maker;
-    std::atomic<std::uint32_t> m_references{1};
+    std::uint32_t m_references = 1;
 };
 
 }  // namespace morvane::server

@@ -32,13 +32,7 @@ bool SameName(std::string_view a, std::string_view b) {
     });
 }
 
-MvResult Failed(std::exception_ptr thrown, MvErrorInfo* error) {
-    FillErrorInfo(thrown, error);
-    return MV_DISP_E_EXCEPTION;
-}
-
-}  // namespace
-
+// Fills an error for the host from whatever was thrown.
 void FillErrorInfo(std::exception_ptr thrown, MvErrorInfo* error) {
     if (error == nullptr) {
         return;
@@ -50,6 +44,13 @@ void FillErrorInfo(std::exception_ptr thrown, MvErrorInfo* error) {
     error->helpFile = automation::CopyText(failure.HelpFile());
     error->helpContext = failure.HelpContext();
 }
+
+MvResult Failed(std::exception_ptr thrown, MvErrorInfo* error) {
+    FillErrorInfo(thrown, error);
+    return MV_DISP_E_EXCEPTION;
+}
+
+}  // namespace
 
 const MvDispatchVtbl ControlObject::kVtbl = {
     [](MvDispatch* self, const MvGuid* iid, void** out) {

@@ -64,7 +64,4 @@ class ControlObject {
     std::uint32_t m_nextCookie = 1;
 };
 
-// Fills an error for the host from whatever was thrown.
-void FillErrorInfo(std::exception_ptr thrown, MvErrorInfo* error);
-
 }  // namespace morvane::server
