@@ -109,16 +109,14 @@ bool IntersectionScan::ObjectIntersects(const Ref<platform::Object>& object) {
         double a = 0.0;
         double b = 0.0;
         return Use(m_context.state.m_oGeometry).DistanceTo(geometry, a, b) == 0.0;
-    } catch (const platform::AutomationError& error) {
+    } catch (...) {
+        const platform::AutomationError error =
+            platform::AsAutomationError(std::current_exception());
         // An object without the member simply does not cross.
         if (error.Number() !=
             static_cast<std::int32_t>(platform::ErrorNumber::MemberNotSupported)) {
             platform::ReportToHost(m_context.Reporter(), error, "ObjectIntersects");
         }
-    } catch (const std::exception&) {
-        platform::ReportToHost(m_context.Reporter(),
-                               platform::AsAutomationError(std::current_exception()),
-                               "ObjectIntersects");
     }
     return false;
 }

@@ -272,6 +272,24 @@ TEST_F(Scan, OtherFailureOfTheCrossingTestIsReportedAndTheScanGoesOn) {
         (std::vector<fake::Report>{FakeFailure(ErrorNumber::InvalidCall, "ObjectIntersects")}));
 }
 
+// A drawing object whose geometry cannot be had for a reason the platform does not name.
+class UnnamedFailure final : public platform::HasType, public platform::HasGetGeometry {
+  public:
+    std::int32_t Type() override { return platform::kLineType; }
+    Ref<platform::Object> GetGeometry() override { throw 42; }
+};
+
+TEST_F(Scan, FailureOfAnyKindInTheCrossingTestIsReportedThere) {
+    const auto l1 = world.MakeLineCrossing("L1", 1, -1, 1, 1);
+    world.FindInBox({wire.graphic, std::make_shared<UnnamedFailure>(), l1});
+    Bind(wire);
+
+    EXPECT_EQ(Crossing(), (std::vector<Ref<platform::Object>>{l1}));
+    EXPECT_EQ(
+        world.reporter->reports,
+        (std::vector<fake::Report>{Raised(ErrorNumber::AutomationFailure, "ObjectIntersects")}));
+}
+
 TEST_F(Scan, CrossingTestWithoutAConnectorGeometryIsReported) {
     const auto l1 = world.MakeLineCrossing("L1", 1, -1, 1, 1);
     EXPECT_FALSE(command.ObjectIntersects(l1));
