@@ -117,14 +117,6 @@ Path::Path(Path&&) noexcept = default;
 Path& Path::operator=(Path&&) noexcept = default;
 Path::~Path() = default;
 
-std::size_t Path::SegmentCount() const {
-    return m_vertices.size() > 1 ? m_vertices.size() - 1 : 1;
-}
-
-std::pair<Point, Point> Path::Segment(std::size_t i) const {
-    return {m_vertices[i], m_vertices[std::min(i + 1, m_vertices.size() - 1)]};
-}
-
 const Path::Cache& Path::Cached() const {
     if (!m_cache) {
         auto cache = std::make_unique<Cache>();
@@ -402,15 +394,21 @@ double Path::DistanceToPath(const Path& other, Point& nearest) const {
 }
 
 bool Path::Meets(const Box& box) const {
-    const Box envelope = Envelope();
-    if (bg::covered_by(envelope, box)) {
-        return true;
-    }
-    if (!bg::intersects(envelope, box)) {
+    if (!Indexed()) {
+        for (std::size_t i = 0; i < SegmentCount(); ++i) {
+            const auto [a, b] = Segment(i);
+            if (SegmentMeetsBox(a, b, box)) {
+                return true;
+            }
+        }
         return false;
     }
-    for (std::size_t i : SegmentsNear(box)) {
-        const auto [a, b] = Segment(i);
+    const Cache& cache = Cached();
+    if (bg::covered_by(cache.envelope, box)) {
+        return true;
+    }
+    for (auto it = cache.tree->qbegin(bgi::intersects(box)); it != cache.tree->qend(); ++it) {
+        const auto [a, b] = Segment(it->second);
         if (SegmentMeetsBox(a, b, box)) {
             return true;
         }

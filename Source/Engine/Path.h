@@ -46,8 +46,10 @@ class Path {
     // The smallest box holding the path (kept for long paths, worked out for short ones).
     Box Envelope() const;
     // At least 1: a path of one vertex has one segment of length zero.
-    std::size_t SegmentCount() const;
-    std::pair<Point, Point> Segment(std::size_t i) const;
+    std::size_t SegmentCount() const { return m_vertices.size() > 1 ? m_vertices.size() - 1 : 1; }
+    std::pair<Point, Point> Segment(std::size_t i) const {
+        return {m_vertices[i], m_vertices[i + 1 < m_vertices.size() ? i + 1 : i]};
+    }
     // The segments whose boxes meet `box`, in path order.
     std::vector<std::size_t> SegmentsNear(const Box& box) const;
     double Length() const;

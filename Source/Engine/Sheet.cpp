@@ -1,24 +1,60 @@
 #include "Engine/Sheet.h"
 
 #include <algorithm>
+#include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/geometry/strategies/strategies.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 #include <cctype>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <utility>
 
 #include "Engine/EngineError.h"
+#include "Engine/Segments.h"
 
 namespace morvane::engine {
 
+namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 namespace {
 
-using ObjectValue = std::pair<Box, std::uint32_t>;
+// What the index keeps of an object besides its box: its place on the sheet and,
+// for an object of one segment, which diagonal of the box that segment is, so that
+// most objects can be tested against a query box without being read.
+enum class Outline : std::uint8_t { Rising, Falling, Polyline };
+
+struct Entry {
+    std::uint32_t position;
+    Outline outline;
+
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+using ObjectValue = std::pair<Box, Entry>;
+
+// Enough room for a typical query's finds without growing.
+constexpr std::size_t kExpectedFinds = 256;
+
+// Asks for every cache line of the object, its inline vertices included.
+void PrefetchObject(const DrawingObject& object) {
+    const char* start = reinterpret_cast<const char*>(&object);
+    for (std::size_t offset = 0; offset < sizeof(DrawingObject); offset += 64) {
+        __builtin_prefetch(start + offset);
+    }
+}
+
+ObjectValue ValueOf(const DrawingObject& object, std::size_t position) {
+    const std::span<const Point> vertices = object.Polyline().GetPath().Vertices();
+    Outline outline = Outline::Polyline;
+    if (vertices.size() == 2) {
+        const Point a = vertices[0];
+        const Point b = vertices[1];
+        outline = (a.x <= b.x) == (a.y <= b.y) ? Outline::Rising : Outline::Falling;
+    }
+    return {object.Range(), {static_cast<std::uint32_t>(position), outline}};
+}
 
 std::string ClassKey(const std::string& classId) {
     std::string key = classId;
@@ -49,7 +85,7 @@ void Sheet::Add(platform::Ref<DrawingObject> object) {
     }
     const auto position = static_cast<std::uint32_t>(m_objects.size());
     if (m_index) {
-        m_index->tree.insert({object->Range(), position});
+        m_index->tree.insert(ValueOf(*object, position));
     }
     m_objects.push_back(std::move(object));
 }
@@ -65,7 +101,7 @@ void Sheet::BuildIndex() {
     std::vector<ObjectValue> values;
     values.reserve(m_objects.size());
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
-        values.emplace_back(m_objects[i]->Range(), static_cast<std::uint32_t>(i));
+        values.push_back(ValueOf(*m_objects[i], i));
     }
     // Bulk loading packs the tree, which makes it both smaller and quicker to query.
     m_index = std::make_unique<Index>(Index{{values.begin(), values.end()}});
@@ -81,18 +117,66 @@ Sheet::Index& Sheet::Indexed() {
 std::vector<std::size_t> Sheet::Candidates(const Box& box) {
     std::vector<std::size_t> found;
     Indexed().tree.query(bgi::intersects(box),
-                         boost::make_function_output_iterator(
-                             [&](const ObjectValue& value) { found.push_back(value.second); }));
+                         boost::make_function_output_iterator([&](const ObjectValue& value) {
+                             found.push_back(value.second.position);
+                         }));
     std::sort(found.begin(), found.end());
     return found;
 }
 
-std::vector<platform::Ref<DrawingObject>> Sheet::InBox(const Box& box) {
-    std::vector<platform::Ref<DrawingObject>> found;
-    for (std::size_t i : Candidates(box)) {
+std::vector<std::size_t> Sheet::Matching(const Box& box) {
+    // The objects are read only where the index cannot decide, and all reads are
+    // announced ahead, so that their cache misses overlap instead of queueing.
+    std::vector<std::size_t> positions;
+    std::vector<std::size_t> undecided;
+    positions.reserve(kExpectedFinds);
+    undecided.reserve(kExpectedFinds);
+    Indexed().tree.query(bgi::intersects(box),
+                         boost::make_function_output_iterator([&](const ObjectValue& value) {
+                             const Box& range = value.first;
+                             const Point lo = range.min_corner();
+                             const Point hi = range.max_corner();
+                             const std::size_t position = value.second.position;
+                             if (bg::covered_by(range, box)) {
+                                 positions.push_back(position);
+                             } else if (value.second.outline == Outline::Rising) {
+                                 if (SegmentMeetsBox(lo, hi, box)) {
+                                     positions.push_back(position);
+                                 }
+                             } else if (value.second.outline == Outline::Falling) {
+                                 if (SegmentMeetsBox({lo.x, hi.y}, {hi.x, lo.y}, box)) {
+                                     positions.push_back(position);
+                                 }
+                             } else {
+                                 __builtin_prefetch(&m_objects[position]);
+                                 undecided.push_back(position);
+                             }
+                         }));
+    for (std::size_t i : undecided) {
+        PrefetchObject(*m_objects[i]);
+    }
+    for (std::size_t i : undecided) {
         if (m_objects[i]->Polyline().GetPath().Meets(box)) {
-            found.push_back(m_objects[i]);
+            positions.push_back(i);
         }
+    }
+    std::sort(positions.begin(), positions.end());
+    // The caller copies the references next, which writes their counts.
+    for (std::size_t i : positions) {
+        __builtin_prefetch(&m_objects[i]);
+    }
+    for (std::size_t i : positions) {
+        __builtin_prefetch(m_objects[i].get(), 1);
+    }
+    return positions;
+}
+
+std::vector<platform::Ref<DrawingObject>> Sheet::InBox(const Box& box) {
+    const std::vector<std::size_t> positions = Matching(box);
+    std::vector<platform::Ref<DrawingObject>> found;
+    found.reserve(positions.size());
+    for (std::size_t i : positions) {
+        found.push_back(m_objects[i]);
     }
     return found;
 }
@@ -109,13 +193,16 @@ void Sheet::ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, boo
     }
     const Box box({std::min(xlo, xhi), std::min(ylo, yhi)},
                   {std::max(xlo, xhi), std::max(ylo, yhi)});
-    std::vector<platform::Ref<DrawingObject>> objects = InBox(box);
-    if (objects.empty()) {
+    const std::vector<std::size_t> positions = Matching(box);
+    if (positions.empty()) {
         result.reset();
         return;
     }
-    std::vector<platform::Ref<platform::Object>> found(std::make_move_iterator(objects.begin()),
-                                                       std::make_move_iterator(objects.end()));
+    std::vector<platform::Ref<platform::Object>> found;
+    found.reserve(positions.size());
+    for (std::size_t i : positions) {
+        found.push_back(m_objects[i]);
+    }
     result = std::make_shared<QueryResult>(std::move(found));
 }
 
