@@ -1,6 +1,7 @@
 #include "Engine/EngineGeometry.h"
 
 #include "Engine/EngineError.h"
+#include "platform/InterfaceCast.h"
 
 namespace morvane::engine {
 
@@ -8,7 +9,7 @@ const EngineGeometry& GeometryOf(const platform::Ref<platform::Object>& object) 
     if (!object) {
         RaiseEngineError(EngineError::ObjectNotSet, "No geometry was given");
     }
-    const auto* geometry = dynamic_cast<const EngineGeometry*>(object.get());
+    const auto* geometry = platform::InterfaceCast<const EngineGeometry>(object.get());
     if (geometry == nullptr) {
         RaiseEngineError(EngineError::TypeMismatch, "The object is not a geometry of this engine");
     }

@@ -150,22 +150,59 @@ bool Path::Indexed() const {
     return SegmentCount() > kIndexedAbove;
 }
 
-std::vector<std::size_t> Path::SegmentsNear(const Box& box) const {
-    std::vector<std::size_t> found;
+template <class Visit>
+void Path::ForSegmentsNear(const Box& box, Visit&& visit) const {
     if (Indexed()) {
         Cached().tree->query(bgi::intersects(box),
-                             boost::make_function_output_iterator([&](const SegmentValue& value) {
-                                 found.push_back(value.second);
-                             }));
-        std::sort(found.begin(), found.end());
-    } else {
-        for (std::size_t i = 0; i < SegmentCount(); ++i) {
-            const auto [a, b] = Segment(i);
-            if (bg::intersects(SegmentBox(a, b), box)) {
-                found.push_back(i);
-            }
+                             boost::make_function_output_iterator(
+                                 [&](const SegmentValue& value) { visit(value.second); }));
+        return;
+    }
+    for (std::size_t i = 0; i < SegmentCount(); ++i) {
+        const auto [a, b] = Segment(i);
+        if (std::max(a.x, b.x) >= box.min_corner().x && std::min(a.x, b.x) <= box.max_corner().x &&
+            std::max(a.y, b.y) >= box.min_corner().y && std::min(a.y, b.y) <= box.max_corner().y) {
+            visit(i);
         }
     }
+}
+
+template <class Consider>
+void Path::ForNearestSegments(const Box& probe, const double& best, Consider&& consider) const {
+    const Cache& cache = Cached();
+    const auto within = [&](double reach) {
+        const Box wide({probe.min_corner().x - reach, probe.min_corner().y - reach},
+                       {probe.max_corner().x + reach, probe.max_corner().y + reach});
+        bool any = false;
+        cache.tree->query(bgi::intersects(wide),
+                          boost::make_function_output_iterator([&](const SegmentValue& value) {
+                              any = true;
+                              consider(value.second);
+                          }));
+        return any;
+    };
+    if (best < kInfinity) {
+        within(best);
+        return;
+    }
+    // Widen the search until some segment is seen; the nearest one then lies within
+    // the best distance found so far.
+    double reach = cache.cumulative.back() / static_cast<double>(SegmentCount());
+    if (!(reach > 0.0)) {
+        reach = 1.0;
+    }
+    while (!within(reach)) {
+        reach *= 2.0;
+    }
+    if (best > reach) {
+        within(best);
+    }
+}
+
+std::vector<std::size_t> Path::SegmentsNear(const Box& box) const {
+    std::vector<std::size_t> found;
+    ForSegmentsNear(box, [&](std::size_t i) { found.push_back(i); });
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -189,14 +226,7 @@ Nearest Path::ClosestTo(Point p) const {
         }
         return best;
     }
-    const SegmentTree& tree = *Cached().tree;
-    for (auto it = tree.qbegin(bgi::nearest(p, static_cast<unsigned>(tree.size())));
-         it != tree.qend(); ++it) {
-        if (bg::distance(p, it->first) > best.distance) {
-            break;
-        }
-        consider(it->second);
-    }
+    ForNearestSegments(Box(p, p), best.distance, consider);
     return best;
 }
 
@@ -228,12 +258,12 @@ std::vector<Crossing> Path::Intersections(const GeometryView& other) const {
         pieces.push_back({i, t, t, p, p});
     };
     if (const Point* p = std::get_if<Point>(&other)) {
-        for (std::size_t i : SegmentsNear(Box(*p, *p))) {
+        ForSegmentsNear(Box(*p, *p), [&](std::size_t i) {
             const auto [a, b] = Segment(i);
             if (OnSegment(a, b, *p)) {
                 pointPiece(i, *p);
             }
-        }
+        });
     } else if (const CircleShape* outline = std::get_if<CircleShape>(&other)) {
         if (IsPointOutline(*outline)) {
             return Intersections(outline->centre);
@@ -241,13 +271,13 @@ std::vector<Crossing> Path::Intersections(const GeometryView& other) const {
         const double reach = std::max(outline->a, outline->b) / 2.0;
         const Box around({outline->centre.x - reach, outline->centre.y - reach},
                          {outline->centre.x + reach, outline->centre.y + reach});
-        for (std::size_t i : SegmentsNear(around)) {
+        ForSegmentsNear(around, [&](std::size_t i) {
             const auto [a, b] = Segment(i);
             const OutlineMeeting meeting = MeetOutline(a, b, *outline);
             for (std::size_t k = 0; k < meeting.count; ++k) {
                 pointPiece(i, meeting.points[k]);
             }
-        }
+        });
     } else {
         const Path& path = *std::get<const Path*>(other);
         ForCandidatePairs(path, [&](std::size_t i, std::size_t j) {
@@ -266,22 +296,18 @@ std::vector<Crossing> Path::Intersections(const GeometryView& other) const {
     return Assemble(std::move(pieces));
 }
 
-void Path::ForCandidatePairs(const Path& other,
-                             const std::function<void(std::size_t, std::size_t)>& pair) const {
+template <class Pair>
+void Path::ForCandidatePairs(const Path& other, Pair&& pair) const {
     // Walk the segments of the shorter path and look up the longer one's.
     if (other.SegmentCount() <= SegmentCount()) {
         for (std::size_t j = 0; j < other.SegmentCount(); ++j) {
             const auto [c, d] = other.Segment(j);
-            for (std::size_t i : SegmentsNear(SegmentBox(c, d))) {
-                pair(i, j);
-            }
+            ForSegmentsNear(SegmentBox(c, d), [&](std::size_t i) { pair(i, j); });
         }
     } else {
         for (std::size_t i = 0; i < SegmentCount(); ++i) {
             const auto [a, b] = Segment(i);
-            for (std::size_t j : other.SegmentsNear(SegmentBox(a, b))) {
-                pair(i, j);
-            }
+            other.ForSegmentsNear(SegmentBox(a, b), [&](std::size_t j) { pair(i, j); });
         }
     }
 }
@@ -369,26 +395,20 @@ double Path::DistanceToPath(const Path& other, Point& nearest) const {
         }
         return best;
     }
-    // Nearest segments first from the longer path's index (past the pairwise limit it
-    // has one), until their boxes lie farther than the best distance found.
+    // Past the pairwise limit the longer path has an index: for each segment of the
+    // shorter one, only the index's segments within the best distance so far count.
     const bool thisIndexed = SegmentCount() >= other.SegmentCount();
     const Path& indexed = thisIndexed ? *this : other;
     const Path& walked = thisIndexed ? other : *this;
-    const SegmentTree& tree = *indexed.Cached().tree;
     for (std::size_t k = 0; k < walked.SegmentCount(); ++k) {
         const auto [c, d] = walked.Segment(k);
-        const Box box = SegmentBox(c, d);
-        for (auto it = tree.qbegin(bgi::nearest(box, static_cast<unsigned>(tree.size())));
-             it != tree.qend(); ++it) {
-            if (bg::distance(box, it->first) > best) {
-                break;
-            }
+        indexed.ForNearestSegments(SegmentBox(c, d), best, [&](std::size_t i) {
             if (thisIndexed) {
-                consider(it->second, k);
+                consider(i, k);
             } else {
-                consider(k, it->second);
+                consider(k, i);
             }
-        }
+        });
     }
     return best;
 }

@@ -2,7 +2,6 @@
 
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -77,9 +76,17 @@ class Path {
     struct Cache;
     const Cache& Cached() const;
     bool Indexed() const;
+    // Calls `visit` with each segment whose box meets `box` (in no particular order).
+    template <class Visit>
+    void ForSegmentsNear(const Box& box, Visit&& visit) const;
+    // For an indexed path: calls `consider` with every segment whose box lies within
+    // `best` of `probe`, where `consider` may lower `best`; an infinite `best` is
+    // first brought down by widening the search until a segment is seen.
+    template <class Consider>
+    void ForNearestSegments(const Box& probe, const double& best, Consider&& consider) const;
     // Calls `pair` with each pair of segments (this path's, the other's) whose boxes meet.
-    void ForCandidatePairs(const Path& other,
-                           const std::function<void(std::size_t, std::size_t)>& pair) const;
+    template <class Pair>
+    void ForCandidatePairs(const Path& other, Pair&& pair) const;
     double DistanceToOutline(const CircleShape& outline, Point& nearest) const;
     double DistanceToPath(const Path& other, Point& nearest) const;
 
