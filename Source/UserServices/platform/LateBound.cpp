@@ -1,5 +1,6 @@
 #include "platform/LateBound.h"
 
+#include "platform/InterfaceCast.h"
 #include "platform/Reference.h"
 
 namespace morvane::platform::late {
@@ -9,7 +10,7 @@ namespace {
 template <class Member>
 Member& Bind(const Ref<Object>& object) {
     Object& target = Use(object);
-    auto* member = dynamic_cast<Member*>(&target);
+    auto* member = InterfaceCast<Member>(&target);
     if (member == nullptr) {
         Raise(ErrorNumber::MemberNotSupported);
     }
