@@ -1,5 +1,7 @@
 #include "interaction/HoverFeedback.h"
 
+#include <utility>
+
 #include "command/Gapping.h"
 #include "command/GappingCursorModes.h"
 #include "command/PromptTexts.h"
@@ -38,9 +40,11 @@ void HoverFeedback::MouseMove(double x, double y) {
             Ref<platform::IGeometryFactory> factory = Use(s.m_oRadApp).GeometryFactory();
             std::int32_t markerStyle = s.m_oRadApp->VertexStyle();
             for (std::int32_t i = 0; i < s.m_lVertexCount; ++i) {
-                const Ref<platform::IPoint> marker = Use(factory).CreatePoint();
-                Use(marker).Set(platform::ElementAt(s.m_aVertices, 2 * std::int64_t{i}),
-                                platform::ElementAt(s.m_aVertices, 2 * std::int64_t{i} + 1));
+                Ref<platform::IPoint> point = Use(factory).CreatePoint();
+                Use(point).Set(platform::ElementAt(s.m_aVertices, 2 * std::int64_t{i}),
+                               platform::ElementAt(s.m_aVertices, 2 * std::int64_t{i} + 1));
+                // Handed to the display as it takes it, without one more count on the point.
+                const Ref<platform::Object> marker = std::move(point);
                 display->Add(marker, markerStyle, kMarkerMode, 0);
             }
         }
