@@ -199,17 +199,6 @@ void Path::ForNearestSegments(const Box& probe, const double& best, Consider&& c
     }
 }
 
-std::vector<std::size_t> Path::SegmentsNear(const Box& box) const {
-    std::vector<std::size_t> found;
-    ForSegmentsNear(box, [&](std::size_t i) { found.push_back(i); });
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-double Path::Length() const {
-    return Cached().cumulative.back();
-}
-
 Nearest Path::ClosestTo(Point p) const {
     Nearest best{m_vertices.front(), kInfinity, 0};
     const auto consider = [&](std::size_t i) {

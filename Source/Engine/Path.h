@@ -49,9 +49,6 @@ class Path {
     std::pair<Point, Point> Segment(std::size_t i) const {
         return {m_vertices[i], m_vertices[i + 1 < m_vertices.size() ? i + 1 : i]};
     }
-    // The segments whose boxes meet `box`, in path order.
-    std::vector<std::size_t> SegmentsNear(const Box& box) const;
-    double Length() const;
 
     // The nearest point of the path; of equally near ones, the first along the path.
     Nearest ClosestTo(Point p) const;

@@ -16,7 +16,6 @@ class PointGeometry final : public EngineGeometry, public virtual platform::IPoi
     double DistanceTo(double x, double y, double& further) override;
     double MinDistanceFromPoint(double x, double y, double& further) override;
 
-    Point At() const { return m_at; }
     GeometryView View() const override { return m_at; }
     Shape Snapshot() const override { return PointShape{m_at}; }
 
