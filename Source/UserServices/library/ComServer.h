@@ -181,7 +181,8 @@ struct MvEventSink {
 /*
  * A control instance.
  *  QueryInterface: IUnknown, IDispatch or the control's default interface (_Gapping,
- *      _GapBar) answer the same object, with a new reference.
+ *      _GapBar) answer the same object, with a new reference; Gapping also answers the
+ *      host-only MV_IID_GappingBinding (below).
  *  Invoke: args[0] is the first parameter (a property put's value is args[0]); result
  *      may be NULL when no value is wanted; error and argError may be NULL. A member
  *      that raised answers MV_DISP_E_EXCEPTION; a bad argument MV_DISP_E_TYPEMISMATCH
@@ -204,6 +205,28 @@ typedef struct MvDispatchVtbl {
 } MvDispatchVtbl;
 struct MvDispatch {
     const MvDispatchVtbl* vtbl;
+};
+
+/*
+ * Host-only extension, not part of the published type library: what a host that draws
+ * or traces the command needs and _Gapping does not publish. Gapping's dispatch object
+ * answers MV_IID_GappingBinding with this interface, of the same object (its AddRef and
+ * Release count the control, QueryInterface answers the control's own interfaces).
+ *  BoundConnector: puts the connector the command is bound to into *connector (an
+ *      MvObjectRef of the caller's), or empties it when the command is bound to none.
+ */
+static const MvGuid MV_IID_GappingBinding = {
+    0xB54E0537, 0x4EA0, 0x4967, {0x88, 0x0F, 0xD9, 0xBF, 0xC4, 0x6F, 0xD0, 0x38}};
+
+typedef struct MvGappingBinding MvGappingBinding;
+typedef struct MvGappingBindingVtbl {
+    MvResult (*QueryInterface)(MvGappingBinding* self, const MvGuid* iid, void** out);
+    uint32_t (*AddRef)(MvGappingBinding* self);
+    uint32_t (*Release)(MvGappingBinding* self);
+    MvResult (*BoundConnector)(MvGappingBinding* self, MvObjectRef* connector);
+} MvGappingBindingVtbl;
+struct MvGappingBinding {
+    const MvGappingBindingVtbl* vtbl;
 };
 
 /*

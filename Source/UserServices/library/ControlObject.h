@@ -24,7 +24,8 @@ class ControlObject {
     // The object's face, holding the one reference the object starts with.
     MvDispatch* Dispatch() { return &m_face.dispatch; }
 
-    MvResult QueryInterface(const MvGuid& iid, void** out);
+    // A control with interfaces of its own answers them before these.
+    virtual MvResult QueryInterface(const MvGuid& iid, void** out);
     std::uint32_t AddRef();
     std::uint32_t Release();
 

@@ -78,6 +78,10 @@ std::shared_ptr<LoadedServer> LoadedServer::Load(const std::filesystem::path& li
                               " is not an absolute path; only the path registered is loaded",
                           MV_E_INVALIDARG);
     }
+    std::error_code ignored;
+    if (!std::filesystem::exists(library, ignored)) {
+        throw ServerError("server library " + library.string() + " does not exist", MV_E_FAIL);
+    }
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
