@@ -9,6 +9,7 @@ namespace morvane::host {
 std::string UsageText() {
     return "usage: morvane-host run DRAWING --script S.jsonl [--trace T.jsonl]"
            " [--svg OUT.svg [--preview]] [--db URL]\n"
+           "                        [--library PATH] [--registry PATH]\n"
            "       morvane-host --help\n"
            "\n"
            "Opens DRAWING (a morvane-drawing JSON file), runs the Gapping command on it and\n"
@@ -21,6 +22,10 @@ std::string UsageText() {
            "  --preview         draw the last preview and cursor picture on top of the SVG\n"
            "  --db URL          where connectors are recorded: a postgresql:// URL, or the path\n"
            "                    of an SQLite file (default: $XDG_DATA_HOME/morvane/gaps.sqlite)\n"
+           "  --library PATH    the control library to register and run (default: the\n"
+           "                    libmorvane.so built with this program)\n"
+           "  --registry PATH   the registry store the library registers itself in, and where\n"
+           "                    the controls are found (default: a private store for the run)\n"
            "\n"
            "Errors reported by the command are printed on standard error, one line each.\n"
            "A command still running when the script ends is terminated, as when the drawing\n"
@@ -44,7 +49,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         {"--script", &script},
         {"--trace", &line.run.trace},
         {"--svg", &line.run.svg},
-        {"--db", &line.run.database}};
+        {"--db", &line.run.database},
+        {"--library", &line.run.library},
+        {"--registry", &line.run.registry}};
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {

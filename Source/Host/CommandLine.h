@@ -8,7 +8,7 @@
 namespace morvane::host {
 
 // morvane-host run DRAWING --script S.jsonl [--trace T.jsonl] [--svg OUT.svg [--preview]]
-//                  [--db URL]
+//                  [--db URL] [--library PATH] [--registry PATH]
 struct RunOptions {
     std::string drawing;
     std::string script;
@@ -17,6 +17,9 @@ struct RunOptions {
     // The SVG shows the last preview and cursor picture on top.
     bool preview = false;
     std::optional<std::string> database;
+    // The control library to register, and the registry store to register it in.
+    std::optional<std::string> library;
+    std::optional<std::string> registry;
 };
 
 struct CommandLine {

@@ -6,6 +6,10 @@
 
 #include "Host/SvgWriter.h"
 #include "Host/Trace.h"
+#include "library/ControlSites.h"
+#include "library/MemberIds.h"
+#include "library/host/GapBarClient.h"
+#include "library/host/GappingBinding.h"
 
 namespace morvane::host {
 
@@ -24,8 +28,9 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
-                         bool withBar)
-    : m_drawing(drawing,
+                         const HostRegistry& controls, bool withBar)
+    : m_controls(controls),
+      m_drawing(drawing,
                 [&] {
                     try {
                         return database->Recorded(path);
@@ -44,12 +49,14 @@ HostSession::HostSession(const Drawing& drawing, std::string path,
         });
     m_application = std::make_shared<HostApplication>(m_drawing.Application(), m_server);
     if (withBar) {
-        m_bar.emplace(std::make_shared<GapBar>(m_reporter, m_screen));
+        const GapBarSite site{m_reporter, m_screen};
+        m_bar.emplace(m_controls.Create(kGapBarProgId, &site));
+        // The command finds the bar here and talks to it through _GapBar.
         m_drawing.Application()
             ->EngineRibbonBars()
             ->Add(kRibbonBarKey)
             ->EngineControls()
-            ->Add(m_bar->Bar());
+            ->Add(loader::GapBarClient::Attach(m_bar->Control()));
     }
 }
 
@@ -98,9 +105,10 @@ void HostSession::Start() {
     m_command.reset();
     m_commandControl = std::make_shared<engine::CommandControl>(m_application, m_reporter);
     m_mouseControl = std::make_shared<engine::MouseControl>(m_drawing.Application(), m_reporter);
-    m_command = std::make_shared<Gapping>(
-        GappingSite{m_commandControl, m_mouseControl, m_reporter, m_messageBox, m_screen});
-    m_command->Command_Initialize(std::make_shared<HostCommand>());
+    const GappingSite site{m_commandControl, m_mouseControl, m_reporter, m_messageBox, m_screen};
+    m_command = m_controls.Create(kGappingProgId, &site);
+    m_command->Call(dispid::Command_Initialize,
+                    {platform::Ref<platform::Object>(std::make_shared<HostCommand>())});
     m_commandControl->RaiseInitialize();
 }
 
@@ -190,7 +198,8 @@ void HostSession::Trace(int n, const std::string& action, double us, std::ostrea
         entry.clears = display->ClearCount();
         entry.refreshes = display->RefreshCount();
         entry.us = us;
-        entry.bound = m_command ? m_drawing.IdOf(m_command->State().m_oConnector) : std::string();
+        entry.bound =
+            m_command ? m_drawing.IdOf(loader::BoundConnector(*m_command)) : std::string();
         entry.ended = m_commandControl && m_commandControl->Done();
         for (const auto& object : m_drawing.Sheet()->AllObjects()) {
             if (auto store = EngineDrawing::StoreOf(*object)) {

@@ -12,11 +12,12 @@
 #include "Host/EngineDrawing.h"
 #include "Host/ErrorReporter.h"
 #include "Host/HostApplication.h"
+#include "Host/HostRegistry.h"
 #include "Host/HostedGapBar.h"
 #include "Host/MessageBox.h"
 #include "Host/Screen.h"
 #include "Host/SessionScript.h"
-#include "command/Gapping.h"
+#include "library/host/ControlRef.h"
 
 namespace morvane::host {
 
@@ -26,13 +27,14 @@ class HostCommand final : public virtual platform::Object {};
 
 // One drawing open in the host with the gapping command run on it: the engine, the
 // host's services and the database, and the script played through the engine's
-// controls as a user's events arrive.
+// controls as a user's events arrive. The command and its bar are made through
+// `controls`, which must outlive the session.
 class HostSession {
   public:
     // `path` identifies the drawing in the database. Errors and messages are echoed
     // on `diagnostics`. The bar needs a QApplication; without one, pass false.
     HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
-                std::ostream& diagnostics, bool withBar);
+                std::ostream& diagnostics, const HostRegistry& controls, bool withBar);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -61,6 +63,7 @@ class HostSession {
     void Play(int n, const std::string& action, const Event& event, std::ostream* trace);
     void Trace(int n, const std::string& action, double us, std::ostream* trace);
 
+    const HostRegistry& m_controls;
     EngineDrawing m_drawing;
     platform::Ref<ErrorReporter> m_reporter;
     platform::Ref<MessageBox> m_messageBox;
@@ -71,7 +74,7 @@ class HostSession {
 
     platform::Ref<engine::CommandControl> m_commandControl;
     platform::Ref<engine::MouseControl> m_mouseControl;
-    platform::Ref<Gapping> m_command;
+    std::optional<loader::ControlRef> m_command;
 
     // Where the reports, messages and records of the event being traced begin.
     std::size_t m_errorsSeen = 0;

@@ -2,40 +2,80 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidget>
+#include <stdexcept>
 
 namespace morvane::host {
 
+namespace {
+
+QWidget& BarWidget(const loader::ControlRef& bar) {
+    QWidget* widget = bar.Widget();
+    if (widget == nullptr) {
+        throw std::runtime_error("the gap bar shows no widget");
+    }
+    return *widget;
+}
+
+template <class Control>
+Control* Find(QWidget& bar, const char* name) {
+    auto* found = bar.findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        throw std::runtime_error(std::string("the gap bar has no ") + name);
+    }
+    return found;
+}
+
+// Button 1 of the toolbar, "Heal All Gaps on this object".
+QToolButton* HealButton(QWidget& bar) {
+    QToolBar* toolbar = Find<QToolBar>(bar, "tbarButtons");
+    const auto actions = toolbar->actions();
+    auto* button = actions.isEmpty()
+                       ? nullptr
+                       : qobject_cast<QToolButton*>(toolbar->widgetForAction(actions.first()));
+    if (button == nullptr) {
+        throw std::runtime_error("the gap bar's tbarButtons has no button");
+    }
+    return button;
+}
+
+}  // namespace
+
+HostedGapBar::HostedGapBar(loader::ControlRef bar)
+    : m_bar(std::move(bar)),
+      m_check1(Find<QCheckBox>(BarWidget(m_bar), "Check1")),
+      m_cboSize(Find<QComboBox>(BarWidget(m_bar), "cboSize")),
+      m_healButton(HealButton(BarWidget(m_bar))) {}
+
 void HostedGapBar::ClickGapUntil(bool on) {
-    QCheckBox& box = m_bar->Widget().Check1();
     // A two-state box shows each state within two clicks.
-    for (int click = 0; click < 2 && box.isChecked() != on; ++click) {
-        box.click();
+    for (int click = 0; click < 2 && m_check1->isChecked() != on; ++click) {
+        m_check1->click();
     }
 }
 
 bool HostedGapBar::ChooseSize(const std::string& entry) {
-    QComboBox& list = m_bar->Widget().cboSize();
-    const int index = list.findText(QString::fromStdString(entry));
+    const int index = m_cboSize->findText(QString::fromStdString(entry));
     if (index < 0) {
         return false;
     }
-    if (list.isEnabled()) {
-        list.setCurrentIndex(index);
-        emit list.activated(index);
+    if (m_cboSize->isEnabled()) {
+        m_cboSize->setCurrentIndex(index);
+        emit m_cboSize->activated(index);
     }
     return true;
 }
 
 void HostedGapBar::ClickHeal() {
-    m_bar->Widget().HealButtonWidget().click();
+    m_healButton->click();
 }
 
 std::vector<std::string> HostedGapBar::SizeEntries() const {
     std::vector<std::string> entries;
-    const QComboBox& list = m_bar->Widget().cboSize();
-    for (int i = 0; i < list.count(); ++i) {
-        entries.push_back(list.itemText(i).toStdString());
+    for (int i = 0; i < m_cboSize->count(); ++i) {
+        entries.push_back(m_cboSize->itemText(i).toStdString());
     }
     return entries;
 }

@@ -3,18 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "gapbar/GapBar.h"
-#include "platform/Object.h"
+#include "library/host/ControlRef.h"
+
+class QCheckBox;
+class QComboBox;
+class QToolButton;
+class QWidget;
 
 namespace morvane::host {
 
-// The gap bar on the host's ribbon, worked as a user works it: through its Qt
-// controls, so that a disabled control takes nothing.
+// The gap bar on the host's ribbon, worked as a user works it: through the Qt controls
+// of the widget the control hands over, so that a disabled control takes nothing.
 class HostedGapBar {
   public:
-    explicit HostedGapBar(platform::Ref<GapBar> bar) : m_bar(std::move(bar)) {}
+    // Raises std::runtime_error when the control shows no widget or the widget lacks
+    // one of the bar's controls.
+    explicit HostedGapBar(loader::ControlRef bar);
 
-    const platform::Ref<GapBar>& Bar() const { return m_bar; }
+    const loader::ControlRef& Control() const { return m_bar; }
 
     // Clicks "Gap/Ungap" until it shows `on`.
     void ClickGapUntil(bool on);
@@ -25,7 +31,10 @@ class HostedGapBar {
     std::vector<std::string> SizeEntries() const;
 
   private:
-    platform::Ref<GapBar> m_bar;
+    loader::ControlRef m_bar;
+    QCheckBox* m_check1;
+    QComboBox* m_cboSize;
+    QToolButton* m_healButton;
 };
 
 }  // namespace morvane::host

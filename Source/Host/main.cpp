@@ -7,6 +7,7 @@
 #include "Host/CommandLine.h"
 #include "Host/DrawingFile.h"
 #include "Host/GapDatabase.h"
+#include "Host/HostRegistry.h"
 #include "Host/HostSession.h"
 #include "Host/SessionScript.h"
 
@@ -43,8 +44,13 @@ std::string DocumentPath(const std::string& drawing) {
 int Run(const RunOptions& options) {
     const Drawing drawing = LoadDrawing(options.drawing);
     const std::vector<ScriptLine> script = ReadScript(options.script);
+    // Only the path that the library's registration writes is loaded afterwards.
+    const HostRegistry controls(
+        std::filesystem::absolute(options.library.value_or(MORVANE_LIBRARY_FILE)),
+        options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
     auto database = std::make_shared<GapDatabase>(options.database.value_or(DefaultDatabase()));
-    HostSession session(drawing, DocumentPath(options.drawing), database, std::cerr, true);
+    HostSession session(drawing, DocumentPath(options.drawing), database, std::cerr, controls,
+                        true);
     session.Check(script, options.script);
 
     std::ofstream trace;
