@@ -27,9 +27,8 @@ void LineGeometry::SetFromPoint(double x, double y, double angle, double length)
 double LineGeometry::Angle() {
     const Point from = From();
     const Point to = To();
-    if (from == to) {
-        RaiseEngineError(EngineError::InvalidArgument, "A line of length zero has no angle");
-    }
+    // A line of length zero points nowhere; like atan2 it answers 0, so that a preview
+    // whose two ends meet still draws its ticks.
     return std::atan2(to.y - from.y, to.x - from.x);
 }
 

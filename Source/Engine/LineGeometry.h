@@ -9,7 +9,7 @@
 namespace morvane::engine {
 
 // A transient line segment. A new line, or one set with equal ends, has length
-// zero and acts as a point; it has no direction, so Angle refuses it.
+// zero and acts as a point; its Angle is 0.
 class LineGeometry final : public PathGeometry, public virtual platform::ILine {
   public:
     LineGeometry();

@@ -65,13 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::vector<Point>{{2, 2}, {2, 2}, {2, 2}});
                 },
                 EngineError::InvalidArgument},
-        Refusal{"ZeroLengthLineAngle",
-                [] {
-                    LineGeometry line;
-                    line.SetEnds(1, 1, 1, 1);
-                    line.Angle();
-                },
-                EngineError::InvalidArgument},
         Refusal{"InfiniteLineEnd", [] { LineGeometry().SetEnds(0, 0, kInf, 0); },
                 EngineError::InvalidArgument},
         Refusal{"NonFiniteLength", [] { LineGeometry().SetFromPoint(0, 0, 1, kNaN); },

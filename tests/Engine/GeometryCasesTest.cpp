@@ -237,5 +237,12 @@ TEST(LineMembers, AngleLengthAndCountingChangesNothing) {
     EXPECT_EQ(line->To(), (Point{-1, 0}));
 }
 
+// A manual preview whose pointer point is its start point asks for this angle.
+TEST(LineMembers, ALineOfLengthZeroHasAngleZero) {
+    LineGeometry line;
+    line.SetEnds(0.06, 0.1, 0.06, 0.1);
+    EXPECT_EQ(line.Angle(), 0.0);
+}
+
 }  // namespace
 }  // namespace morvane::engine
