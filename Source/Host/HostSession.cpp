@@ -115,13 +115,15 @@ void HostSession::Start() {
 void HostSession::Deliver(const Event& event) {
     std::visit(Overloaded{
                    [&](const event::Start&) { Start(); },
+                   // Once a command has said it is done, the editor routes the pointer
+                   // to it no more.
                    [&](const event::Move& move) {
-                       if (m_mouseControl) {
+                       if (CommandRunning()) {
                            m_mouseControl->Move(move.x, move.y);
                        }
                    },
                    [&](const event::Click& click) {
-                       if (!m_mouseControl) {
+                       if (!CommandRunning()) {
                            return;
                        }
                        if (!click.pick) {

@@ -181,6 +181,26 @@ TEST_F(HostProgram, ACommandLeftRunningIsEndedAndItsConnectorRecorded) {
     EXPECT_NE(svg.find("<ellipse"), std::string::npos) << "and the preview circle";
 }
 
+// An ended command that still got the pointer would report its emptied references.
+TEST_F(HostProgram, AnEndedCommandGetsNoMorePointerEvents) {
+    Outcome outcome = RunSession(
+        "{\"do\": \"start\"}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
+        "{\"do\": \"click\", \"button\": 2, \"x\": 0.03, \"y\": 0.1005}\n"
+        "{\"do\": \"move\", \"x\": 0.05, \"y\": 0.1008}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.05, \"y\": 0.1008}\n");
+
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_TRUE(trace[2]["ended"].get<bool>());
+    for (const json& line : trace) {
+        EXPECT_TRUE(line["errors"].empty()) << line.dump();
+    }
+    EXPECT_TRUE(trace[3]["display"].empty());
+    EXPECT_EQ(trace[4]["prompt"], " ");
+}
+
 TEST_F(HostProgram, RecordsInAPostgresDatabaseGivenByItsUrl) {
     auto database = testing::TestDatabase::Make(testing::TestDatabase::Backend::Postgres);
     if (!database) {
