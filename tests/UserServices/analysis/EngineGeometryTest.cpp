@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "AnalysisTesting.h"
-#include "Engine/EngineError.h"
 #include "EngineStack.h"
 #include "analysis/GapMath.h"
 
@@ -288,13 +287,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{"Diagonal", {0, 0, 1, 1}, pi / 4 - kQuarterCircle}),
     [](const auto& info) { return info.param.name; });
 
-TEST(AngleOnTheEngineOnce, GapWithoutLengthHasNoDirection) {
+// Ends that meet (a manual preview at its start point) point along 0: the angle
+// across is the quarter circle, and nothing is reported.
+TEST(AngleOnTheEngineOnce, GapWithoutLengthIsCrossedAtTheQuarterCircle) {
     EngineStack stack;
     stack.State().m_dGapX1 = stack.State().m_dGapX2 = 1;
-    EXPECT_EQ(stack.command->PerpendicularAngle(), 0.0);
-    ASSERT_EQ(stack.reporter->reports.size(), 1u);
-    EXPECT_EQ(stack.reporter->reports[0].procedure, "PerpendicularAngle");
-    EXPECT_EQ(stack.reporter->reports[0].source, engine::kEngineSource);
+    EXPECT_EQ(stack.command->PerpendicularAngle(), kQuarterCircle);
+    EXPECT_TRUE(stack.reporter->reports.empty());
 }
 
 }  // namespace
