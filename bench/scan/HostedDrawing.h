@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Engine/CommandControl.h"
+#include "Engine/MouseControl.h"
+#include "Host/DatabaseServer.h"
+#include "Host/EngineDrawing.h"
+#include "Host/ErrorReporter.h"
+#include "Host/GapDatabase.h"
+#include "Host/HostApplication.h"
+#include "Host/MessageBox.h"
+#include "Host/Screen.h"
+#include "command/Gapping.h"
+
+namespace morvane::bench {
+
+// A drawing file loaded through the host into the engine, with the gapping command
+// started on it as morvane-host starts it. Connectors let go are recorded in an
+// SQLite file of its own, removed afterwards. The ribbon bar holds no bar: neither
+// binding nor the scan needs one.
+class HostedDrawing {
+  public:
+    explicit HostedDrawing(const std::filesystem::path& file);
+    ~HostedDrawing();
+    HostedDrawing(const HostedDrawing&) = delete;
+    HostedDrawing& operator=(const HostedDrawing&) = delete;
+
+    Gapping& Command() { return *m_command; }
+    const host::EngineDrawing& Engine() const { return *m_drawing; }
+    const host::ErrorReporter& Errors() const { return *m_reporter; }
+    const host::MessageBox& Messages() const { return *m_messageBox; }
+
+  private:
+    std::filesystem::path m_databaseFile;
+    std::unique_ptr<host::EngineDrawing> m_drawing;
+    platform::Ref<host::ErrorReporter> m_reporter = std::make_shared<host::ErrorReporter>();
+    platform::Ref<host::MessageBox> m_messageBox = std::make_shared<host::MessageBox>();
+    platform::Ref<host::DatabaseServer> m_server;
+    platform::Ref<host::HostApplication> m_application;
+    platform::Ref<engine::CommandControl> m_commandControl;
+    platform::Ref<engine::MouseControl> m_mouseControl;
+    platform::Ref<Gapping> m_command;
+};
+
+}  // namespace morvane::bench
