@@ -46,12 +46,7 @@ void ConnectorBinding::ClearExistingConnectorObjects() {
     s.m_oGaps.reset();
     s.m_aIntersectObjects.clear();
     s.m_lIntersectCount = 0;
-    s.m_dGapX1 = 0.0;
-    s.m_dGapY1 = 0.0;
-    s.m_dManualX = 0.0;
-    s.m_dManualY = 0.0;
-    s.m_dGapX2 = 0.0;
-    s.m_dGapY2 = 0.0;
+    s.ResetGapCoordinates();
     s.m_bManualGapStarted = false;
     Attempt([&] { control.SetHealButtonStatus(); });
     Attempt([&] { Use(s.m_oDynDisplay).Clear(); });

@@ -46,6 +46,16 @@ struct GappingState {
     double m_dGapY2 = 0.0;
     std::int32_t m_lGapIndex = 0;  // 1-based
 
+    // The six coordinates above back to 0, in the order they are listed.
+    void ResetGapCoordinates() {
+        m_dGapX1 = 0.0;
+        m_dGapY1 = 0.0;
+        m_dManualX = 0.0;
+        m_dManualY = 0.0;
+        m_dGapX2 = 0.0;
+        m_dGapY2 = 0.0;
+    }
+
     std::int32_t m_lDisplayStyle = 0;
     bool m_bManualGapStarted = false;
     bool m_bExiting = false;

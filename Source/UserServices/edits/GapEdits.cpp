@@ -11,20 +11,6 @@ namespace morvane {
 using platform::Ref;
 using platform::Use;
 
-namespace {
-
-void ResetManualGap(GappingState& s) {
-    s.m_bManualGapStarted = false;
-    s.m_dGapX1 = 0.0;
-    s.m_dGapY1 = 0.0;
-    s.m_dManualX = 0.0;
-    s.m_dManualY = 0.0;
-    s.m_dGapX2 = 0.0;
-    s.m_dGapY2 = 0.0;
-}
-
-}  // namespace
-
 void GapEdits::AddStandardGap(const Ref<platform::Object>& crossingObject) {
     GappingState& s = m_context.state;
     platform::Guard(m_context.Reporter(), "AddStandardGap", [&] {
@@ -76,7 +62,8 @@ void GapEdits::AddManualGap(const Ref<platform::Object>& secondPoint) {
             }
         }
         control.SetHealButtonStatus();
-        ResetManualGap(s);
+        s.m_bManualGapStarted = false;
+        s.ResetGapCoordinates();
     });
 }
 

@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::int16_t kLeftButton = 1;
 constexpr std::int16_t kRightButton = 2;
-constexpr std::int32_t kStandardSize = 0;
-constexpr std::int32_t kManualSize = 1;
 
 // The click handler's procedure text carries the step it had reached.
 class ClickStep {

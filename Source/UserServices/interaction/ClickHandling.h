@@ -6,6 +6,10 @@
 
 namespace morvane {
 
+// The sizes GetGapSizeSetting answers; any other value is neither.
+inline constexpr std::int32_t kStandardSize = 0;
+inline constexpr std::int32_t kManualSize = 1;
+
 // Turns clicks into binding, edits and the end of the command.
 class ClickHandling {
   public:

@@ -17,8 +17,6 @@ using platform::Use;
 
 namespace {
 
-constexpr std::int32_t kStandardSize = 0;
-constexpr std::int32_t kManualSize = 1;
 constexpr std::int32_t kMarkerMode = 2;
 
 }  // namespace
