@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "Host/DrawingFile.h"
-#include "TempFolder.h"
+#include "HostProgramRun.h"
 
 namespace morvane::host {
 namespace {

@@ -12,31 +12,16 @@
 #include <vector>
 
 #include "Host/GapDatabase.h"
-#include "TempFolder.h"
+#include "HostProgramRun.h"
 
 namespace morvane::host {
 namespace {
 
+using testing::kCrossings;
+using testing::Quoted;
+using testing::ReadFile;
+
 using nlohmann::json;
-
-// W1 runs along y = 0.1 and is crossed by W2 at x = 0.05, L1 at 0.1, W4 at 0.12 and
-// W3 at 0.14; W2 runs along x = 0.05 and is crossed by W4 at y = 0.16 and 0.04.
-const std::string kCrossings = MORVANE_SOURCE_DIR "/examples/crossings.json";
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Gaps GapsOf(const json& gaps) {
     Gaps result;
@@ -65,10 +50,10 @@ class GapRecordingEndToEnd : public ::testing::Test {
         const auto err = m_folder / "err.txt";
         command += " >/dev/null 2>" + Quoted(err.string());
         const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(err);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
 
         std::vector<json> trace;
-        std::istringstream lines(Read(traceFile));
+        std::istringstream lines(ReadFile(traceFile));
         for (std::string line; std::getline(lines, line);) {
             trace.push_back(json::parse(line));
         }

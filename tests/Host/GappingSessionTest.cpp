@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "HostProgramRun.h"
 
 namespace morvane::host {
 namespace {
 
+using testing::kCrossings;
+using testing::Quoted;
+using testing::ReadFile;
+
 using nlohmann::json;
 
 // W1 runs along y = 0.1 from x = 0.02 to 0.18; W2 crosses it at x = 0.05, L1 at 0.1.
-const std::string kCrossings = MORVANE_SOURCE_DIR "/examples/crossings.json";
-
 const std::string kGapText = "Left click to gap or Right click to change connection";
 const std::string kHealText = "Left click to heal or Right click to change connection";
 
@@ -67,21 +69,6 @@ enum Step {
     kRightClick,
 };
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class GappingSession : public ::testing::Test {
   protected:
     // Runs the first `lines` lines of the session; the trace lines by their number.
@@ -101,10 +88,11 @@ class GappingSession : public ::testing::Test {
         }
         command += " 2>" + Quoted((m_folder / "err.txt").string());
         const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(m_folder / "err.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << ReadFile(m_folder / "err.txt");
 
         std::vector<json> trace(1);
-        std::istringstream text(Read(m_folder / "trace.jsonl"));
+        std::istringstream text(ReadFile(m_folder / "trace.jsonl"));
         for (std::string line; std::getline(text, line);) {
             trace.push_back(json::parse(line));
             EXPECT_EQ(trace.back()["n"], trace.size() - 1);
@@ -112,7 +100,7 @@ class GappingSession : public ::testing::Test {
         return trace;
     }
 
-    std::string Svg() const { return Read(m_folder / "out.svg"); }
+    std::string Svg() const { return ReadFile(m_folder / "out.svg"); }
 
     testing::TempFolder m_folder;
 };
@@ -182,7 +170,7 @@ void ExpectTicksAcrossW1(const std::vector<json>& items, std::size_t first, doub
 
 TEST_F(GappingSession, AWholeSessionIsTracedStepByStep) {
     const std::vector<json> trace = Run(kSession.size());
-    ASSERT_EQ(trace.size(), kSession.size() + 1) << Read(m_folder / "err.txt");
+    ASSERT_EQ(trace.size(), kSession.size() + 1) << ReadFile(m_folder / "err.txt");
     for (std::size_t n = 1; n < trace.size(); ++n) {
         EXPECT_TRUE(trace[n]["errors"].empty()) << trace[n].dump();
         if (trace[n]["do"] == "move") {

@@ -10,36 +10,23 @@
 #include <vector>
 
 #include "Host/GapDatabase.h"
-#include "TempFolder.h"
+#include "HostProgramRun.h"
 #include "TestDatabase.h"
 
 namespace morvane::host {
 namespace {
 
-using nlohmann::json;
+using testing::kCrossings;
+using testing::Quoted;
+using testing::ReadFile;
 
-const std::string kCrossings = MORVANE_SOURCE_DIR "/examples/crossings.json";
+using nlohmann::json;
 
 struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
 };
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class HostProgram : public ::testing::Test {
   protected:
@@ -52,7 +39,7 @@ class HostProgram : public ::testing::Test {
         const auto err = m_folder / "err.txt";
         command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
         const int status = std::system(command.c_str());
-        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     }
 
     std::string Script(const std::string& name, const std::string& text) {
@@ -63,7 +50,7 @@ class HostProgram : public ::testing::Test {
 
     std::vector<json> Trace() {
         std::vector<json> lines;
-        std::istringstream text(Read(m_folder / "trace.jsonl"));
+        std::istringstream text(ReadFile(m_folder / "trace.jsonl"));
         for (std::string line; std::getline(text, line);) {
             lines.push_back(json::parse(line));
         }
@@ -141,7 +128,7 @@ TEST_F(HostProgram, ASessionBindsGapsAndRecordsAndTheTraceAgreesWithTheDatabase)
 
     auto stored = GapDatabase(Database()).Recorded(Canonical(kCrossings));
     EXPECT_EQ(stored, (std::map<std::string, Gaps>{{"W1", placed}}));
-    std::string svg = Read(m_folder / "out.svg");
+    std::string svg = ReadFile(m_folder / "out.svg");
     EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
 }
 
@@ -174,7 +161,7 @@ TEST_F(HostProgram, ACommandLeftRunningIsEndedAndItsConnectorRecorded) {
     EXPECT_TRUE(trace[4]["ended"].get<bool>());
     ASSERT_EQ(trace[4]["records"].size(), 1u);
     EXPECT_EQ(GapsOf(trace[4]["records"][0]["gaps"]), GapsOf(trace[3]["gaps"]["W1"]));
-    const std::string svg = Read(m_folder / "out.svg");
+    const std::string svg = ReadFile(m_folder / "out.svg");
     EXPECT_NE(svg.find("<g data-picture=\"2\""), std::string::npos)
         << "the SVG shows the cursor picture the user saw last\n"
         << svg;

@@ -9,32 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "HostProgramRun.h"
 
 namespace morvane::host {
 namespace {
 
+using testing::kCrossings;
+using testing::Quoted;
+using testing::ReadFile;
+
 using nlohmann::json;
 
-const std::string kCrossings = MORVANE_SOURCE_DIR "/examples/crossings.json";
 const std::string kBind =
     "{\"do\": \"start\"}\n"
     "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n";
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Outcome {
     int status = -1;
@@ -65,7 +53,7 @@ class HostRegistryProgram : public ::testing::Test {
         const auto err = m_folder / "err.txt";
         command += " >/dev/null 2>" + Quoted(err.string());
         const int status = std::system(command.c_str());
-        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err)};
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(err)};
     }
 
     std::filesystem::path Temporary() const { return m_folder / "tmp"; }
@@ -80,7 +68,7 @@ TEST_F(HostRegistryProgram, TheControlsComeFromTheLibraryRegisteredInTheNamedSto
     const Outcome outcome = Run({"--registry", Store().string()});
 
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    std::istringstream trace(Read(Trace()));
+    std::istringstream trace(ReadFile(Trace()));
     std::vector<json> lines;
     for (std::string line; std::getline(trace, line);) {
         lines.push_back(json::parse(line));
@@ -88,7 +76,7 @@ TEST_F(HostRegistryProgram, TheControlsComeFromTheLibraryRegisteredInTheNamedSto
     ASSERT_EQ(lines.size(), 3u) << outcome.err;
     EXPECT_EQ(lines[1]["bound"], "W1") << "the command made through the store binds";
 
-    const json store = json::parse(Read(Store()));
+    const json store = json::parse(ReadFile(Store()));
     const std::string built = std::filesystem::canonical(MORVANE_LIBRARY_FILE).string();
     for (const char* progId : {"Morvane.Gapping", "Morvane.GapBar"}) {
         const std::string classId = store["progids"][progId]["clsid"];
@@ -101,7 +89,7 @@ TEST_F(HostRegistryProgram, APrivateStoreIsMadeForTheRunAndRemovedAfterIt) {
     const Outcome outcome = Run({});
 
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    std::istringstream trace(Read(Trace()));
+    std::istringstream trace(ReadFile(Trace()));
     std::string start;
     std::string bind;
     std::getline(trace, start);
@@ -152,7 +140,8 @@ TEST_F(HostRegistryProgram, RefusesToRunWhenItCannotRegisterFindOrLoadItsControl
         SCOPED_TRACE(test.name);
         std::filesystem::remove_all(Store());
         test.prepare(Store());
-        const std::string before = std::filesystem::is_regular_file(Store()) ? Read(Store()) : "";
+        const std::string before =
+            std::filesystem::is_regular_file(Store()) ? ReadFile(Store()) : "";
 
         const Outcome outcome = Run(test.arguments);
 
@@ -164,7 +153,7 @@ TEST_F(HostRegistryProgram, RefusesToRunWhenItCannotRegisterFindOrLoadItsControl
         EXPECT_FALSE(std::filesystem::exists(Database()));
         EXPECT_TRUE(std::filesystem::is_empty(Temporary()));
         if (!before.empty()) {
-            EXPECT_EQ(Read(Store()), before) << "a store that is refused is left as it was";
+            EXPECT_EQ(ReadFile(Store()), before) << "a store that is refused is left as it was";
         }
     }
 }

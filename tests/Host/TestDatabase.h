@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "TempFolder.h"
+#include "HostProgramRun.h"
 
 namespace soci {
 class session;

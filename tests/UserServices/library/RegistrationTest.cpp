@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include "library/Registration.h"
 #include "library/registry/GuidText.h"
+#include "support/TempFolder.h"
 
 namespace morvane::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "TempFolder.h"
 #include "library/registry/RegistryStore.h"
+#include "support/TempFolder.h"
 
 namespace morvane::test {
 namespace {

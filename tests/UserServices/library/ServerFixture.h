@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "TempFolder.h"
 #include "library/ControlSites.h"
 #include "library/MemberIds.h"
 #include "library/host/ComponentRegistry.h"
 #include "library/host/ControlRef.h"
 #include "library/host/LoadedServer.h"
+#include "support/TempFolder.h"
 #include "support/World.h"
 
 namespace morvane::test {

@@ -16,7 +16,7 @@ class TempFolder {
     TempFolder() {
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
-                 ("morvane-library-test-" + std::to_string(random()) + std::to_string(random()));
+                 ("morvane-test-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder() {
