@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "BigSheet.h"
-#include "RatioReporter.h"
 #include "analysis/GapMath.h"
 #include "platform/LateBound.h"
+#include "support/RatioReporter.h"
 
 namespace morvane::bench {
 namespace {

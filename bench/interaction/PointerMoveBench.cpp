@@ -7,7 +7,7 @@
 
 #include "BruteForceMove.h"
 #include "LongConnector.h"
-#include "RatioReporter.h"
+#include "support/RatioReporter.h"
 
 namespace morvane::bench {
 namespace {

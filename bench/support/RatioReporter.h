@@ -8,8 +8,9 @@
 
 namespace morvane::bench {
 
-// Reports to the console as usual and then, for each pair of benchmarks, the medians
-// of their repetitions and how many times longer the baseline took than ours.
+// Reports to the console as usual and then, for each pair of benchmarks (named
+// "function/arguments"), how many times longer the baseline took than ours: medians
+// when the benchmarks are repeated, else their last run.
 class RatioReporter final : public benchmark::ConsoleReporter {
   public:
     struct Pair {
@@ -24,7 +25,8 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 
   private:
     std::vector<Pair> m_pairs;
-    // Median seconds per iteration, by the benchmark's name without its repetitions.
+    // Seconds per iteration by benchmark: of the last run, and the median of repetitions.
+    std::map<std::string, double> m_last;
     std::map<std::string, double> m_median;
 };
 

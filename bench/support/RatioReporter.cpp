@@ -1,4 +1,4 @@
-#include "RatioReporter.h"
+#include "support/RatioReporter.h"
 
 #include <cstdio>
 
@@ -10,12 +10,14 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred) {
             continue;
         }
+        const std::string& args = run.run_name.args;
+        const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
         const double seconds =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (run.run_type == Run::RT_Iteration) {
-            m_last[run.run_name.str()] = seconds;
+            m_last[name] = seconds;
         } else if (run.aggregate_name == "median") {
-            m_median[run.run_name.str()] = seconds;
+            m_median[name] = seconds;
         }
     }
 }
