@@ -62,7 +62,11 @@ void IntersectionScan::CheckForIntersections() {
 
         // One point per crossing object; none where it could not be computed.
         std::vector<std::optional<CrossingPoint>> points;
-        for (const Ref<platform::Object>& item : result->Objects()) {
+        const std::vector<Ref<platform::Object>>& found = result->Objects();
+        // Most objects the query finds cross the connector, so both lists grow once.
+        s.m_aIntersectObjects.reserve(found.size());
+        points.reserve(found.size());
+        for (const Ref<platform::Object>& item : found) {
             if (!item || platform::SameObject(item, s.m_oGraphic)) {
                 continue;
             }
