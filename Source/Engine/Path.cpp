@@ -51,14 +51,17 @@ struct Piece {
     Point p1;
 };
 
+// A path meets most geometries at a point or two: the pieces stay on the stack.
+using Pieces = boost::container::small_vector<Piece, 4>;
+
 // Orders the pieces along the path and joins those that touch or overlap, so that
 // a crossing at a shared vertex counts once and a shared stretch that runs over
 // several segments gives only its two ends.
-std::vector<Crossing> Assemble(std::vector<Piece> pieces) {
+std::vector<Crossing> Assemble(Pieces& pieces) {
     std::sort(pieces.begin(), pieces.end(), [](const Piece& l, const Piece& r) {
         return std::tie(l.segment, l.t0, l.t1) < std::tie(r.segment, r.t0, r.t1);
     });
-    std::vector<Piece> joined;
+    Pieces joined;
     for (const Piece& piece : pieces) {
         if (!joined.empty()) {
             Piece& last = joined.back();
@@ -240,7 +243,7 @@ Point Path::Walk(Point from, double distance, platform::Along side) const {
 }
 
 std::vector<Crossing> Path::Intersections(const GeometryView& other) const {
-    std::vector<Piece> pieces;
+    Pieces pieces;
     const auto pointPiece = [&](std::size_t i, Point p) {
         const auto [a, b] = Segment(i);
         const double t = ParameterOn(a, b, p);
@@ -282,7 +285,7 @@ std::vector<Crossing> Path::Intersections(const GeometryView& other) const {
             }
         });
     }
-    return Assemble(std::move(pieces));
+    return Assemble(pieces);
 }
 
 template <class Pair>
