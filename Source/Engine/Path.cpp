@@ -41,6 +41,22 @@ double Distance(Point p, Point q) {
     return std::hypot(p.x - q.x, p.y - q.y);
 }
 
+// Far above what rounding moves a computed distance, relative to the coordinates.
+constexpr double kRoundingSlack = 1e-12;
+
+// Whether the boxes of segments a-b and c-d lie so far apart that the segments'
+// computed distance cannot come below `best`, whatever its rounding.
+bool SurelyFartherThan(Point a, Point b, Point c, Point d, double best) {
+    const double gx = std::max(
+        {0.0, std::min(c.x, d.x) - std::max(a.x, b.x), std::min(a.x, b.x) - std::max(c.x, d.x)});
+    const double gy = std::max(
+        {0.0, std::min(c.y, d.y) - std::max(a.y, b.y), std::min(a.y, b.y) - std::max(c.y, d.y)});
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
+    const double reach = best + kRoundingSlack * scale;
+    return gx * gx + gy * gy > reach * reach;
+}
+
 // A stretch of the path met by the other geometry, on one segment: a point when
 // both ends are equal.
 struct Piece {
@@ -372,6 +388,9 @@ double Path::DistanceToPath(const Path& other, Point& nearest) const {
     const auto consider = [&](std::size_t i, std::size_t j) {
         const auto [a, b] = Segment(i);
         const auto [c, d] = other.Segment(j);
+        if (SurelyFartherThan(a, b, c, d, best)) {
+            return;
+        }
         Point candidate;
         const double distance = SegmentDistance(a, b, c, d, candidate);
         if (distance < best) {
