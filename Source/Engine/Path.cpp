@@ -367,7 +367,7 @@ double Path::DistanceToOutline(const CircleShape& outline, Point& nearest) const
 double Path::DistanceToPath(const Path& other, Point& nearest) const {
     // A meeting decides at once; the first one along this path is answered.
     std::optional<std::pair<std::size_t, double>> first;
-    ForCandidatePairs(other, [&](std::size_t i, std::size_t j) {
+    const auto meet = [&](std::size_t i, std::size_t j) {
         const auto [a, b] = Segment(i);
         const auto [c, d] = other.Segment(j);
         const SegmentMeeting meeting = Meet(a, b, c, d);
@@ -379,7 +379,17 @@ double Path::DistanceToPath(const Path& other, Point& nearest) const {
             first = {i, t};
             nearest = meeting.first;
         }
-    });
+    };
+    if (Indexed()) {
+        ForCandidatePairs(other, meet);
+    } else {
+        // Along this path, segment by segment: the first segment with a meeting holds
+        // the answer, and the segments after it need not be looked at.
+        for (std::size_t i = 0; i < SegmentCount() && !first; ++i) {
+            const auto [a, b] = Segment(i);
+            other.ForSegmentsNear(SegmentBox(a, b), [&](std::size_t j) { meet(i, j); });
+        }
+    }
     if (first) {
         return 0.0;
     }
