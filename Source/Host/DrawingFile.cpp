@@ -1,12 +1,14 @@
 #include "Host/DrawingFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+#include <numeric>
+#include <optional>
 #include <system_error>
 
 namespace morvane::host {
@@ -18,14 +20,18 @@ using nlohmann::json;
 constexpr const char* kFormat = "morvane-drawing";
 constexpr int kVersion = 1;
 
-// Where a fault lies: the file, then the object (or the drawing itself).
+// Where a fault lies: the file, then the object (or the drawing itself). The
+// description is put together only when something is refused.
 class Place {
   public:
-    Place(std::string file, std::string object)
-        : m_file(std::move(file)), m_object(std::move(object)) {}
+    // The drawing itself.
+    explicit Place(const std::string& file) : m_file(file) {}
+    // Entry `index` of "objects", named by its id when there is one.
+    Place(const std::string& file, std::size_t index, const std::string* id = nullptr)
+        : m_file(file), m_index(index), m_id(id) {}
 
     [[noreturn]] void Refuse(const std::string& field, const std::string& problem) const {
-        throw DrawingFileError(m_file + ": " + m_object + ": field \"" + field + "\": " + problem);
+        throw DrawingFileError(m_file + ": " + Object() + ": field \"" + field + "\": " + problem);
     }
 
     const json& Required(const json& owner, const char* field) const {
@@ -43,129 +49,44 @@ class Place {
         return value.get<std::string>();
     }
 
-    double Number(const json& value, const std::string& field) const {
+    // `field()` names the number.
+    template <class Field>
+    double Number(const json& value, const Field& field) const {
         if (!value.is_number()) {
-            Refuse(field, "must be a number");
+            Refuse(field(), "must be a number");
         }
         double number = value.get<double>();
         if (!std::isfinite(number)) {
-            Refuse(field, "must be a finite number");
+            Refuse(field(), "must be a finite number");
         }
         return number;
     }
 
-    // An array of exactly `count` numbers.
-    std::vector<double> Numbers(const json& value, const std::string& field,
-                                std::size_t count) const {
+    // An array of exactly `count` numbers (at most four), named by `field()`.
+    template <class Field>
+    std::array<double, 4> Numbers(const json& value, const Field& field, std::size_t count) const {
         if (!value.is_array() || value.size() != count) {
-            Refuse(field, "must be an array of " + std::to_string(count) + " numbers");
+            Refuse(field(), "must be an array of " + std::to_string(count) + " numbers");
         }
-        std::vector<double> numbers;
+        std::array<double, 4> numbers{};
         for (std::size_t i = 0; i < count; ++i) {
-            numbers.push_back(Number(value[i], field + "[" + std::to_string(i) + "]"));
+            numbers[i] = Number(value[i], [&] { return field() + "[" + std::to_string(i) + "]"; });
         }
         return numbers;
     }
 
   private:
-    std::string m_file;
-    std::string m_object;
-};
-
-// Builds the document and knows where it is in it, so that a number too large for a
-// double, which the JSON reader refuses, is named with its object and field.
-class LocatingReader {
-  public:
-    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
-
-    LocatingReader(json& root, std::string file) : m_dom(root), m_file(std::move(file)) {}
-
-    bool null() { return Value(m_dom.null()); }
-    bool boolean(bool value) { return Value(m_dom.boolean(value)); }
-    bool number_integer(json::number_integer_t value) { return Value(m_dom.number_integer(value)); }
-    bool number_unsigned(json::number_unsigned_t value) {
-        return Value(m_dom.number_unsigned(value));
-    }
-    bool number_float(json::number_float_t value, const json::string_t& text) {
-        return Value(m_dom.number_float(value, text));
-    }
-    bool string(json::string_t& value) {
-        // The id of an object of "objects", for naming it.
-        if (m_frames.size() == 3 && m_frames[0].key == "objects" && m_frames[2].key == "id") {
-            m_frames[2].id = value;
-        }
-        return Value(m_dom.string(value));
-    }
-    bool binary(json::binary_t& value) { return Value(m_dom.binary(value)); }
-    bool start_object(std::size_t size) {
-        m_frames.emplace_back();
-        return m_dom.start_object(size);
-    }
-    bool key(json::string_t& key) {
-        m_frames.back().key = key;
-        return m_dom.key(key);
-    }
-    bool end_object() {
-        m_frames.pop_back();
-        return Value(m_dom.end_object());
-    }
-    bool start_array(std::size_t size) {
-        m_frames.emplace_back().array = true;
-        return m_dom.start_array(size);
-    }
-    bool end_array() {
-        m_frames.pop_back();
-        return Value(m_dom.end_array());
-    }
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& error) {
-        if (error.id == 406) {
-            throw DrawingFileError(m_file + ": " + Object() + ": field \"" + Field() +
-                                   "\": must be a finite number");
-        }
-        throw DrawingFileError(m_file + ": not a JSON document: " + error.what());
-    }
-
-  private:
-    struct Frame {
-        bool array = false;
-        std::size_t index = 0;
-        std::string key;
-        std::string id;
-    };
-
-    bool Value(bool result) {
-        if (!m_frames.empty() && m_frames.back().array) {
-            ++m_frames.back().index;
-        }
-        return result;
-    }
-
-    bool InObject() const { return m_frames.size() >= 3 && m_frames[0].key == "objects"; }
-
     std::string Object() const {
-        if (!InObject()) {
+        if (!m_index) {
             return "drawing";
         }
-        std::string position = "objects[" + std::to_string(m_frames[1].index) + "]";
-        return m_frames[2].id.empty() ? position
-                                      : "object \"" + m_frames[2].id + "\" (" + position + ")";
+        std::string position = "objects[" + std::to_string(*m_index) + "]";
+        return m_id != nullptr ? "object \"" + *m_id + "\" (" + position + ")" : position;
     }
 
-    // The field from the innermost object down.
-    std::string Field() const {
-        std::size_t first = InObject() ? 2 : 0;
-        std::string field = m_frames[first].key;
-        for (std::size_t i = first + 1; i < m_frames.size(); ++i) {
-            field += m_frames[i].array ? "[" + std::to_string(m_frames[i].index) + "]"
-                                       : "." + m_frames[i].key;
-        }
-        return field;
-    }
-
-    Dom m_dom;
-    std::string m_file;
-    std::vector<Frame> m_frames;
+    const std::string& m_file;
+    std::optional<std::size_t> m_index;
+    const std::string* m_id = nullptr;
 };
 
 ObjectKind KindOf(const Place& place, const json& value) {
@@ -199,8 +120,10 @@ std::vector<Point> PointsOf(const Place& place, const json& value, ObjectKind ki
         place.Refuse("points", "must be an array of [x, y] pairs");
     }
     std::vector<Point> points;
+    points.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        auto xy = place.Numbers(value[i], "points[" + std::to_string(i) + "]", 2);
+        auto xy = place.Numbers(
+            value[i], [&] { return "points[" + std::to_string(i) + "]"; }, 2);
         points.push_back(Point{xy[0], xy[1]});
     }
     if (kind == ObjectKind::Connector && points.size() < 2) {
@@ -220,16 +143,17 @@ Gaps GapsOf(const Place& place, const json& value) {
         place.Refuse("gaps", "must be an array of [x1, y1, x2, y2] gaps");
     }
     Gaps gaps;
+    gaps.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        auto ends = place.Numbers(value[i], "gaps[" + std::to_string(i) + "]", 4);
+        auto ends = place.Numbers(
+            value[i], [&] { return "gaps[" + std::to_string(i) + "]"; }, 4);
         gaps.push_back(Gap{ends[0], ends[1], ends[2], ends[3]});
     }
     return gaps;
 }
 
 DrawingItem ItemOf(const std::string& file, const json& value, std::size_t index) {
-    std::string position = "objects[" + std::to_string(index) + "]";
-    Place unnamed(file, position);
+    Place unnamed(file, index);
     if (!value.is_object()) {
         unnamed.Refuse("objects", "each object must be a JSON object");
     }
@@ -238,7 +162,7 @@ DrawingItem ItemOf(const std::string& file, const json& value, std::size_t index
     if (item.id.empty()) {
         unnamed.Refuse("id", "must not be empty");
     }
-    Place place(file, "object \"" + item.id + "\" (" + position + ")");
+    Place place(file, index, &item.id);
     item.kind = KindOf(place, place.Required(value, "kind"));
     item.points = PointsOf(place, place.Required(value, "points"), item.kind);
     if (item.kind == ObjectKind::Connector && value.contains("gaps")) {
@@ -247,13 +171,224 @@ DrawingItem ItemOf(const std::string& file, const json& value, std::size_t index
     return item;
 }
 
-}  // namespace
+// Reads a drawing as the JSON reader goes: the drawing's own fields into a small
+// document, and each entry of "objects" into a document of its own that becomes an
+// item as soon as it is complete, so that a large file never stands in memory as one
+// document. Items stop at the first entry refused; that refusal waits until the
+// drawing's own fields have been checked, as the whole file has to be read first.
+// The reader knows where it is, so that a number too large for a double, which the
+// JSON reader refuses, is named with its object and field.
+class DrawingReader {
+  public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
 
-Drawing ParseDrawing(std::string_view text, const std::string& file) {
-    json root;
-    LocatingReader reader(root, file);
-    json::sax_parse(text, &reader);
-    Place place(file, "drawing");
+    explicit DrawingReader(const std::string& file) : m_file(file), m_rootDom(m_root) {}
+
+    bool null() {
+        return Scalar([](Dom& dom) { return dom.null(); });
+    }
+    bool boolean(bool value) {
+        return Scalar([&](Dom& dom) { return dom.boolean(value); });
+    }
+    bool number_integer(json::number_integer_t value) {
+        return Scalar([&](Dom& dom) { return dom.number_integer(value); });
+    }
+    bool number_unsigned(json::number_unsigned_t value) {
+        return Scalar([&](Dom& dom) { return dom.number_unsigned(value); });
+    }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return Scalar([&](Dom& dom) { return dom.number_float(value, text); });
+    }
+    bool string(json::string_t& value) {
+        // The id of an object of "objects", for naming it.
+        if (m_frames.size() == 3 && m_frames[0].key == "objects" && m_frames[2].key == "id") {
+            m_frames[2].id = value;
+        }
+        return Scalar([&](Dom& dom) { return dom.string(value); });
+    }
+    bool binary(json::binary_t& value) {
+        return Scalar([&](Dom& dom) { return dom.binary(value); });
+    }
+    bool start_object(std::size_t size) {
+        Dom& dom = Opening();
+        m_frames.emplace_back();
+        return dom.start_object(size);
+    }
+    bool key(json::string_t& key) {
+        m_frames.back().key = key;
+        if (!m_entryDom && m_frames.size() == 1 && key == "objects") {
+            // A later "objects" replaces an earlier one, as in the document.
+            m_items.clear();
+            m_refused.reset();
+        }
+        return Current().key(key);
+    }
+    bool end_object() {
+        m_frames.pop_back();
+        return Closed(Current().end_object());
+    }
+    bool start_array(std::size_t size) {
+        Dom& dom = Opening();
+        m_frames.emplace_back().array = true;
+        return dom.start_array(size);
+    }
+    bool end_array() {
+        m_frames.pop_back();
+        return Closed(Current().end_array());
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        if (error.id == 406 && m_frames.empty()) {
+            // A lone number: there is no field to name.
+            throw DrawingFileError(
+                m_file + ": drawing: field \"format\": the file must hold one JSON object");
+        }
+        if (error.id == 406) {
+            throw DrawingFileError(m_file + ": " + Object() + ": field \"" + Field() +
+                                   "\": must be a finite number");
+        }
+        throw DrawingFileError(m_file + ": not a JSON document: " + error.what());
+    }
+
+    // The drawing without its "objects" entries, which are held apart as items.
+    const json& Root() const { return m_root; }
+    std::vector<DrawingItem>& Items() { return m_items; }
+    const std::optional<DrawingFileError>& Refused() const { return m_refused; }
+
+  private:
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;
+        std::string key;
+        std::string id;
+    };
+
+    // Whether the next value is an entry of the drawing's "objects".
+    bool AtEntry() const {
+        return !m_entryDom && m_frames.size() == 2 && !m_frames[0].array &&
+               m_frames[0].key == "objects" && m_frames[1].array;
+    }
+
+    Dom& Current() { return m_entryDom ? *m_entryDom : m_rootDom; }
+
+    // Where an object or array that starts now goes.
+    Dom& Opening() {
+        if (AtEntry()) {
+            m_entry = json();
+            m_entryDom.emplace(m_entry);
+        }
+        return Current();
+    }
+
+    // An object or array has ended: an entry it completes becomes an item.
+    bool Closed(bool result) {
+        if (m_entryDom && m_frames.size() == 2) {
+            m_entryDom.reset();
+            Take();
+        }
+        return Value(result);
+    }
+
+    template <class Event>
+    bool Scalar(const Event& event) {
+        if (!AtEntry()) {
+            return Value(event(Current()));
+        }
+        m_entry = json();
+        Dom dom(m_entry);
+        const bool result = event(dom);
+        Take();
+        return Value(result);
+    }
+
+    void Take() {
+        if (!m_refused) {
+            try {
+                m_items.push_back(ItemOf(m_file, m_entry, m_frames[1].index));
+            } catch (const DrawingFileError& error) {
+                m_refused = error;
+            }
+        }
+        m_entry = json();
+    }
+
+    bool Value(bool result) {
+        if (!m_frames.empty() && m_frames.back().array) {
+            ++m_frames.back().index;
+        }
+        return result;
+    }
+
+    bool InObject() const { return m_frames.size() >= 3 && m_frames[0].key == "objects"; }
+
+    std::string Object() const {
+        if (!InObject()) {
+            return "drawing";
+        }
+        std::string position = "objects[" + std::to_string(m_frames[1].index) + "]";
+        return m_frames[2].id.empty() ? position
+                                      : "object \"" + m_frames[2].id + "\" (" + position + ")";
+    }
+
+    // The field from the innermost object down.
+    std::string Field() const {
+        std::size_t first = InObject() ? 2 : 0;
+        std::string field = m_frames[first].key;
+        for (std::size_t i = first + 1; i < m_frames.size(); ++i) {
+            field += m_frames[i].array ? "[" + std::to_string(m_frames[i].index) + "]"
+                                       : "." + m_frames[i].key;
+        }
+        return field;
+    }
+
+    const std::string& m_file;
+    json m_root;
+    Dom m_rootDom;
+    json m_entry;
+    std::optional<Dom> m_entryDom;
+    std::vector<Frame> m_frames;
+    std::vector<DrawingItem> m_items;
+    std::optional<DrawingFileError> m_refused;
+};
+
+// Positions of the items ordered by id, equal ids in file order.
+std::vector<std::uint32_t> ById(const std::vector<DrawingItem>& items) {
+    std::vector<std::uint32_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t l, std::uint32_t r) { return items[l].id < items[r].id; });
+    return order;
+}
+
+// The first item, in file order, whose id an earlier item has.
+std::optional<std::size_t> FirstRepeatedId(const std::vector<DrawingItem>& items,
+                                           const std::vector<std::uint32_t>& byId) {
+    std::optional<std::size_t> first;
+    for (std::size_t k = 1; k < byId.size(); ++k) {
+        const bool repeats = items[byId[k]].id == items[byId[k - 1]].id;
+        const bool secondOfItsId = k < 2 || items[byId[k - 2]].id != items[byId[k]].id;
+        if (repeats && secondOfItsId && (!first || byId[k] < *first)) {
+            first = byId[k];
+        }
+    }
+    return first;
+}
+
+bool HasId(const std::vector<DrawingItem>& items, const std::vector<std::uint32_t>& byId,
+           const std::string& id) {
+    const auto found = std::lower_bound(byId.begin(), byId.end(), id,
+                                        [&](std::uint32_t position, const std::string& wanted) {
+                                            return items[position].id < wanted;
+                                        });
+    return found != byId.end() && items[*found].id == id;
+}
+
+template <class Input>
+Drawing ReadDrawing(Input&& input, const std::string& file) {
+    DrawingReader reader(file);
+    json::sax_parse(std::forward<Input>(input), &reader);
+    const json& root = reader.Root();
+    Place place(file);
     if (!root.is_object()) {
         place.Refuse("format", "the file must hold one JSON object");
     }
@@ -270,14 +405,13 @@ Drawing ParseDrawing(std::string_view text, const std::string& file) {
     if (!objects.is_array()) {
         place.Refuse("objects", "must be an array");
     }
-    std::set<std::string> ids;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        DrawingItem item = ItemOf(file, objects[i], i);
-        if (!ids.insert(item.id).second) {
-            Place(file, "object \"" + item.id + "\" (objects[" + std::to_string(i) + "])")
-                .Refuse("id", "another object has this id");
-        }
-        drawing.objects.push_back(std::move(item));
+    std::vector<DrawingItem>& items = reader.Items();
+    const std::vector<std::uint32_t> byId = ById(items);
+    if (const auto repeated = FirstRepeatedId(items, byId)) {
+        Place(file, *repeated, &items[*repeated].id).Refuse("id", "another object has this id");
+    }
+    if (reader.Refused()) {
+        throw *reader.Refused();
     }
     if (root.contains("selection")) {
         const json& selection = root["selection"];
@@ -287,13 +421,20 @@ Drawing ParseDrawing(std::string_view text, const std::string& file) {
         for (std::size_t i = 0; i < selection.size(); ++i) {
             std::string field = "selection[" + std::to_string(i) + "]";
             std::string id = place.String(selection[i], field);
-            if (ids.count(id) == 0) {
+            if (!HasId(items, byId, id)) {
                 place.Refuse(field, "no object has the id \"" + id + "\"");
             }
             drawing.selection.push_back(std::move(id));
         }
     }
+    drawing.objects = std::move(items);
     return drawing;
+}
+
+}  // namespace
+
+Drawing ParseDrawing(std::string_view text, const std::string& file) {
+    return ReadDrawing(text, file);
 }
 
 Drawing LoadDrawing(const std::filesystem::path& file) {
@@ -301,12 +442,11 @@ Drawing LoadDrawing(const std::filesystem::path& file) {
     if (!in) {
         throw DrawingFileError(file.string() + ": cannot be opened for reading");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    Drawing drawing = ReadDrawing(in, file.string());
     if (in.bad()) {
         throw DrawingFileError(file.string() + ": cannot be read");
     }
-    return ParseDrawing(text.str(), file.string());
+    return drawing;
 }
 
 std::string DrawingText(const Drawing& drawing) {

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"NotJson", "{\"format\": ", {"not a JSON document"}},
         BadInput{"NotAnObject", "[1, 2]", {"drawing", "format"}},
+        // A number too large for a double with no field around it once crashed the reader.
+        BadInput{"LoneHugeNumber", "1e999", {"drawing", "\"format\"", "one JSON object"}},
         BadInput{"WrongFormat",
                  R"({"format": "svg", "version": 1, "units": "m", "objects": []})",
                  {"drawing", "\"format\"", "morvane-drawing"}},
