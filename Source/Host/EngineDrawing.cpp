@@ -1,6 +1,8 @@
 #include "Host/EngineDrawing.h"
 
+#include <algorithm>
 #include <boost/geometry/algorithms/expand.hpp>
+#include <numeric>
 #include <vector>
 
 #include "Host/StoreHolder.h"
@@ -49,7 +51,6 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
             vertices.push_back(engine::Point{point.x, point.y});
         }
         auto object = m_sheet->Add(EngineKind(item.kind), item.id, vertices);
-        m_byId.emplace(item.id, object);
         if (item.kind == ObjectKind::Connector) {
             auto found = recorded.find(item.id);
             const Gaps& gaps = found != recorded.end() ? found->second : item.gaps;
@@ -65,6 +66,7 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
             boost::geometry::expand(extent, object->Range());
         }
     }
+    m_count = drawing.objects.size();
     m_sheet->BuildIndex();
     m_document = std::make_shared<engine::Document>(m_sheet);
     std::vector<platform::Ref<platform::Object>> selection;
@@ -80,8 +82,20 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
 }
 
 platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) const {
-    auto found = m_byId.find(id);
-    return found != m_byId.end() ? found->second : nullptr;
+    const auto& objects = m_sheet->AllObjects();
+    if (m_byId.size() != m_count) {
+        m_byId.resize(m_count);
+        std::iota(m_byId.begin(), m_byId.end(), 0u);
+        // Of equal ids the first in the drawing is found.
+        std::stable_sort(m_byId.begin(), m_byId.end(), [&](std::uint32_t l, std::uint32_t r) {
+            return objects[l]->Id() < objects[r]->Id();
+        });
+    }
+    const auto found = std::lower_bound(m_byId.begin(), m_byId.end(), id,
+                                        [&](std::uint32_t position, const std::string& wanted) {
+                                            return objects[position]->Id() < wanted;
+                                        });
+    return found != m_byId.end() && objects[*found]->Id() == id ? objects[*found] : nullptr;
 }
 
 std::string EngineDrawing::IdOf(const platform::Ref<platform::Object>& object) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Engine/Application.h"
 #include "Engine/Document.h"
@@ -47,7 +48,10 @@ class EngineDrawing {
     platform::Ref<engine::Document> m_document;
     platform::Ref<engine::Window> m_window;
     platform::Ref<engine::Application> m_application;
-    std::map<std::string, platform::Ref<engine::DrawingObject>> m_byId;
+    // The drawing's objects: how many, and their places on the sheet ordered by id,
+    // made when an id is first looked up.
+    std::size_t m_count = 0;
+    mutable std::vector<std::uint32_t> m_byId;
 };
 
 }  // namespace morvane::host
