@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/AutomationError.h"
+#include "platform/InterfaceCast.h"
 #include "platform/Object.h"
 
 namespace morvane::platform {
@@ -23,11 +24,11 @@ Ref<T> As(const Ref<U>& from) {
     if (!from) {
         return nullptr;
     }
-    Ref<T> to = std::dynamic_pointer_cast<T>(from);
-    if (!to) {
+    T* const to = InterfaceCast<T>(from.get());
+    if (to == nullptr) {
         Raise(ErrorNumber::TypeMismatch);
     }
-    return to;
+    return Ref<T>(from, to);
 }
 
 }  // namespace morvane::platform
