@@ -49,32 +49,6 @@ class Place {
         return value.get<std::string>();
     }
 
-    // `field()` names the number.
-    template <class Field>
-    double Number(const json& value, const Field& field) const {
-        if (!value.is_number()) {
-            Refuse(field(), "must be a number");
-        }
-        double number = value.get<double>();
-        if (!std::isfinite(number)) {
-            Refuse(field(), "must be a finite number");
-        }
-        return number;
-    }
-
-    // An array of exactly `count` numbers (at most four), named by `field()`.
-    template <class Field>
-    std::array<double, 4> Numbers(const json& value, const Field& field, std::size_t count) const {
-        if (!value.is_array() || value.size() != count) {
-            Refuse(field(), "must be an array of " + std::to_string(count) + " numbers");
-        }
-        std::array<double, 4> numbers{};
-        for (std::size_t i = 0; i < count; ++i) {
-            numbers[i] = Number(value[i], [&] { return field() + "[" + std::to_string(i) + "]"; });
-        }
-        return numbers;
-    }
-
   private:
     std::string Object() const {
         if (!m_index) {
@@ -89,8 +63,69 @@ class Place {
     const std::string* m_id = nullptr;
 };
 
-ObjectKind KindOf(const Place& place, const json& value) {
-    std::string kind = place.String(value, "kind");
+// A text field of an entry as it was read.
+struct TextField {
+    bool present = false;
+    bool isString = false;
+    std::string value;
+};
+
+// A field of an entry that must be an array of rows of `width` numbers ("points",
+// "gaps"), checked as it is read: the rows' numbers, up to the first row that is not
+// such an array.
+struct RowsField {
+    // What is wrong with the first faulty row, if any. Every number read is finite:
+    // the JSON reader refuses one beyond a double.
+    enum class Fault { None, NotARow, NotANumber };
+
+    explicit RowsField(std::size_t rowWidth) : width(rowWidth) {}
+
+    void Clear() { *this = RowsField(width); }
+
+    std::size_t width;
+    bool present = false;
+    bool isArray = false;
+    std::vector<double> numbers;
+    Fault fault = Fault::None;
+    std::size_t faultRow = 0;
+    std::size_t faultColumn = 0;
+};
+
+// An entry of "objects" as it was read. Of a key given twice the last counts, as in
+// a JSON document.
+struct Entry {
+    bool isObject = false;
+    TextField id;
+    TextField kind;
+    RowsField points{2};
+    RowsField gaps{4};
+};
+
+void RefuseRows(const Place& place, const char* field, const RowsField& rows) {
+    const std::string row = std::string(field) + "[" + std::to_string(rows.faultRow) + "]";
+    const std::string number = row + "[" + std::to_string(rows.faultColumn) + "]";
+    switch (rows.fault) {
+        case RowsField::Fault::NotARow:
+            place.Refuse(row, "must be an array of " + std::to_string(rows.width) + " numbers");
+        case RowsField::Fault::NotANumber:
+            place.Refuse(number, "must be a number");
+        case RowsField::Fault::None:
+            break;
+    }
+}
+
+std::string TextOf(const Place& place, const char* field, const TextField& text) {
+    if (!text.present) {
+        place.Refuse(field, "missing");
+    }
+    if (!text.isString) {
+        place.Refuse(field, "must be a string");
+    }
+    return text.value;
+}
+
+ObjectKind KindOf(const Place& place, const TextField& field) {
+    std::string kind = TextOf(place, "kind", field);
     if (kind == "connector") {
         return ObjectKind::Connector;
     }
@@ -115,16 +150,18 @@ const char* NameOf(ObjectKind kind) {
     return "other";
 }
 
-std::vector<Point> PointsOf(const Place& place, const json& value, ObjectKind kind) {
-    if (!value.is_array()) {
+std::vector<Point> PointsOf(const Place& place, const RowsField& field, ObjectKind kind) {
+    if (!field.present) {
+        place.Refuse("points", "missing");
+    }
+    if (!field.isArray) {
         place.Refuse("points", "must be an array of [x, y] pairs");
     }
+    RefuseRows(place, "points", field);
     std::vector<Point> points;
-    points.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        auto xy = place.Numbers(
-            value[i], [&] { return "points[" + std::to_string(i) + "]"; }, 2);
-        points.push_back(Point{xy[0], xy[1]});
+    points.reserve(field.numbers.size() / 2);
+    for (std::size_t i = 0; i + 1 < field.numbers.size(); i += 2) {
+        points.push_back(Point{field.numbers[i], field.numbers[i + 1]});
     }
     if (kind == ObjectKind::Connector && points.size() < 2) {
         place.Refuse("points", "a connector needs at least two points");
@@ -138,43 +175,43 @@ std::vector<Point> PointsOf(const Place& place, const json& value, ObjectKind ki
     return points;
 }
 
-Gaps GapsOf(const Place& place, const json& value) {
-    if (!value.is_array()) {
+Gaps GapsOf(const Place& place, const RowsField& field) {
+    if (!field.isArray) {
         place.Refuse("gaps", "must be an array of [x1, y1, x2, y2] gaps");
     }
+    RefuseRows(place, "gaps", field);
     Gaps gaps;
-    gaps.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        auto ends = place.Numbers(
-            value[i], [&] { return "gaps[" + std::to_string(i) + "]"; }, 4);
+    gaps.reserve(field.numbers.size() / 4);
+    for (std::size_t i = 0; i + 3 < field.numbers.size(); i += 4) {
+        const double* ends = &field.numbers[i];
         gaps.push_back(Gap{ends[0], ends[1], ends[2], ends[3]});
     }
     return gaps;
 }
 
-DrawingItem ItemOf(const std::string& file, const json& value, std::size_t index) {
+DrawingItem ItemOf(const std::string& file, const Entry& entry, std::size_t index) {
     Place unnamed(file, index);
-    if (!value.is_object()) {
+    if (!entry.isObject) {
         unnamed.Refuse("objects", "each object must be a JSON object");
     }
     DrawingItem item;
-    item.id = unnamed.String(unnamed.Required(value, "id"), "id");
+    item.id = TextOf(unnamed, "id", entry.id);
     if (item.id.empty()) {
         unnamed.Refuse("id", "must not be empty");
     }
     Place place(file, index, &item.id);
-    item.kind = KindOf(place, place.Required(value, "kind"));
-    item.points = PointsOf(place, place.Required(value, "points"), item.kind);
-    if (item.kind == ObjectKind::Connector && value.contains("gaps")) {
-        item.gaps = GapsOf(place, value["gaps"]);
+    item.kind = KindOf(place, entry.kind);
+    item.points = PointsOf(place, entry.points, item.kind);
+    if (item.kind == ObjectKind::Connector && entry.gaps.present) {
+        item.gaps = GapsOf(place, entry.gaps);
     }
     return item;
 }
 
 // Reads a drawing as the JSON reader goes: the drawing's own fields into a small
-// document, and each entry of "objects" into a document of its own that becomes an
-// item as soon as it is complete, so that a large file never stands in memory as one
-// document. Items stop at the first entry refused; that refusal waits until the
+// document, and each entry of "objects" straight into its fields, which become an
+// item as soon as the entry is complete, so that a large file never stands in memory
+// as a document. Items stop at the first entry refused; that refusal waits until the
 // drawing's own fields have been checked, as the whole file has to be read first.
 // The reader knows where it is, so that a number too large for a double, which the
 // JSON reader refuses, is named with its object and field.
@@ -185,56 +222,87 @@ class DrawingReader {
     explicit DrawingReader(const std::string& file) : m_file(file), m_rootDom(m_root) {}
 
     bool null() {
-        return Scalar([](Dom& dom) { return dom.null(); });
+        return Scalar(Read::Other, [](Dom& dom) { return dom.null(); });
     }
     bool boolean(bool value) {
-        return Scalar([&](Dom& dom) { return dom.boolean(value); });
+        return Scalar(Read::Other, [&](Dom& dom) { return dom.boolean(value); });
     }
     bool number_integer(json::number_integer_t value) {
-        return Scalar([&](Dom& dom) { return dom.number_integer(value); });
+        m_number = static_cast<double>(value);
+        return Scalar(Read::Number, [&](Dom& dom) { return dom.number_integer(value); });
     }
     bool number_unsigned(json::number_unsigned_t value) {
-        return Scalar([&](Dom& dom) { return dom.number_unsigned(value); });
+        m_number = static_cast<double>(value);
+        return Scalar(Read::Number, [&](Dom& dom) { return dom.number_unsigned(value); });
     }
     bool number_float(json::number_float_t value, const json::string_t& text) {
-        return Scalar([&](Dom& dom) { return dom.number_float(value, text); });
+        m_number = value;
+        return Scalar(Read::Number, [&](Dom& dom) { return dom.number_float(value, text); });
     }
     bool string(json::string_t& value) {
         // The id of an object of "objects", for naming it.
         if (m_frames.size() == 3 && m_frames[0].key == "objects" && m_frames[2].key == "id") {
             m_frames[2].id = value;
         }
-        return Scalar([&](Dom& dom) { return dom.string(value); });
+        m_text = &value;
+        return Scalar(Read::String, [&](Dom& dom) { return dom.string(value); });
     }
     bool binary(json::binary_t& value) {
-        return Scalar([&](Dom& dom) { return dom.binary(value); });
+        return Scalar(Read::Other, [&](Dom& dom) { return dom.binary(value); });
     }
     bool start_object(std::size_t size) {
-        Dom& dom = Opening();
+        bool result = true;
+        if (InEntries()) {
+            EntryValue(Read::Object);
+        } else {
+            result = m_rootDom.start_object(size);
+        }
         m_frames.emplace_back();
-        return dom.start_object(size);
+        return result;
     }
     bool key(json::string_t& key) {
         m_frames.back().key = key;
-        if (!m_entryDom && m_frames.size() == 1 && key == "objects") {
+        if (m_frames.size() == 3 && InEntries()) {
+            EntryKey(key);
+            return true;
+        }
+        if (m_frames.size() == 1 && key == "objects") {
             // A later "objects" replaces an earlier one, as in the document.
             m_items.clear();
             m_refused.reset();
         }
-        return Current().key(key);
+        return InEntries() || m_rootDom.key(key);
     }
     bool end_object() {
         m_frames.pop_back();
-        return Closed(Current().end_object());
+        if (InEntries()) {
+            EntryEnded(0);
+            return Value(true);
+        }
+        return Value(m_rootDom.end_object());
     }
     bool start_array(std::size_t size) {
-        Dom& dom = Opening();
+        bool result = true;
+        if (InEntries()) {
+            EntryValue(Read::Array);
+        } else {
+            // The drawing's own "objects": its entries are read apart.
+            m_entriesOpen =
+                m_frames.size() == 1 && !m_frames[0].array && m_frames[0].key == "objects";
+            result = m_rootDom.start_array(size);
+        }
         m_frames.emplace_back().array = true;
-        return dom.start_array(size);
+        return result;
     }
     bool end_array() {
+        const std::size_t length = m_frames.back().index;
         m_frames.pop_back();
-        return Closed(Current().end_array());
+        if (InEntries()) {
+            EntryEnded(length);
+            return Value(true);
+        }
+        m_entriesOpen = false;
+        return Value(m_rootDom.end_array());
     }
     template <class Exception>
     bool parse_error(std::size_t, const std::string&, const Exception& error) {
@@ -263,42 +331,124 @@ class DrawingReader {
         std::string id;
     };
 
-    // Whether the next value is an entry of the drawing's "objects".
-    bool AtEntry() const {
-        return !m_entryDom && m_frames.size() == 2 && !m_frames[0].array &&
-               m_frames[0].key == "objects" && m_frames[1].array;
-    }
+    enum class Read { Number, String, Other, Object, Array };
+    enum class FieldName { Id, Kind, Points, Gaps, Other };
 
-    Dom& Current() { return m_entryDom ? *m_entryDom : m_rootDom; }
-
-    // Where an object or array that starts now goes.
-    Dom& Opening() {
-        if (AtEntry()) {
-            m_entry = json();
-            m_entryDom.emplace(m_entry);
-        }
-        return Current();
-    }
-
-    // An object or array has ended: an entry it completes becomes an item.
-    bool Closed(bool result) {
-        if (m_entryDom && m_frames.size() == 2) {
-            m_entryDom.reset();
-            Take();
-        }
-        return Value(result);
-    }
+    // Whether values now are entries of the drawing's "objects" or lie inside one.
+    bool InEntries() const { return m_entriesOpen && m_frames.size() >= 2; }
 
     template <class Event>
-    bool Scalar(const Event& event) {
-        if (!AtEntry()) {
-            return Value(event(Current()));
+    bool Scalar(Read read, const Event& event) {
+        if (!InEntries()) {
+            return Value(event(m_rootDom));
         }
-        m_entry = json();
-        Dom dom(m_entry);
-        const bool result = event(dom);
-        Take();
-        return Value(result);
+        EntryValue(read);
+        if (m_frames.size() == 2) {
+            // A lone value where an entry should be.
+            Take();
+        }
+        return Value(true);
+    }
+
+    RowsField* Rows() {
+        if (m_field == FieldName::Points) {
+            return &m_entry.points;
+        }
+        return m_field == FieldName::Gaps ? &m_entry.gaps : nullptr;
+    }
+
+    // A value starts at the current depth inside "objects": an entry (depth 2), a
+    // field of one (3), a row of "points" or "gaps" (4) or a number of a row (5).
+    void EntryValue(Read read) {
+        const std::size_t depth = m_frames.size();
+        if (depth == 2) {
+            m_entry = Entry();
+            m_entry.isObject = read == Read::Object;
+            return;
+        }
+        if (!m_entry.isObject) {
+            return;
+        }
+        RowsField* rows = Rows();
+        if (depth == 3) {
+            if (m_field == FieldName::Id || m_field == FieldName::Kind) {
+                TextField& text = m_field == FieldName::Id ? m_entry.id : m_entry.kind;
+                text.isString = read == Read::String;
+                if (text.isString) {
+                    text.value = *m_text;
+                }
+            } else if (rows != nullptr) {
+                rows->isArray = read == Read::Array;
+            }
+            return;
+        }
+        if (rows == nullptr || !rows->isArray || rows->fault != RowsField::Fault::None) {
+            return;
+        }
+        if (depth == 4) {
+            if (read != Read::Array) {
+                Fault(*rows, RowsField::Fault::NotARow, 0);
+            }
+            return;
+        }
+        if (depth == 5 && m_frames[3].array) {
+            const std::size_t column = m_frames[4].index;
+            if (read != Read::Number) {
+                m_rowFault = m_rowFault ? m_rowFault : std::optional<std::size_t>(column);
+            } else if (column < rows->width) {
+                m_row[column] = m_number;
+            }
+        }
+    }
+
+    void EntryKey(const std::string& key) {
+        if (!m_entry.isObject) {
+            return;
+        }
+        m_field = key == "id"       ? FieldName::Id
+                  : key == "kind"   ? FieldName::Kind
+                  : key == "points" ? FieldName::Points
+                  : key == "gaps"   ? FieldName::Gaps
+                                    : FieldName::Other;
+        if (m_field == FieldName::Id || m_field == FieldName::Kind) {
+            TextField& text = m_field == FieldName::Id ? m_entry.id : m_entry.kind;
+            text = TextField{true, false, {}};
+        } else if (RowsField* rows = Rows()) {
+            rows->Clear();
+            rows->present = true;
+        }
+    }
+
+    // An object or array inside "objects" has ended, now at the current depth.
+    void EntryEnded(std::size_t length) {
+        const std::size_t depth = m_frames.size();
+        if (depth == 2) {
+            Take();
+            return;
+        }
+        RowsField* rows = Rows();
+        if (depth == 4 && m_entry.isObject && rows != nullptr && rows->isArray &&
+            rows->fault == RowsField::Fault::None && m_frames[3].array) {
+            // A row that was an array: its length and numbers decide.
+            if (length != rows->width) {
+                Fault(*rows, RowsField::Fault::NotARow, 0);
+            } else if (m_rowFault) {
+                Fault(*rows, RowsField::Fault::NotANumber, *m_rowFault);
+            } else {
+                rows->numbers.insert(rows->numbers.end(), m_row.begin(),
+                                     m_row.begin() + rows->width);
+            }
+        }
+        if (depth == 4) {
+            m_rowFault.reset();
+        }
+    }
+
+    // The row being read at depth 4 is the first faulty one of its field.
+    void Fault(RowsField& rows, RowsField::Fault fault, std::size_t column) {
+        rows.fault = fault;
+        rows.faultRow = m_frames[3].index;
+        rows.faultColumn = column;
     }
 
     void Take() {
@@ -309,7 +459,6 @@ class DrawingReader {
                 m_refused = error;
             }
         }
-        m_entry = json();
     }
 
     bool Value(bool result) {
@@ -344,8 +493,15 @@ class DrawingReader {
     const std::string& m_file;
     json m_root;
     Dom m_rootDom;
-    json m_entry;
-    std::optional<Dom> m_entryDom;
+    bool m_entriesOpen = false;
+    Entry m_entry;
+    FieldName m_field = FieldName::Other;
+    // The row being read, and its first value that is not a number.
+    std::array<double, 4> m_row{};
+    std::optional<std::size_t> m_rowFault;
+    // The scalar being read.
+    double m_number = 0.0;
+    const std::string* m_text = nullptr;
     std::vector<Frame> m_frames;
     std::vector<DrawingItem> m_items;
     std::optional<DrawingFileError> m_refused;
