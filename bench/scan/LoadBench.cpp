@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -37,14 +38,26 @@ double PeakResidentMegabytes() {
 
 enum class Reader { IntoTheEngine, JsonDocument };
 
-std::size_t Load(Reader reader) {
-    if (reader == Reader::IntoTheEngine) {
-        const host::EngineDrawing drawing(host::LoadDrawing(TheDrawingFile()), {});
-        return drawing.Sheet()->Size();
+// What was loaded, kept until the time is taken: letting it go is no part of loading.
+struct Loaded {
+    std::unique_ptr<host::EngineDrawing> drawing;
+    std::unique_ptr<nlohmann::json> document;
+
+    std::size_t Objects() const {
+        return drawing ? drawing->Sheet()->Size() : document->at("objects").size();
     }
-    std::ifstream in(TheDrawingFile(), std::ios::binary);
-    const nlohmann::json document = nlohmann::json::parse(in);
-    return document.at("objects").size();
+};
+
+Loaded Load(Reader reader) {
+    Loaded loaded;
+    if (reader == Reader::IntoTheEngine) {
+        loaded.drawing = std::make_unique<host::EngineDrawing>(host::LoadDrawing(TheDrawingFile()),
+                                                               std::map<std::string, host::Gaps>{});
+    } else {
+        std::ifstream in(TheDrawingFile(), std::ios::binary);
+        loaded.document = std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
+    }
+    return loaded;
 }
 
 void LoadOnce(benchmark::State& state, Reader reader) {
@@ -59,8 +72,9 @@ void LoadOnce(benchmark::State& state, Reader reader) {
     std::size_t objects = 0;
     for (auto _ : state) {
         const Clock::time_point begin = Clock::now();
-        objects = Load(reader);
+        const Loaded loaded = Load(reader);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        objects = loaded.Objects();
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
