@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
             "(bench/compare-with-reference makes both)\n");
         return 0;
     }
-    TheInputs() = Inputs{*drawing, *sample, walked ? std::stoul(*walked) : kWalkedByDefault};
     try {
+        TheInputs() = Inputs{*drawing, *sample, walked ? std::stoul(*walked) : kWalkedByDefault};
         TheSample();
         TheDrawing();
     } catch (const std::exception& error) {
