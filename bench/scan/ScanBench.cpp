@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -183,8 +184,18 @@ int main(int argc, char** argv) {
             "(bench/compare-with-reference makes both)\n");
         return 0;
     }
+    std::size_t walkedCount = kWalkedByDefault;
+    if (walked) {
+        const auto [end, fault] =
+            std::from_chars(walked->data(), walked->data() + walked->size(), walkedCount);
+        if (fault != std::errc() || end != walked->data() + walked->size()) {
+            std::fprintf(stderr, "scan_bench: --walked takes a count, not \"%s\"\n",
+                         walked->c_str());
+            return 2;
+        }
+    }
+    TheInputs() = Inputs{*drawing, *sample, walkedCount};
     try {
-        TheInputs() = Inputs{*drawing, *sample, walked ? std::stoul(*walked) : kWalkedByDefault};
         TheSample();
         TheDrawing();
     } catch (const std::exception& error) {
