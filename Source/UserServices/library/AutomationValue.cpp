@@ -109,6 +109,13 @@ MvValue FromLong(std::int32_t value) {
     return result;
 }
 
+MvValue FromDouble(double value) {
+    MvValue result{};
+    result.type = MV_VT_R8;
+    result.value.r8 = value;
+    return result;
+}
+
 MvValue FromText(const std::string& value) {
     MvValue result{};
     result.type = MV_VT_STRING;

@@ -45,6 +45,7 @@ class Arguments {
 
 MvValue FromBool(bool value);
 MvValue FromLong(std::int32_t value);
+MvValue FromDouble(double value);
 // The text is copied with malloc; the receiver frees it.
 MvValue FromText(const std::string& value);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "library/AutomationValue.h"
 #include "library/ObjectRef.h"
 #include "library/host/ServerError.h"
 #include "platform/AutomationError.h"
@@ -27,24 +28,9 @@ class CallArguments {
 
   private:
     MvValue Convert(std::monostate) { return MvValue{}; }
-    MvValue Convert(bool value) {
-        MvValue v{};
-        v.type = MV_VT_BOOL;
-        v.value.boolean = value ? MV_TRUE : MV_FALSE;
-        return v;
-    }
-    MvValue Convert(std::int32_t value) {
-        MvValue v{};
-        v.type = MV_VT_I4;
-        v.value.i4 = value;
-        return v;
-    }
-    MvValue Convert(double value) {
-        MvValue v{};
-        v.type = MV_VT_R8;
-        v.value.r8 = value;
-        return v;
-    }
+    MvValue Convert(bool value) { return automation::FromBool(value); }
+    MvValue Convert(std::int32_t value) { return automation::FromLong(value); }
+    MvValue Convert(double value) { return automation::FromDouble(value); }
     MvValue Convert(const std::string& value) {
         m_texts.push_back(value);
         MvValue v{};
