@@ -10,12 +10,11 @@
 #include "library/MemberIds.h"
 #include "library/host/GapBarClient.h"
 #include "library/host/GappingBinding.h"
+#include "platform/EngineApplication.h"
 
 namespace morvane::host {
 
 namespace {
-
-constexpr const char* kRibbonBarKey = "Gapping";
 
 template <class... Handlers>
 struct Overloaded : Handlers... {
@@ -54,7 +53,7 @@ HostSession::HostSession(const Drawing& drawing, std::string path,
         // The command finds the bar here and talks to it through _GapBar.
         m_drawing.Application()
             ->EngineRibbonBars()
-            ->Add(kRibbonBarKey)
+            ->Add(platform::kGappingRibbonBar)
             ->EngineControls()
             ->Add(loader::GapBarClient::Attach(m_bar->Control()));
     }

@@ -22,7 +22,6 @@ namespace {
 
 constexpr double kPreferredWidthTwips = 4000.0;
 constexpr std::int32_t kPreferredDockState = 16;
-constexpr const char* kRibbonBarKey = "Gapping";
 
 }  // namespace
 
@@ -85,7 +84,7 @@ void Gapping::igCommand1_Initialize() {
 
         {
             const platform::Ref<platform::IRibbonBar> bar =
-                Use(s.m_oRadApp->RibbonBars()).Item(kRibbonBarKey);
+                Use(s.m_oRadApp->RibbonBars()).Item(platform::kGappingRibbonBar);
             const auto hosted = Use(Use(Use(bar).Controls()).Item(1)).Object();
             HoldGapBar(As<IGapBar>(hosted));
         }

@@ -11,6 +11,10 @@
 
 namespace morvane::platform {
 
+// The key of the command's ribbon bar, where the host places the gap bar and the
+// command looks for it.
+inline constexpr const char* kGappingRibbonBar = "Gapping";
+
 class IQueryResult : public virtual Object {
   public:
     // The objects found, in the engine's order; an entry may be empty.
