@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "library/host/LoadedServer.h"
+#include "library/loader/LoadedServer.h"
 
 namespace morvane::host {
 

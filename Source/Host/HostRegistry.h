@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "Host/TemporaryFolder.h"
-#include "library/host/ComponentRegistry.h"
-#include "library/host/ControlRef.h"
+#include "library/loader/ComponentRegistry.h"
+#include "library/loader/ControlRef.h"
 
 namespace morvane::host {
 

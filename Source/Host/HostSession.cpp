@@ -8,8 +8,8 @@
 #include "Host/Trace.h"
 #include "library/ControlSites.h"
 #include "library/MemberIds.h"
-#include "library/host/GapBarClient.h"
-#include "library/host/GappingBinding.h"
+#include "library/loader/GapBarClient.h"
+#include "library/loader/GappingBinding.h"
 #include "platform/EngineApplication.h"
 
 namespace morvane::host {

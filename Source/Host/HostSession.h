@@ -17,7 +17,7 @@
 #include "Host/MessageBox.h"
 #include "Host/Screen.h"
 #include "Host/SessionScript.h"
-#include "library/host/ControlRef.h"
+#include "library/loader/ControlRef.h"
 
 namespace morvane::host {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "library/host/ControlRef.h"
+#include "library/loader/ControlRef.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,7 +4,7 @@
 
 #include "Host/SvgWriter.h"
 #include "Host/Trace.h"
-#include "library/Pictures.h"
+#include "resources/Pictures.h"
 
 namespace morvane::host {
 namespace {

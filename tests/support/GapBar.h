@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gapbar/IGapBar.h"
+#include "platform/IGapBar.h"
 #include "support/Fake.h"
 
 namespace morvane::fake {

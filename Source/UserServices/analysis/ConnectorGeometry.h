@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command/GappingContext.h"
 #include "platform/Geometry.h"
+#include "state/GappingContext.h"
 
 namespace morvane {
 

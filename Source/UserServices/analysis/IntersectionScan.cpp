@@ -5,11 +5,11 @@
 
 #include "analysis/GapMath.h"
 #include "command/Gapping.h"
-#include "library/StringTable.h"
 #include "platform/DrawingObjects.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
+#include "resources/StringTable.h"
 
 namespace morvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command/GappingContext.h"
+#include "state/GappingContext.h"
 
 namespace morvane {
 

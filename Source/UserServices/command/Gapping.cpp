@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "command/PromptTexts.h"
-#include "library/Pictures.h"
-#include "library/StringTable.h"
 #include "platform/Conversions.h"
 #include "platform/DrawingObjects.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
+#include "resources/Pictures.h"
+#include "resources/StringTable.h"
+#include "state/PromptTexts.h"
 
 namespace morvane {
 

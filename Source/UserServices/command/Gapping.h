@@ -7,17 +7,17 @@
 #include "analysis/IntersectionScan.h"
 #include "analysis/Proximity.h"
 #include "command/ConnectorBinding.h"
-#include "command/GappingContext.h"
-#include "command/GappingSite.h"
-#include "command/GappingState.h"
 #include "edits/GapEdits.h"
 #include "edits/PreviewGeometry.h"
-#include "gapbar/IGapBar.h"
 #include "interaction/ClickHandling.h"
 #include "interaction/CursorFeedback.h"
 #include "interaction/HoverFeedback.h"
-#include "library/ImageList.h"
 #include "platform/Controls.h"
+#include "platform/IGapBar.h"
+#include "resources/ImageList.h"
+#include "state/GappingContext.h"
+#include "state/GappingSite.h"
+#include "state/GappingState.h"
 
 namespace morvane {
 

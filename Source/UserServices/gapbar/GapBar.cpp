@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "gapbar/QtEventBoundary.h"
-#include "library/StringTable.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorConvention.h"
 #include "platform/Reference.h"
+#include "resources/StringTable.h"
 
 namespace morvane {
 

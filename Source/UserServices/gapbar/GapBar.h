@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gapbar/GapBarWidget.h"
-#include "gapbar/IGapBar.h"
 #include "platform/HostServices.h"
+#include "platform/IGapBar.h"
 
 namespace morvane {
 

@@ -1,9 +1,9 @@
 #include "gapbar/GapBarWidget.h"
 
 #include "gapbar/QtPictures.h"
-#include "library/Pictures.h"
 #include "platform/Conversions.h"
 #include "platform/Reference.h"
+#include "resources/Pictures.h"
 
 namespace morvane {
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "library/ImageList.h"
+#include "resources/ImageList.h"
 
 namespace morvane {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "command/Gapping.h"
-#include "command/PromptTexts.h"
 #include "platform/DrawingObjects.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
+#include "state/PromptTexts.h"
 
 namespace morvane {
 

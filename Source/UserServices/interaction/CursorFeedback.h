@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "command/GappingContext.h"
+#include "state/GappingContext.h"
 
 namespace morvane {
 

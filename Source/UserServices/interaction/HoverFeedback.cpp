@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "command/Gapping.h"
-#include "command/GappingCursorModes.h"
-#include "command/PromptTexts.h"
+#include "interaction/GappingCursorModes.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
+#include "state/PromptTexts.h"
 
 namespace morvane {
 

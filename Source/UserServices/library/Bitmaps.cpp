@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "library/Pictures.h"
+#include "resources/Pictures.h"
 
 namespace morvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "command/GappingSite.h"
 #include "platform/HostServices.h"
 #include "platform/Object.h"
+#include "state/GappingSite.h"
 
 namespace morvane {
 

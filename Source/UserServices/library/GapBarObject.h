@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gapbar/GapBar.h"
-#include "gapbar/IGapBar.h"
 #include "library/ControlObject.h"
 #include "library/ControlSites.h"
+#include "platform/IGapBar.h"
 
 namespace morvane::server {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "command/Gapping.h"
-#include "command/GappingSite.h"
 #include "library/ControlObject.h"
+#include "state/GappingSite.h"
 
 namespace morvane::server {
 

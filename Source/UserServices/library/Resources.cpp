@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "library/Bitmaps.h"
-#include "library/StringTable.h"
 #include "library/VersionBlock.h"
+#include "resources/StringTable.h"
 
 namespace morvane {
 

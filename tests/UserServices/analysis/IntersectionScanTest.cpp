@@ -7,7 +7,7 @@
 
 #include "AnalysisTesting.h"
 #include "command/Gapping.h"
-#include "library/StringTable.h"
+#include "resources/StringTable.h"
 #include "support/World.h"
 
 namespace morvane::test {

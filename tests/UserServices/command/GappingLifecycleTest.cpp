@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "command/Gapping.h"
-#include "command/PromptTexts.h"
+#include "state/PromptTexts.h"
 #include "support/World.h"
 
 namespace morvane {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gapbar/IGapBar.h"
 #include "platform/HostServices.h"
+#include "platform/IGapBar.h"
 
 namespace morvane::test {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "gapbar/QtPictures.h"
-#include "library/Pictures.h"
+#include "resources/Pictures.h"
 
 namespace morvane::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "BoundCommand.h"
-#include "command/GappingCursorModes.h"
-#include "library/Pictures.h"
+#include "interaction/GappingCursorModes.h"
+#include "resources/Pictures.h"
 
 namespace morvane::test {
 namespace {

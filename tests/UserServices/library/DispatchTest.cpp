@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
-#include "library/Pictures.h"
-#include "library/host/ServerError.h"
+#include "library/loader/ServerError.h"
 #include "platform/AutomationError.h"
+#include "resources/Pictures.h"
 
 namespace morvane::test {
 namespace {

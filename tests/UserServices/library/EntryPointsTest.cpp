@@ -6,7 +6,7 @@
 
 #include "DibReader.h"
 #include "ServerFixture.h"
-#include "library/host/ServerError.h"
+#include "library/loader/ServerError.h"
 #include "library/registry/GuidText.h"
 
 namespace morvane::test {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ServerFixture.h"
-#include "library/host/GapBarClient.h"
-#include "library/host/ServerError.h"
+#include "library/loader/GapBarClient.h"
+#include "library/loader/ServerError.h"
 
 namespace morvane::test {
 namespace {

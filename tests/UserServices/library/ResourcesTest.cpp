@@ -5,11 +5,11 @@
 
 #include "DibReader.h"
 #include "library/Bitmaps.h"
-#include "library/Pictures.h"
 #include "library/Resources.h"
-#include "library/StringTable.h"
 #include "library/VersionBlock.h"
 #include "platform/AutomationError.h"
+#include "resources/Pictures.h"
+#include "resources/StringTable.h"
 
 namespace morvane::test {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "library/ControlSites.h"
 #include "library/MemberIds.h"
-#include "library/host/ComponentRegistry.h"
-#include "library/host/ControlRef.h"
-#include "library/host/LoadedServer.h"
+#include "library/loader/ComponentRegistry.h"
+#include "library/loader/ControlRef.h"
+#include "library/loader/LoadedServer.h"
 #include "support/TempFolder.h"
 #include "support/World.h"
 

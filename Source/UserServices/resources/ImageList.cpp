@@ -1,4 +1,4 @@
-#include "library/ImageList.h"
+#include "resources/ImageList.h"
 
 #include "platform/AutomationError.h"
 

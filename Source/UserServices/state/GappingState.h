@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "gapbar/IGapBar.h"
 #include "platform/DrawingObjects.h"
 #include "platform/DynamicDisplay.h"
 #include "platform/EngineApplication.h"
 #include "platform/Geometry.h"
 #include "platform/HostServices.h"
+#include "platform/IGapBar.h"
 #include "platform/Object.h"
 
 namespace morvane {

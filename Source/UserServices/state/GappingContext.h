@@ -1,10 +1,10 @@
 #pragma once
 
-#include "command/GappingSite.h"
-#include "command/GappingState.h"
-#include "library/ImageList.h"
 #include "platform/HostServices.h"
 #include "platform/Reference.h"
+#include "resources/ImageList.h"
+#include "state/GappingSite.h"
+#include "state/GappingState.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "library/host/LoadedServer.h"
+#include "library/loader/LoadedServer.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "library/host/ServerError.h"
+#include "library/loader/ServerError.h"
 #include "library/registry/GuidText.h"
 
 namespace morvane::loader {

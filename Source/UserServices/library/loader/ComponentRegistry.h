@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "library/ComServer.h"
-#include "library/host/ControlRef.h"
+#include "library/loader/ControlRef.h"
 #include "library/registry/RegistryStore.h"
 
 namespace morvane::loader {

@@ -1,8 +1,8 @@
-#include "library/host/ComponentRegistry.h"
+#include "library/loader/ComponentRegistry.h"
 
 #include <nlohmann/json.hpp>
 
-#include "library/host/LoadedServer.h"
+#include "library/loader/LoadedServer.h"
 #include "library/registry/GuidText.h"
 
 namespace morvane::loader {

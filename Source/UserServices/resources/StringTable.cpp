@@ -1,4 +1,4 @@
-#include "library/StringTable.h"
+#include "resources/StringTable.h"
 
 #include <array>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/ImageList.h"
+#include "resources/ImageList.h"
 
 namespace morvane {
 

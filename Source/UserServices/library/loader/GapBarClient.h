@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "gapbar/IGapBar.h"
 #include "library/ComServer.h"
-#include "library/host/ControlRef.h"
+#include "library/loader/ControlRef.h"
+#include "platform/IGapBar.h"
 
 namespace morvane::loader {
 

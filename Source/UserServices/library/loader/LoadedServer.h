@@ -8,7 +8,7 @@
 #include <string>
 
 #include "library/ComServer.h"
-#include "library/host/ControlRef.h"
+#include "library/loader/ControlRef.h"
 
 namespace morvane::loader {
 

@@ -1,11 +1,11 @@
-#include "library/host/ControlRef.h"
+#include "library/loader/ControlRef.h"
 
 #include <cstdlib>
 #include <utility>
 
 #include "library/AutomationValue.h"
 #include "library/ObjectRef.h"
-#include "library/host/ServerError.h"
+#include "library/loader/ServerError.h"
 #include "platform/AutomationError.h"
 
 namespace morvane::loader {

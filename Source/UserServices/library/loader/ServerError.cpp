@@ -1,4 +1,4 @@
-#include "library/host/ServerError.h"
+#include "library/loader/ServerError.h"
 
 #include <cstdio>
 

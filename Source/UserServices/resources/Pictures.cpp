@@ -1,4 +1,4 @@
-#include "library/Pictures.h"
+#include "resources/Pictures.h"
 
 #include <stdexcept>
 

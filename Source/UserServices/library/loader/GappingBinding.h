@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/host/ControlRef.h"
+#include "library/loader/ControlRef.h"
 #include "platform/Object.h"
 
 namespace morvane::loader {

@@ -1,11 +1,11 @@
-#include "library/host/GapBarClient.h"
+#include "library/loader/GapBarClient.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "library/MemberIds.h"
-#include "library/host/ServerError.h"
+#include "library/loader/ServerError.h"
 #include "platform/AutomationError.h"
 #include "platform/ErrorConvention.h"
 

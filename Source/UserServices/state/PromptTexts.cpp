@@ -1,4 +1,4 @@
-#include "command/PromptTexts.h"
+#include "state/PromptTexts.h"
 
 #include <array>
 

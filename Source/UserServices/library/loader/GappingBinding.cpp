@@ -1,7 +1,7 @@
-#include "library/host/GappingBinding.h"
+#include "library/loader/GappingBinding.h"
 
 #include "library/ObjectRef.h"
-#include "library/host/ServerError.h"
+#include "library/loader/ServerError.h"
 
 namespace morvane::loader {
 
