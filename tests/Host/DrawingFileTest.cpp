@@ -110,6 +110,67 @@ INSTANTIATE_TEST_SUITE_P(
                  {"drawing", "\"selection[0]\"", "W9"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Faults of the JSON itself, also where the drawing has no field of that name.
+INSTANTIATE_TEST_SUITE_P(
+    DrawingFileText, RefusedDrawing,
+    ::testing::Values(
+        BadInput{"BrokenLiteralInAnUnknownField",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
+                       R"( "colour": [1, {"dim": tru}]})"),
+                 {"not a JSON document"}},
+        BadInput{"BadEscapeInAnUnknownField",
+                 Drawn(kWire, R"(, "note": "a\qb")"),
+                 {"not a JSON document"}},
+        BadInput{"NotANumber",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [NaN, 0]]})"),
+                 {"not a JSON document"}},
+        BadInput{"MalformedNumber",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1.e5, 0]]})"),
+                 {"not a JSON document"}},
+        BadInput{"TrailingComma", Drawn(kWire + ","), {"not a JSON document"}},
+        BadInput{"SecondDocument", Drawn(kWire) + "{}", {"not a JSON document"}},
+        BadInput{
+            "NestedTooDeep",
+            Drawn(kWire, R"(, "deep": )" + std::string(100000, '[') + std::string(100000, ']')),
+            {"not a JSON document"}},
+        BadInput{"NonFiniteInAnUnknownField",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
+                       R"( "style": {"width": [2, 1e999]}})"),
+                 {"object \"W1\" (objects[0])", "\"style.width[1]\"", "finite"}},
+        BadInput{"NonFiniteInTheDrawing",
+                 Drawn(kWire, R"(, "scale": -1e400)"),
+                 {"drawing", "\"scale\"", "finite"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawingFile, AHugeArrayInAnUnknownFieldIsReadAndLeftOut) {
+    std::string numbers = "0";
+    for (int i = 0; i < 200000; ++i) {
+        numbers += ", 1.5";
+    }
+    Drawing drawing = ParseDrawing(Drawn(kWire, R"(, "samples": [)" + numbers + "]"), "big.json");
+
+    EXPECT_EQ(drawing.objects.size(), 1u);
+}
+
+TEST(DrawingFile, ALaterKeyOfTheSameNameCounts) {
+    Drawing drawing = ParseDrawing(
+        Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
+              R"( "points": [[0, 0], [2, 0], [2, 2]], "id": "W2"})",
+              R"(, "objects": [{"id": "L1", "kind": "line", "points": [[0, 0], [1, 1]]}],)"
+              R"( "selection": ["X"], "selection": ["L1"])"),
+        "twice.json");
+
+    ASSERT_EQ(drawing.objects.size(), 1u);
+    EXPECT_EQ(drawing.objects[0].id, "L1");
+    EXPECT_EQ(drawing.selection, (std::vector<std::string>{"L1"}));
+    Drawing entry =
+        ParseDrawing(Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
+                           R"( "points": [[0, 0], [2, 0], [2, 2]], "id": "W2"})"),
+                     "twice.json");
+    EXPECT_EQ(entry.objects[0],
+              (DrawingItem{"W2", ObjectKind::Connector, {{0, 0}, {2, 0}, {2, 2}}, {}}));
+}
+
 TEST(DrawingFile, ReadsEveryKindAndIgnoresUnknownFields) {
     Drawing drawing = ParseDrawing(
         Drawn(R"({"id": "W1", "kind": "connector", "colour": "red", "points": [[0, 0], [1, 0]],)"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Host/Drawing.h"
+#include "Host/DrawingFields.h"
+#include "Host/DrawingFile.h"
+
+namespace morvane::host {
+
+// Where a fault lies: the file, then the object (or the drawing itself). The description
+// is put together only when something is refused.
+class Place {
+  public:
+    // The drawing itself.
+    explicit Place(const std::string& file) : m_file(file) {}
+    // Entry `index` of "objects", named by its id when there is one.
+    Place(const std::string& file, std::size_t index, const std::string* id = nullptr)
+        : m_file(file), m_index(index), m_id(id) {}
+
+    [[noreturn]] void Refuse(const std::string& field, const std::string& problem) const;
+
+  private:
+    std::string Object() const;
+
+    const std::string& m_file;
+    std::optional<std::size_t> m_index;
+    const std::string* m_id = nullptr;
+};
+
+// The item an entry of "objects" describes, or a DrawingFileError naming what is wrong.
+DrawingItem ItemOf(const std::string& file, const EntryFields& entry, std::size_t index);
+
+// The drawing, once its own fields, its items (read up to the first entry refused) and
+// that refusal have been checked in the order a reader of the file expects: the drawing's
+// fields first, then the ids, then the entries, then the selection.
+Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
+                  std::vector<DrawingItem> items, const std::optional<DrawingFileError>& refused);
+
+}  // namespace morvane::host

@@ -1,0 +1,475 @@
+#include <simdjson.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "Host/DrawingFieldChecks.h"
+#include "Host/DrawingFields.h"
+#include "Host/DrawingFile.h"
+
+namespace morvane::host {
+
+namespace {
+
+namespace json = simdjson::ondemand;
+
+// Deeper values are refused rather than followed, so that no file can exhaust the stack.
+constexpr std::size_t kDepthLimit = 512;
+
+// Whether `token` (with what follows it up to the next structural character) is a number
+// as JSON writes them, so that one the parser refuses is known to be out of range.
+bool IsJsonNumber(std::string_view token) {
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                              token.back() == '\r')) {
+        token.remove_suffix(1);
+    }
+    std::size_t at = 0;
+    auto digits = [&] {
+        const std::size_t start = at;
+        while (at < token.size() && token[at] >= '0' && token[at] <= '9') {
+            ++at;
+        }
+        return at - start;
+    };
+    auto skip = [&](char wanted) {
+        const bool found = at < token.size() && token[at] == wanted;
+        at += found ? 1 : 0;
+        return found;
+    };
+    skip('-');
+    if (skip('0') ? false : digits() == 0) {
+        return false;
+    }
+    if (skip('.') && digits() == 0) {
+        return false;
+    }
+    if (skip('e') || skip('E')) {
+        if (!skip('+')) {
+            skip('-');
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return at == token.size();
+}
+
+// Where the reader is, so that a number too large for a double is named with its object
+// and field: the entry of "objects" it is in, if any, and the keys and indices from the
+// innermost object down.
+class Location {
+  public:
+    void Push(std::string_view key) { m_steps.push_back(Step{key, 0}); }
+    void Push(std::size_t index) { m_steps.push_back(Step{{}, index}); }
+    void Pop() { m_steps.pop_back(); }
+
+    void EnterEntry(std::size_t index, const TextField& id) {
+        m_entry = index;
+        m_entryId = &id;
+        m_base = m_steps.size();
+    }
+    void LeaveEntry() {
+        m_entry.reset();
+        m_base = 0;
+    }
+
+    std::size_t Depth() const { return m_steps.size(); }
+
+    // "drawing", or the entry by its position and the id read so far.
+    std::string Object() const {
+        if (!m_entry) {
+            return "drawing";
+        }
+        std::string position = "objects[" + std::to_string(*m_entry) + "]";
+        if (!m_entryId->wellTyped || m_entryId->value.empty()) {
+            return position;
+        }
+        return "object \"" + m_entryId->value + "\" (" + position + ")";
+    }
+
+    std::string Field() const {
+        std::string field;
+        for (std::size_t i = m_base; i < m_steps.size(); ++i) {
+            const Step& step = m_steps[i];
+            if (step.key.data() == nullptr) {
+                field += "[" + std::to_string(step.index) + "]";
+            } else {
+                field += (i == m_base ? "" : ".") + std::string(step.key);
+            }
+        }
+        return field;
+    }
+
+  private:
+    // A key (which points into the parser's own copy of the text) or an index.
+    struct Step {
+        std::string_view key;
+        std::size_t index = 0;
+    };
+
+    std::vector<Step> m_steps;
+    std::size_t m_base = 0;
+    std::optional<std::size_t> m_entry;
+    const TextField* m_entryId = nullptr;
+};
+
+// One step further into the value being read, for as long as it is read.
+class Along {
+  public:
+    template <class Step>
+    Along(Location& location, Step step) : m_location(location) {
+        m_location.Push(step);
+    }
+    ~Along() { m_location.Pop(); }
+    Along(const Along&) = delete;
+    Along& operator=(const Along&) = delete;
+
+  private:
+    Location& m_location;
+};
+
+// Reads a drawing with the On-Demand parser in one pass, in these states, each a member
+// named for what it reads: the drawing object and its fields, the entries of "objects"
+// and each entry's fields, the rows of "points" and "gaps" and their numbers, and any
+// other value, which is only checked to be JSON. Each entry becomes an item as soon as it
+// has been read; items stop at the first entry refused, and that refusal waits until the
+// drawing's own fields have been checked, as they may come after "objects".
+class DrawingReader {
+  public:
+    explicit DrawingReader(const std::string& file) : m_file(file) {}
+
+    Drawing Read(const simdjson::padded_string& text) {
+        json::parser parser;
+        json::document document;
+        Check(parser.iterate(text).get(document));
+        json::json_type type;
+        Check(document.type().get(type));
+        m_fields.isObject = type == json::json_type::object;
+        if (m_fields.isObject) {
+            json::object object;
+            Check(document.get_object().get(object));
+            ReadDrawingObject(object);
+        } else {
+            SkipValue(document);
+        }
+        const char* rest = nullptr;
+        if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
+            Check(simdjson::TRAILING_CONTENT);
+        }
+        return DrawingOf(m_file, m_fields, std::move(m_items), m_refused);
+    }
+
+  private:
+    void Check(simdjson::error_code error) const {
+        if (error != simdjson::SUCCESS) {
+            throw DrawingFileError(m_file +
+                                   ": not a JSON document: " + simdjson::error_message(error));
+        }
+    }
+
+    template <class Value>
+    Value Get(simdjson::simdjson_result<Value> result) const {
+        Value value;
+        Check(std::move(result).get(value));
+        return value;
+    }
+
+    json::json_type TypeOf(auto& value) const { return Get(value.type()); }
+
+    void ReadDrawingObject(json::object& object) {
+        for (auto result : object) {
+            json::field field = Get(std::move(result));
+            const std::string_view key = Get(field.unescaped_key());
+            Along along(m_location, key);
+            ReadDrawingField(key, field.value());
+        }
+    }
+
+    void ReadDrawingField(std::string_view key, json::value value) {
+        if (key == "format") {
+            ReadText(value, m_fields.format);
+        } else if (key == "version") {
+            ReadInteger(value, m_fields.version);
+        } else if (key == "units") {
+            ReadText(value, m_fields.units);
+        } else if (key == "objects") {
+            ReadEntries(value);
+        } else if (key == "selection") {
+            ReadSelection(value);
+        } else {
+            SkipValue(value);
+        }
+    }
+
+    void ReadEntries(json::value value) {
+        // A later "objects" replaces an earlier one, as in a JSON document.
+        m_items.clear();
+        m_refused.reset();
+        m_fields.objects.present = true;
+        m_fields.objects.wellTyped = TypeOf(value) == json::json_type::array;
+        if (!m_fields.objects.wellTyped) {
+            SkipValue(value);
+            return;
+        }
+        std::size_t index = 0;
+        for (auto element : Get(value.get_array())) {
+            Along along(m_location, index);
+            ReadEntry(Get(std::move(element)), index);
+            ++index;
+        }
+    }
+
+    void ReadEntry(json::value value, std::size_t index) {
+        m_entry.Clear();
+        m_entry.isObject = TypeOf(value) == json::json_type::object;
+        if (!m_entry.isObject) {
+            SkipValue(value);
+        } else {
+            m_location.EnterEntry(index, m_entry.id);
+            for (auto result : Get(value.get_object())) {
+                json::field field = Get(std::move(result));
+                const std::string_view key = Get(field.unescaped_key());
+                Along along(m_location, key);
+                ReadEntryField(key, field.value());
+            }
+            m_location.LeaveEntry();
+        }
+        if (!m_refused) {
+            try {
+                m_items.push_back(ItemOf(m_file, m_entry, index));
+            } catch (const DrawingFileError& error) {
+                m_refused = error;
+            }
+        }
+    }
+
+    void ReadEntryField(std::string_view key, json::value value) {
+        if (key == "id") {
+            ReadText(value, m_entry.id);
+        } else if (key == "kind") {
+            ReadText(value, m_entry.kind);
+        } else if (key == "points") {
+            ReadRows(value, m_entry.points);
+        } else if (key == "gaps") {
+            ReadRows(value, m_entry.gaps);
+        } else {
+            SkipValue(value);
+        }
+    }
+
+    void ReadRows(json::value value, RowsField& rows) {
+        rows.Clear();
+        rows.present = true;
+        rows.isArray = TypeOf(value) == json::json_type::array;
+        if (!rows.isArray) {
+            SkipValue(value);
+            return;
+        }
+        std::size_t index = 0;
+        for (auto element : Get(value.get_array())) {
+            Along along(m_location, index);
+            json::value row = Get(std::move(element));
+            if (rows.fault != RowsField::Fault::None) {
+                SkipValue(row);
+            } else {
+                ReadRow(row, rows, index);
+            }
+            ++index;
+        }
+    }
+
+    // A row that is an array decides by its length first, then by its first value that is
+    // not a number.
+    void ReadRow(json::value value, RowsField& rows, std::size_t index) {
+        if (TypeOf(value) != json::json_type::array) {
+            SkipValue(value);
+            Fault(rows, RowsField::Fault::NotARow, index, 0);
+            return;
+        }
+        double row[4] = {};
+        std::size_t column = 0;
+        std::optional<std::size_t> notANumber;
+        for (auto element : Get(value.get_array())) {
+            Along along(m_location, column);
+            json::value number = Get(std::move(element));
+            if (TypeOf(number) != json::json_type::number) {
+                SkipValue(number);
+                notANumber = notANumber ? notANumber : column;
+            } else if (const double read = ReadNumber(number); column < rows.width) {
+                row[column] = read;
+            }
+            ++column;
+        }
+        if (column != rows.width) {
+            Fault(rows, RowsField::Fault::NotARow, index, 0);
+        } else if (notANumber) {
+            Fault(rows, RowsField::Fault::NotANumber, index, *notANumber);
+        } else {
+            rows.numbers.insert(rows.numbers.end(), row, row + rows.width);
+        }
+    }
+
+    static void Fault(RowsField& rows, RowsField::Fault fault, std::size_t row,
+                      std::size_t column) {
+        rows.fault = fault;
+        rows.faultRow = row;
+        rows.faultColumn = column;
+    }
+
+    void ReadSelection(json::value value) {
+        m_fields.selection = {};
+        m_fields.selection.present = true;
+        m_fields.selection.wellTyped = TypeOf(value) == json::json_type::array;
+        if (!m_fields.selection.wellTyped) {
+            SkipValue(value);
+            return;
+        }
+        std::size_t index = 0;
+        for (auto element : Get(value.get_array())) {
+            Along along(m_location, index);
+            ReadText(Get(std::move(element)), m_fields.selection.value.emplace_back());
+            ++index;
+        }
+    }
+
+    void ReadText(json::value value, TextField& text) {
+        text.present = true;
+        text.wellTyped = TypeOf(value) == json::json_type::string;
+        if (!text.wellTyped) {
+            SkipValue(value);
+            return;
+        }
+        text.value = Get(value.get_string());
+    }
+
+    void ReadInteger(json::value value, IntegerField& integer) {
+        integer.present = true;
+        json::number_type type{};
+        integer.wellTyped = TypeOf(value) == json::json_type::number &&
+                            value.get_number_type().get(type) == simdjson::SUCCESS &&
+                            (type == json::number_type::signed_integer ||
+                             type == json::number_type::unsigned_integer);
+        if (!integer.wellTyped) {
+            SkipValue(value);
+        } else if (type == json::number_type::signed_integer) {
+            integer.value = Get(value.get_int64());
+        } else {
+            // Larger than any version: wrapped, it still differs from every one.
+            integer.value = static_cast<std::int64_t>(Get(value.get_uint64()));
+        }
+    }
+
+    // A number read as a double; one beyond a double is refused with its place.
+    double ReadNumber(auto& value) const {
+        double number = 0.0;
+        const simdjson::error_code error = value.get_double().get(number);
+        if (error == simdjson::NUMBER_ERROR && IsJsonNumber(value.raw_json_token())) {
+            if (!m_fields.isObject) {
+                // No field to name.
+                Place(m_file).Refuse("format", "the file must hold one JSON object");
+            }
+            throw DrawingFileError(m_file + ": " + m_location.Object() + ": field \"" +
+                                   m_location.Field() + "\": must be a finite number");
+        }
+        Check(error);
+        return number;
+    }
+
+    // Any value, which only has to be JSON.
+    void SkipValue(auto& value) {
+        if (m_location.Depth() > kDepthLimit) {
+            Check(simdjson::DEPTH_ERROR);
+        }
+        switch (TypeOf(value)) {
+            case json::json_type::array: {
+                std::size_t index = 0;
+                for (auto element : Get(value.get_array())) {
+                    Along along(m_location, index);
+                    json::value inner = Get(std::move(element));
+                    SkipValue(inner);
+                    ++index;
+                }
+                return;
+            }
+            case json::json_type::object:
+                for (auto result : Get(value.get_object())) {
+                    json::field field = Get(std::move(result));
+                    const std::string_view key = Get(field.unescaped_key());
+                    Along along(m_location, key);
+                    json::value inner = field.value();
+                    SkipValue(inner);
+                }
+                return;
+            case json::json_type::number:
+                ReadNumber(value);
+                return;
+            case json::json_type::string:
+                Get(value.get_string());
+                return;
+            case json::json_type::boolean:
+                Get(value.get_bool());
+                return;
+            case json::json_type::null:
+                if (!Get(value.is_null())) {
+                    Check(simdjson::N_ATOM_ERROR);
+                }
+                return;
+        }
+    }
+
+    const std::string& m_file;
+    DrawingFields m_fields;
+    EntryFields m_entry;
+    std::vector<DrawingItem> m_items;
+    std::optional<DrawingFileError> m_refused;
+    Location m_location;
+};
+
+// The whole file, read straight into the parser's padded buffer when its size is known.
+simdjson::padded_string FileText(const std::filesystem::path& file, const std::string& name) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(name.c_str(), "rb"),
+                                                       &std::fclose);
+    if (!in) {
+        throw DrawingFileError(name + ": cannot be opened for reading");
+    }
+    std::error_code unknown;
+    const std::uintmax_t reported = std::filesystem::file_size(file, unknown);
+    simdjson::padded_string whole(unknown ? 0 : static_cast<std::size_t>(reported));
+    const std::size_t head = std::fread(whole.data(), 1, whole.size(), in.get());
+    // Whatever the reported size left out (a pipe reports none).
+    std::string rest;
+    char block[1 << 16];
+    while (head == whole.size()) {
+        const std::size_t read = std::fread(block, 1, sizeof block, in.get());
+        rest.append(block, read);
+        if (read < sizeof block) {
+            break;
+        }
+    }
+    if (std::ferror(in.get())) {
+        throw DrawingFileError(name + ": cannot be read");
+    }
+    if (head == whole.size() && rest.empty()) {
+        return whole;
+    }
+    return simdjson::padded_string(std::string(whole.data(), head) + rest);
+}
+
+}  // namespace
+
+Drawing ParseDrawing(std::string_view text, const std::string& file) {
+    return DrawingReader(file).Read(simdjson::padded_string(text));
+}
+
+Drawing LoadDrawing(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    return DrawingReader(name).Read(FileText(file, name));
+}
+
+}  // namespace morvane::host
