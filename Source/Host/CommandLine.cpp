@@ -1,98 +1,150 @@
 #include "Host/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
-#include <iterator>
-#include <utility>
+#include <sstream>
 
 namespace morvane::host {
 
-std::string UsageText() {
-    return "usage: morvane-host run DRAWING --script S.jsonl [--trace T.jsonl]"
-           " [--svg OUT.svg [--preview]] [--db URL]\n"
-           "                        [--library PATH] [--registry PATH]\n"
-           "       morvane-host --help\n"
-           "\n"
-           "Opens DRAWING (a morvane-drawing JSON file), runs the Gapping command on it and\n"
-           "plays the session script S.jsonl through the engine's controls, one event a line.\n"
-           "\n"
-           "  --script S.jsonl  the session script (required)\n"
-           "  --trace T.jsonl   write one JSON line after each event: display, prompt, gaps,\n"
-           "                    errors, messages and database records\n"
-           "  --svg OUT.svg     draw the drawing at the end, connectors broken at their gaps\n"
-           "  --preview         draw the last preview and cursor picture on top of the SVG\n"
-           "  --db URL          where connectors are recorded: a postgresql:// URL, or the path\n"
-           "                    of an SQLite file (default: $XDG_DATA_HOME/morvane/gaps.sqlite)\n"
-           "  --library PATH    the control library to register and run (default: the\n"
-           "                    libmorvane.so built with this program)\n"
-           "  --registry PATH   the registry store the library registers itself in, and where\n"
-           "                    the controls are found (default: a private store for the run)\n"
-           "\n"
-           "Errors reported by the command are printed on standard error, one line each.\n"
-           "A command still running when the script ends is terminated, as when the drawing\n"
-           "is closed; the trace shows that as one more \"terminate\" line.\n";
+namespace {
+
+constexpr const char* kProgram = "morvane-host";
+
+const char* const kRunHelp =
+    R"(A file written may be -, standard output. Connectors are recorded in the
+SQLite file $XDG_DATA_HOME/morvane/gaps.sqlite unless --db names another file or
+a postgresql:// URL. The library registered is the libmorvane.so built with this
+program unless --library names another; the registry store is a private one for
+the run unless --registry names one.
+
+The session script holds one JSON object a line, played in order:
+  {"do": "start"}                      create the command and its bar
+  {"do": "move", "x": X, "y": Y}       move the pointer to the model point (X, Y)
+  {"do": "click", "button": 1, "x": X, "y": Y}
+                                       click there (button 1 left, 2 right); the
+                                       engine locates the object under the pointer,
+                                       or "pick": "W1" names it (null: none)
+  {"do": "bar", "gap": true}           click "Gap/Ungap" until it is in that state
+  {"do": "bar", "size": "Manual"}      choose an entry of the size list
+  {"do": "bar", "heal": true}          click the heal button (a disabled one takes
+                                       no click)
+  {"do": "select", "ids": ["W1"]}      replace the selection
+  {"do": "zoom", "factor": 2}          magnify the view about its centre (0.5
+                                       shows twice as much)
+  {"do": "terminate"}                  the command control's terminate event
+A line that cannot be read is refused with its number before anything runs.
+
+The trace holds one JSON object a line, written after each event:
+  n          the script line's number
+  do         the event
+  prompt     the status prompt
+  display    what the dynamic display holds, in the order added: "point", "line",
+             "circle", "polyline" items with their coordinates, "style" and
+             "mode", and "picture" items with the picture's number and position
+  clears, refreshes
+             how often the display was cleared and refreshed during the event
+  us         the event's wall time in microseconds, from its delivery to the
+             engine's control until the handler returned
+  bound      the id of the connector the command is bound to, or null
+  ended      whether the command has ended
+  gaps       the gaps of every connector that has a gap store, by id:
+             [[x1, y1, x2, y2], ...]
+  errors     errors reported during the event: procedure, number, source,
+             description
+  messages   message boxes shown during the event: title, text, style
+  records    connectors recorded in the database during the event, with their gaps
+Numbers read back as the same doubles. A command still running when the script
+ends is terminated, as when the drawing is closed, and the trace shows that as one
+more "terminate" line.
+
+Errors reported by the command are printed on standard error, one line each.)";
+
+void AddRun(CLI::App& program, CommandLine& line) {
+    RunOptions& run = line.run;
+    CLI::App* verb = program.add_subcommand(
+        "run", "Play a session script on a drawing through the Gapping command.");
+    verb->callback([&line] { line.verb = Verb::Run; });
+    verb->footer(kRunHelp);
+    verb->add_option("DRAWING", run.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("--script", run.script, "the session script, one event a line")
+        ->type_name("S.jsonl")
+        ->required();
+    verb->add_option("--trace", run.trace, "write one JSON line after each event")
+        ->type_name("T.jsonl");
+    CLI::Option* svg = verb->add_option("--svg", run.svg,
+                                        "draw the drawing at the end, connectors broken at "
+                                        "their gaps")
+                           ->type_name("OUT.svg");
+    verb->add_flag("--preview", run.preview, "draw the last preview and cursor on top")
+        ->needs(svg)
+        ->disable_flag_override();
+    verb->add_option("--db", run.database, "where connectors are recorded")->type_name("URL");
+    verb->add_option("--library", run.library, "the control library to register and run")
+        ->type_name("PATH");
+    verb->add_option("--registry", run.registry, "the registry store to register it in")
+        ->type_name("PATH");
+}
+
+// The verb that was given, for the hint after a usage error.
+std::string CommandOf(CLI::App& program) {
+    const auto verbs = program.get_subcommands();
+    return verbs.empty() ? std::string(kProgram) : kProgram + (" " + verbs.front()->get_name());
+}
+
+// A file written to standard output can only be one of them.
+void CheckOneStandardOutput(const CommandLine& line, CLI::App& program) {
+    const std::optional<std::string>* outputs[] = {&line.run.trace, &line.run.svg};
+    if (std::count_if(std::begin(outputs), std::end(outputs),
+                      [](const auto* output) { return *output == "-"; }) > 1) {
+        throw UsageError("only one output can go to standard output (-)", CommandOf(program));
+    }
+}
+
+}  // namespace
+
+std::string UsageError::Hint() const {
+    return "Try '" + m_command + " --help' for more information.";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
+    CLI::App program("Runs the Morvane gapping command on drawings.", kProgram);
+    program.set_version_flag("--version", std::string(kProgram) + " " MORVANE_VERSION);
+    program.require_subcommand(1);
+    program.get_formatter()->column_width(26);
+    AddRun(program, line);
+
     if (arguments.empty()) {
-        throw UsageError("no command given");
+        throw UsageError("no command given", kProgram);
     }
-    if (arguments[0] == "--help" || arguments[0] == "-h") {
-        line.help = true;
-        return line;
-    }
-    if (arguments[0] != "run") {
-        throw UsageError("unknown command \"" + arguments[0] + "\" (run or --help)");
-    }
-    std::optional<std::string> script;
-    const std::pair<std::string, std::optional<std::string>*> options[] = {
-        {"--script", &script},
-        {"--trace", &line.run.trace},
-        {"--svg", &line.run.svg},
-        {"--db", &line.run.database},
-        {"--library", &line.run.library},
-        {"--registry", &line.run.registry}};
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            line.help = true;
-            return line;
-        }
-        if (!argument.starts_with("-")) {
-            if (!line.run.drawing.empty()) {
-                throw UsageError("more than one drawing given: \"" + line.run.drawing +
-                                 "\" and \"" + argument + "\"");
+    if (!arguments.front().starts_with("-")) {
+        const auto verbs = program.get_subcommands([](CLI::App*) { return true; });
+        if (std::none_of(verbs.begin(), verbs.end(),
+                         [&](CLI::App* verb) { return verb->check_name(arguments.front()); })) {
+            std::string names;
+            for (CLI::App* verb : verbs) {
+                names += (names.empty() ? "" : ", ") + verb->get_name();
             }
-            line.run.drawing = argument;
-            continue;
+            throw UsageError("unknown command \"" + arguments.front() + "\" (" + names + ")",
+                             kProgram);
         }
-        if (argument == "--preview") {
-            line.run.preview = true;
-            continue;
-        }
-        auto option = std::find_if(std::begin(options), std::end(options),
-                                   [&](const auto& known) { return known.first == argument; });
-        if (option == std::end(options)) {
-            throw UsageError("unknown option " + argument);
-        }
-        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-            throw UsageError(argument + " needs a value");
-        }
-        if (option->second->has_value()) {
-            throw UsageError(argument + " given twice");
-        }
-        *option->second = arguments[++i];
     }
-    if (line.run.drawing.empty()) {
-        throw UsageError("no drawing given");
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        program.parse(reversed);
+    } catch (const CLI::Success& asked) {
+        std::ostringstream out;
+        std::ostringstream ignored;
+        program.exit(asked, out, ignored);
+        line.printed = out.str();
+        return line;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what(), CommandOf(program));
     }
-    if (!script) {
-        throw UsageError("no session script given (--script S.jsonl)");
-    }
-    if (line.run.preview && !line.run.svg) {
-        throw UsageError("--preview draws on the SVG: give --svg OUT.svg too");
-    }
-    line.run.script = *script;
+    CheckOneStandardOutput(line, program);
     return line;
 }
 

@@ -9,6 +9,7 @@ namespace morvane::host {
 
 // morvane-host run DRAWING --script S.jsonl [--trace T.jsonl] [--svg OUT.svg [--preview]]
 //                  [--db URL] [--library PATH] [--registry PATH]
+// A file written may be "-": standard output.
 struct RunOptions {
     std::string drawing;
     std::string script;
@@ -22,20 +23,31 @@ struct RunOptions {
     std::optional<std::string> registry;
 };
 
+enum class Verb { Run };
+
 struct CommandLine {
-    bool help = false;
+    Verb verb = Verb::Run;
     RunOptions run;
+    // The help or the version that was asked for: it goes to standard output and
+    // nothing runs.
+    std::optional<std::string> printed;
 };
 
-// Arguments that do not make a command; the message says what is wrong.
+// Arguments that do not make a command; the message says what is wrong and `Hint()`
+// where to read more.
 class UsageError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    UsageError(const std::string& message, std::string command)
+        : std::runtime_error(message), m_command(std::move(command)) {}
+
+    // "Try 'morvane-host run --help' for more information."
+    std::string Hint() const;
+
+  private:
+    std::string m_command;
 };
 
 // The arguments after the program's name.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-std::string UsageText();
 
 }  // namespace morvane::host

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <limits>
 #include <numbers>
 #include <sstream>
@@ -254,6 +255,10 @@ std::string SvgText(const Drawing& drawing, std::span<const engine::DisplayItem>
 void WriteSvg(const std::filesystem::path& file, const Drawing& drawing,
               std::span<const engine::DisplayItem> display, double unitsPerPixel) {
     std::string text = SvgText(drawing, display, unitsPerPixel);
+    if (file == "-") {
+        std::cout << text;
+        return;
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();

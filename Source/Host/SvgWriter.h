@@ -16,7 +16,8 @@ namespace morvane::host {
 std::string SvgText(const Drawing& drawing, std::span<const engine::DisplayItem> display,
                     double unitsPerPixel);
 
-// Raises std::runtime_error naming the file when it cannot be written.
+// "-" writes to standard output. Raises std::runtime_error naming the file when it
+// cannot be written.
 void WriteSvg(const std::filesystem::path& file, const Drawing& drawing,
               std::span<const engine::DisplayItem> display, double unitsPerPixel);
 

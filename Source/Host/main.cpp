@@ -17,6 +17,7 @@ using namespace morvane::host;
 
 constexpr int kUsageFailure = 2;
 constexpr int kRunFailure = 1;
+constexpr const char* kStandardOutput = "-";
 
 // $XDG_DATA_HOME/morvane/gaps.sqlite, or under ~/.local/share; the folder is made.
 std::string DefaultDatabase() {
@@ -54,20 +55,22 @@ int Run(const RunOptions& options) {
     session.Check(script, options.script);
 
     std::ofstream trace;
-    if (options.trace) {
+    if (options.trace && *options.trace != kStandardOutput) {
         trace.open(*options.trace, std::ios::binary | std::ios::trunc);
         if (!trace) {
             throw std::runtime_error(*options.trace + ": cannot be written");
         }
     }
-    std::ostream* traced = options.trace ? &trace : nullptr;
+    std::ostream* traced = !options.trace                      ? nullptr
+                           : *options.trace == kStandardOutput ? &std::cout
+                                                               : &trace;
     session.Play(script, traced);
     // The picture shows what the user saw last, before the drawing is closed.
     if (options.svg) {
         session.WriteSvg(*options.svg, options.preview);
     }
     session.Close(traced);
-    if (options.trace && !trace) {
+    if (traced != nullptr && !*traced) {
         throw std::runtime_error(*options.trace + ": cannot be written");
     }
     return 0;
@@ -80,11 +83,11 @@ int main(int argc, char** argv) {
     try {
         line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::cerr << "morvane-host: " << error.what() << "\n\n" << UsageText();
+        std::cerr << "morvane-host: " << error.what() << '\n' << error.Hint() << '\n';
         return kUsageFailure;
     }
-    if (line.help) {
-        std::cout << UsageText();
+    if (line.printed) {
+        std::cout << *line.printed;
         return 0;
     }
     // The bar is a widget that nobody looks at: no display is needed.

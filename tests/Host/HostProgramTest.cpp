@@ -256,15 +256,33 @@ TEST_F(HostProgram, ARefusedDrawingIsNamedAndNothingRuns) {
     EXPECT_FALSE(std::filesystem::exists(m_folder / "trace.jsonl"));
 }
 
+TEST_F(HostProgram, ATraceGivenAsDashGoesToStandardOutput) {
+    Outcome outcome = Run({"run", kCrossings, "--script=" + Script("s.jsonl", kBindGapAndLetGo),
+                           "--trace=-", "--db=" + Database()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+    std::istringstream text(outcome.out);
+    std::vector<json> lines;
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 5u) << outcome.out;
+    EXPECT_EQ(lines[3]["gaps"]["W1"].size(), 1u) << lines[3].dump();
+    EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
 TEST_F(HostProgram, HelpAndBadArguments) {
     Outcome help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("morvane-host run DRAWING --script S.jsonl"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: morvane-host"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
 
     Outcome bad = Run({"run", kCrossings});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("no session script given"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("usage:"), std::string::npos);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err,
+              "morvane-host: --script is required\n"
+              "Try 'morvane-host run --help' for more information.\n");
 }
 
 }  // namespace

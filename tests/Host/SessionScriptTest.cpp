@@ -67,34 +67,59 @@ TEST(SessionScript, RefusesALineThatCannotBeReadWithItsNumber) {
 }
 
 TEST(CommandLine, ReadsARunWithEveryOptionInAnyOrder) {
-    CommandLine line =
-        ParseCommandLine({"run", "--svg", "o.svg", "d.json", "--db", "postgresql://h/db",
-                          "--script", "s.jsonl", "--preview", "--trace", "t.jsonl"});
-    EXPECT_FALSE(line.help);
+    CommandLine line = ParseCommandLine(
+        {"run", "--svg", "o.svg", "d.json", "--db=postgresql://h/db", "--script", "s.jsonl",
+         "--preview", "--trace=t.jsonl", "--library", "lib.so", "--registry=r"});
+    EXPECT_FALSE(line.printed.has_value());
+    EXPECT_EQ(line.verb, Verb::Run);
     EXPECT_EQ(line.run.drawing, "d.json");
     EXPECT_EQ(line.run.script, "s.jsonl");
     EXPECT_EQ(line.run.trace, "t.jsonl");
     EXPECT_EQ(line.run.svg, "o.svg");
     EXPECT_EQ(line.run.database, "postgresql://h/db");
+    EXPECT_EQ(line.run.library, "lib.so");
+    EXPECT_EQ(line.run.registry, "r");
     EXPECT_TRUE(line.run.preview);
     const RunOptions plain = ParseCommandLine({"run", "d.json", "--script", "s"}).run;
     EXPECT_FALSE(plain.trace.has_value());
     EXPECT_FALSE(plain.preview);
-    EXPECT_TRUE(ParseCommandLine({"--help"}).help);
-    EXPECT_TRUE(ParseCommandLine({"run", "--help"}).help);
+    EXPECT_EQ(ParseCommandLine({"run", "d.json", "--script", "s", "--trace", "-"}).run.trace, "-")
+        << "standard output";
+    EXPECT_EQ(ParseCommandLine({"run", "--script", "s", "--", "-d.json"}).run.drawing, "-d.json");
+}
+
+TEST(CommandLine, HelpAndVersionArePrintedInsteadOfRunning) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--help"}, "run"},
+        {{"-h"}, "run"},
+        {{"--version"}, "morvane-host 1."},
+        {{"run", "--help"}, "--script S.jsonl"},
+        {{"run", "d.json", "-h"}, "--registry PATH"},
+        {{"run", "--help"}, "{\"do\": \"bar\", \"heal\": true}"},
+        {{"run", "--help"}, "records"},
+    };
+    for (const auto& [arguments, says] : cases) {
+        SCOPED_TRACE(arguments.front() + " ... " + says);
+        const CommandLine line = ParseCommandLine(arguments);
+        ASSERT_TRUE(line.printed.has_value());
+        EXPECT_NE(line.printed->find(says), std::string::npos) << *line.printed;
+    }
 }
 
 TEST(CommandLine, RefusesArgumentsThatMakeNoRun) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "no command"},
         {{"play", "d.json"}, "unknown command \"play\""},
-        {{"run", "--script", "s"}, "no drawing"},
-        {{"run", "d.json"}, "no session script"},
-        {{"run", "d.json", "--script"}, "--script needs a value"},
-        {{"run", "d.json", "--script", "s", "--script", "t"}, "--script given twice"},
-        {{"run", "d.json", "e.json", "--script", "s"}, "more than one drawing"},
-        {{"run", "d.json", "--script", "s", "--colour", "red"}, "unknown option --colour"},
-        {{"run", "d.json", "--script", "s", "--preview"}, "give --svg"},
+        {{"run", "--script", "s"}, "DRAWING is required"},
+        {{"run", "d.json"}, "--script is required"},
+        {{"run", "d.json", "--script"}, "--script"},
+        {{"run", "d.json", "--script="}, "--script"},
+        {{"run", "d.json", "--script", "s", "--script", "t"}, "--script"},
+        {{"run", "d.json", "e.json", "--script", "s"}, "e.json"},
+        {{"run", "d.json", "--script", "s", "--colour", "red"}, "--colour"},
+        {{"run", "d.json", "--script", "s", "--preview"}, "--preview requires --svg"},
+        {{"run", "d.json", "--script", "s", "--svg", "o", "--preview=no"}, "preview"},
+        {{"run", "d.json", "--script", "s", "--svg", "-", "--trace", "-"}, "standard output"},
     };
     for (const auto& [arguments, says] : cases) {
         SCOPED_TRACE(says);
@@ -103,6 +128,9 @@ TEST(CommandLine, RefusesArgumentsThatMakeNoRun) {
             FAIL() << "accepted";
         } catch (const UsageError& error) {
             EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
+            if (!arguments.empty() && arguments.front() == "run") {
+                EXPECT_EQ(error.Hint(), "Try 'morvane-host run --help' for more information.");
+            }
         }
     }
 }
