@@ -28,6 +28,7 @@ struct DrawingItem {
 
 // A drawing as its file holds it.
 struct Drawing {
+    // The file's units; points and gaps are held in metres whatever they are.
     std::string units = "m";
     std::vector<DrawingItem> objects;
     // Ids of the selected objects, in order.

@@ -5,6 +5,8 @@
 #include <functional>
 #include <numeric>
 
+#include "Host/DrawingUnits.h"
+
 namespace morvane::host {
 
 void Place::Refuse(const std::string& field, const std::string& problem) const {
@@ -192,6 +194,10 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     CheckFormat(place, fields);
     Drawing drawing;
     drawing.units = TextOf(place, "units", fields.units);
+    const std::optional<double> metresPerUnit = MetresPerUnit(drawing.units);
+    if (!metresPerUnit) {
+        place.Refuse("units", "must be \"m\", \"mm\" or \"in\", not \"" + drawing.units + "\"");
+    }
     if (!fields.objects.present) {
         place.Refuse("objects", "missing");
     }
@@ -207,6 +213,7 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     }
     drawing.selection = SelectionOf(place, fields, items, byId);
     drawing.objects = std::move(items);
+    Scale(drawing, *metresPerUnit);
     return drawing;
 }
 

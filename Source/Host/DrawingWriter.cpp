@@ -4,6 +4,7 @@
 
 #include "Host/DrawingFields.h"
 #include "Host/DrawingFile.h"
+#include "Host/DrawingUnits.h"
 
 namespace morvane::host {
 
@@ -25,6 +26,9 @@ const char* NameOf(ObjectKind kind) {
 
 std::string DrawingText(const Drawing& drawing) {
     using ordered = nlohmann::ordered_json;
+    // Metres inside, the drawing's own units in the file.
+    const double metresPerUnit = MetresPerUnit(drawing.units).value_or(1.0);
+    const auto unit = [metresPerUnit](double metres) { return metres / metresPerUnit; };
     // One object a line, as the drawings people read and diff are laid out.
     std::string text =
         ordered{{"format", kDrawingFormat}, {"version", kDrawingVersion}, {"units", drawing.units}}
@@ -35,13 +39,14 @@ std::string DrawingText(const Drawing& drawing) {
     for (const DrawingItem& item : drawing.objects) {
         ordered points = ordered::array();
         for (const Point& point : item.points) {
-            points.push_back(ordered::array({point.x, point.y}));
+            points.push_back(ordered::array({unit(point.x), unit(point.y)}));
         }
         ordered object = {{"id", item.id}, {"kind", NameOf(item.kind)}, {"points", points}};
         if (!item.gaps.empty()) {
             ordered gaps = ordered::array();
             for (const Gap& gap : item.gaps) {
-                gaps.push_back(ordered::array({gap.x1, gap.y1, gap.x2, gap.y2}));
+                gaps.push_back(
+                    ordered::array({unit(gap.x1), unit(gap.y1), unit(gap.x2), unit(gap.y2)}));
             }
             object["gaps"] = gaps;
         }

@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnitsNotAString",
                  R"({"format": "morvane-drawing", "version": 1, "units": 3, "objects": []})",
                  {"drawing", "\"units\""}},
+        BadInput{"UnknownUnits",
+                 R"({"format": "morvane-drawing", "version": 1, "units": "ft", "objects": []})",
+                 {"drawing", "\"units\"", "\"ft\""}},
         BadInput{"MissingObjects",
                  R"({"format": "morvane-drawing", "version": 1, "units": "m"})",
                  {"drawing", "\"objects\"", "missing"}},
@@ -207,6 +210,29 @@ TEST(DrawingFile, SavedAndLoadedAgainIsTheSameDrawingToTheLastBit) {
     EXPECT_EQ(again, drawing);
     SaveDrawing(again, file);
     EXPECT_EQ(LoadDrawing(file), drawing);
+}
+
+TEST(DrawingFile, UnitsAreMetresInsideAndTheFilesOwnWhenSaved) {
+    for (const auto& [units, metres] : {std::pair{"m", 1.0}, {"mm", 0.001}, {"in", 0.0254}}) {
+        SCOPED_TRACE(units);
+        const std::string text =
+            std::string(R"({"format": "morvane-drawing", "version": 1, )") + R"("units": ")" +
+            units + R"(", "objects": [)" +
+            R"({"id": "W1", "kind": "connector", "points": [[0, 0], [250, 40]],)" +
+            R"( "gaps": [[100, 16, 110, 17.6]]}]})";
+        const Drawing drawing = ParseDrawing(text, "units.json");
+        EXPECT_EQ(drawing.units, units);
+        const DrawingItem& wire = drawing.objects.at(0);
+        EXPECT_DOUBLE_EQ(wire.points.at(1).x, 250 * metres);
+        EXPECT_DOUBLE_EQ(wire.points.at(1).y, 40 * metres);
+        EXPECT_DOUBLE_EQ(wire.gaps.at(0).x2, 110 * metres);
+        EXPECT_DOUBLE_EQ(wire.gaps.at(0).y2, 17.6 * metres);
+
+        const std::string saved = DrawingText(drawing);
+        EXPECT_NE(saved.find("[250.0,40.0]"), std::string::npos) << saved;
+        const Drawing again = ParseDrawing(saved, "again.json");
+        EXPECT_DOUBLE_EQ(again.objects.at(0).gaps.at(0).y2, wire.gaps.at(0).y2);
+    }
 }
 
 TEST(DrawingFile, ARealDrawingSurvivesARoundTrip) {
