@@ -16,20 +16,36 @@ void RequireZoom(double unitsPerPixel) {
     }
 }
 
-}  // namespace
-
-Window::Window(std::int32_t width, std::int32_t height, double unitsPerPixel, Point centre)
-    : m_width(width), m_height(height), m_unitsPerPixel(unitsPerPixel), m_centre(centre) {
+void RequireSize(std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1) {
         RaiseEngineError(EngineError::InvalidArgument,
                          "A window is at least one pixel wide and high");
     }
+}
+
+}  // namespace
+
+Window::Window(std::int32_t width, std::int32_t height, double unitsPerPixel, Point centre)
+    : m_width(width), m_height(height), m_unitsPerPixel(unitsPerPixel), m_centre(centre) {
+    RequireSize(width, height);
     SetView(centre, unitsPerPixel);
 }
 
+void Window::Resize(std::int32_t width, std::int32_t height) {
+    RequireSize(width, height);
+    m_width = width;
+    m_height = height;
+}
+
+Point Window::ModelAt(double px, double py) const {
+    return {m_centre.x + (px - m_width / 2.0) * m_unitsPerPixel,
+            m_centre.y - (py - m_height / 2.0) * m_unitsPerPixel};
+}
+
 void Window::PixelToModel(std::int32_t px, std::int32_t py, double& x, double& y) {
-    x = m_centre.x + (px - m_width / 2.0) * m_unitsPerPixel;
-    y = m_centre.y - (py - m_height / 2.0) * m_unitsPerPixel;
+    const Point model = ModelAt(px, py);
+    x = model.x;
+    y = model.y;
 }
 
 void Window::ModelToPixel(double x, double y, double& px, double& py) const {

@@ -19,6 +19,8 @@ class Window final : public platform::IWindow, public platform::HasRepaint {
 
     void PixelToModel(std::int32_t px, std::int32_t py, double& x, double& y) override;
     void ModelToPixel(double x, double y, double& px, double& py) const;
+    // The model point under a position between pixels, as a pointer may report it.
+    Point ModelAt(double px, double py) const;
     void Repaint() override { ++m_repaints; }
 
     std::int32_t Width() const { return m_width; }
@@ -28,6 +30,8 @@ class Window final : public platform::IWindow, public platform::HasRepaint {
     std::int32_t RepaintCount() const { return m_repaints; }
 
     void SetView(Point centre, double unitsPerPixel);
+    // A window resized on screen keeps its centre and zoom; sizes as the constructor.
+    void Resize(std::int32_t width, std::int32_t height);
     // Shows the whole box, centred, with `marginPixels` free on every side.
     void Fit(const Box& box, std::int32_t marginPixels = 0);
     // Magnifies `factor` times about the centre of the view (0.5 shows twice as much).

@@ -92,6 +92,14 @@ void HostSession::Check(const std::vector<ScriptLine>& lines, const std::string&
     }
 }
 
+void HostSession::SetMessagePresenter(MessageBox::Presenter presenter) {
+    m_messageBox->SetPresenter(std::move(presenter));
+}
+
+std::string HostSession::BoundId() const {
+    return m_command ? m_drawing.IdOf(loader::BoundConnector(*m_command)) : std::string();
+}
+
 bool HostSession::CommandRunning() const {
     return m_command && !m_commandControl->Done();
 }
@@ -167,7 +175,11 @@ void HostSession::Deliver(const Event& event) {
 void HostSession::Play(int n, const std::string& action, const Event& event, std::ostream* trace) {
     m_drawing.Application()->EngineDisplay()->ResetCounts();
     const auto begin = std::chrono::steady_clock::now();
-    Deliver(event);
+    if (m_route) {
+        m_route(event);
+    } else {
+        Deliver(event);
+    }
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
     Trace(n, action, took.count(), trace);
     m_lastLine = n;
@@ -199,8 +211,7 @@ void HostSession::Trace(int n, const std::string& action, double us, std::ostrea
         entry.clears = display->ClearCount();
         entry.refreshes = display->RefreshCount();
         entry.us = us;
-        entry.bound =
-            m_command ? m_drawing.IdOf(loader::BoundConnector(*m_command)) : std::string();
+        entry.bound = BoundId();
         entry.ended = m_commandControl && m_commandControl->Done();
         for (const auto& object : m_drawing.Sheet()->AllObjects()) {
             if (auto store = EngineDrawing::StoreOf(*object)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -43,6 +44,13 @@ class HostSession {
     // drawing lacks or a size the bar does not list.
     void Check(const std::vector<ScriptLine>& lines, const std::string& script) const;
 
+    // How a played event reaches the drawing; by default straight to Deliver. An
+    // editor routes it through its window, as a user's event would come.
+    using Route = std::function<void(const Event&)>;
+    void SetRoute(Route route) { m_route = std::move(route); }
+    // Hands the event to the engine's controls, the bar or the drawing.
+    void Deliver(const Event& event);
+
     // Plays every line, writing the trace line of each to `trace` when given.
     void Play(const std::vector<ScriptLine>& lines, std::ostream* trace);
     // Closes the drawing: a command still running is terminated and traced as one
@@ -55,10 +63,22 @@ class HostSession {
     const EngineDrawing& Engine() const { return m_drawing; }
     const ErrorReporter& Errors() const { return *m_reporter; }
     const DatabaseServer& Database() const { return *m_server; }
+    // The server through which a change made outside the command is recorded.
+    const platform::Ref<DatabaseServer>& Server() const { return m_server; }
     bool CommandRunning() const;
 
+    // Who answers the command's messages; by default they are answered with OK.
+    void SetMessagePresenter(MessageBox::Presenter presenter);
+    // Empty without a bar (see the constructor).
+    HostedGapBar* Bar() { return m_bar ? &*m_bar : nullptr; }
+    // The running command's mouse control; empty before the first start.
+    const platform::Ref<engine::MouseControl>& Mouse() const { return m_mouseControl; }
+    // The command made by the last start; empty before it.
+    const loader::ControlRef* Command() const { return m_command ? &*m_command : nullptr; }
+    // The id of the connector the command is bound to; empty when none.
+    std::string BoundId() const;
+
   private:
-    void Deliver(const Event& event);
     void Start();
     void Play(int n, const std::string& action, const Event& event, std::ostream* trace);
     void Trace(int n, const std::string& action, double us, std::ostream* trace);
@@ -75,6 +95,7 @@ class HostSession {
     platform::Ref<engine::CommandControl> m_commandControl;
     platform::Ref<engine::MouseControl> m_mouseControl;
     std::optional<loader::ControlRef> m_command;
+    Route m_route;
 
     // Where the reports, messages and records of the event being traced begin.
     std::size_t m_errorsSeen = 0;

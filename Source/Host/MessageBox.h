@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,13 +16,17 @@ struct ShownMessage {
     std::int32_t style = 0;
 };
 
-// The program's message box: nobody is there to press a button, so each message is
-// kept (and echoed when given a stream) and answered with OK.
+// The host's message box: each message is kept (and echoed when given a stream). In
+// the program nobody is there to press a button, so it is answered with OK; an editor
+// sets a presenter that shows it to the user and answers what the user pressed.
 class MessageBox final : public platform::IMessageBox {
   public:
     static constexpr std::int32_t kOk = 1;
+    using Presenter = std::function<std::int32_t(const ShownMessage&)>;
 
     explicit MessageBox(std::ostream* echo = nullptr) : m_echo(echo) {}
+
+    void SetPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
 
     std::int32_t Show(const std::string& text, std::int32_t style,
                       const std::string& title) override;
@@ -31,6 +36,7 @@ class MessageBox final : public platform::IMessageBox {
   private:
     std::ostream* m_echo;
     std::vector<ShownMessage> m_shown;
+    Presenter m_presenter;
 };
 
 }  // namespace morvane::host

@@ -7,8 +7,10 @@
 #include "Host/CommandLine.h"
 #include "Host/DrawingFile.h"
 #include "Host/GapDatabase.h"
+#include "Host/HostPaths.h"
 #include "Host/HostRegistry.h"
 #include "Host/HostSession.h"
+#include "Host/RuntimeFolder.h"
 #include "Host/SessionScript.h"
 
 namespace {
@@ -18,29 +20,6 @@ using namespace morvane::host;
 constexpr int kUsageFailure = 2;
 constexpr int kRunFailure = 1;
 constexpr const char* kStandardOutput = "-";
-
-// $XDG_DATA_HOME/morvane/gaps.sqlite, or under ~/.local/share; the folder is made.
-std::string DefaultDatabase() {
-    std::filesystem::path folder;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
-        folder = data;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        folder = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        folder = std::filesystem::current_path();
-    }
-    folder /= "morvane";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return (folder / "gaps.sqlite").string();
-}
-
-// The drawing's identity in the database: its file's absolute path.
-std::string DocumentPath(const std::string& drawing) {
-    std::error_code error;
-    auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(drawing), error);
-    return error ? std::filesystem::absolute(drawing).string() : path.string();
-}
 
 int Run(const RunOptions& options) {
     const Drawing drawing = LoadDrawing(options.drawing);
@@ -95,6 +74,7 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     // The bar's widgets need an application object.
+    const RuntimeFolder runtime;
     QApplication app(argc, argv);
     try {
         return Run(line.run);

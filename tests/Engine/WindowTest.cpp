@@ -67,6 +67,22 @@ TEST(WindowView, FitShowsTheWholeBox) {
     EXPECT_DOUBLE_EQ(y, 10.0);
 }
 
+TEST(WindowView, AResizedWindowKeepsItsCentreAndZoom) {
+    Window window(200, 100, 0.5, {3, 4});
+    window.Resize(401, 51);
+    double x = 0.0;
+    double y = 0.0;
+    window.PixelToModel(0, 0, x, y);
+    EXPECT_DOUBLE_EQ(x, 3 - 200.5 * 0.5);
+    EXPECT_DOUBLE_EQ(y, 4 + 25.5 * 0.5);
+    // Between pixels the pointer lands between their model points.
+    const Point half = window.ModelAt(0.5, 0.5);
+    EXPECT_DOUBLE_EQ(half.x, x + 0.25);
+    EXPECT_DOUBLE_EQ(half.y, y - 0.25);
+    EXPECT_THROW(window.Resize(0, 10), platform::AutomationError);
+    EXPECT_EQ(window.Width(), 401);
+}
+
 TEST(WindowView, RepaintIsCountedThroughTheLateBoundMember) {
     const auto window = std::make_shared<Window>(10, 10);
     platform::late::Repaint(window);

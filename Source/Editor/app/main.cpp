@@ -1,0 +1,84 @@
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Host/DrawingFile.h"
+#include "Host/HostRegistry.h"
+#include "Host/RuntimeFolder.h"
+#include "Host/SessionScript.h"
+#include "app/EditorCommandLine.h"
+#include "play/ScriptPlayer.h"
+#include "window/EditorWindow.h"
+
+namespace {
+
+using namespace morvane;
+
+constexpr int kUsageFailure = 2;
+constexpr int kRunFailure = 1;
+
+// Plays the script on the open drawing and writes its trace; the window closes after.
+int Play(editor::EditorWindow& window, const editor::EditorCommandLine& line) {
+    const std::vector<host::ScriptLine> script = host::ReadScript(*line.play);
+    std::ofstream trace;
+    if (line.trace) {
+        trace.open(*line.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            throw std::runtime_error(*line.trace + ": cannot be written");
+        }
+    }
+    editor::ScriptPlayer(window).Play(script, *line.play, line.trace ? &trace : nullptr);
+    if (line.trace && !trace.flush()) {
+        throw std::runtime_error(*line.trace + ": cannot be written");
+    }
+    window.CloseDrawing(false);
+    return 0;
+}
+
+int Run(const editor::EditorCommandLine& line) {
+    const host::HostRegistry controls(
+        std::filesystem::absolute(line.library.value_or(MORVANE_LIBRARY_FILE)),
+        line.registry ? std::optional<std::filesystem::path>(*line.registry) : std::nullopt);
+    editor::EditorWindow window(controls, {line.database, line.play.has_value()});
+    if (line.play) {
+        // Refused here rather than in a message box nobody reads.
+        host::LoadDrawing(*line.drawing);
+        window.show();
+        if (!window.Open(QString::fromStdString(*line.drawing))) {
+            return kRunFailure;
+        }
+        return Play(window, line);
+    }
+    window.show();
+    if (line.drawing) {
+        window.Open(QString::fromStdString(*line.drawing));
+    }
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const host::RuntimeFolder runtime;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Morvane"));
+    QApplication::setApplicationName(QStringLiteral("morvane"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
+    try {
+        return Run(editor::ParseEditorCommandLine(QApplication::arguments()));
+    } catch (const editor::EditorUsageError& error) {
+        std::cerr << "morvane: " << error.what() << "\n(morvane --help tells the usage)\n";
+        return kUsageFailure;
+    } catch (const host::DrawingFileError& error) {
+        std::cerr << "morvane: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const host::ScriptError& error) {
+        std::cerr << "morvane: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const std::exception& error) {
+        std::cerr << "morvane: " << error.what() << '\n';
+        return kRunFailure;
+    }
+}

@@ -1,0 +1,221 @@
+#include "canvas/DrawingCanvas.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <boost/geometry/algorithms/expand.hpp>
+#include <cmath>
+
+#include "Host/EngineDrawing.h"
+#include "Host/HostSession.h"
+#include "canvas/CanvasPainter.h"
+#include "canvas/PlayedMouseEvent.h"
+
+namespace morvane::editor {
+
+namespace {
+
+constexpr std::int16_t kLeftButton = 1;
+constexpr std::int16_t kRightButton = 2;
+// One notch of the wheel magnifies this many times.
+constexpr double kWheelZoom = 1.25;
+constexpr double kWheelNotch = 120.0;
+
+}  // namespace
+
+DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("canvas"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setMinimumSize(200, 150);
+}
+
+void DrawingCanvas::Show(host::HostSession* session) {
+    m_session = session;
+    m_located.reset();
+    m_panFrom.reset();
+    if (m_session != nullptr) {
+        m_session->Engine().Window()->Resize(width(), height());
+    }
+    update();
+}
+
+bool DrawingCanvas::Running() const {
+    return m_session != nullptr && m_session->CommandRunning() && m_session->Mouse();
+}
+
+QPointF DrawingCanvas::PixelOf(engine::Point model) const {
+    double px = 0.0;
+    double py = 0.0;
+    if (m_session != nullptr) {
+        m_session->Engine().Window()->ModelToPixel(model.x, model.y, px, py);
+    }
+    return {px, py};
+}
+
+engine::Point DrawingCanvas::ModelOf(const QMouseEvent& event) const {
+    if (const auto* played = dynamic_cast<const PlayedMouseEvent*>(&event)) {
+        return played->Model();
+    }
+    return m_session->Engine().Window()->ModelAt(event.position().x(), event.position().y());
+}
+
+void DrawingCanvas::ZoomAbout(const QPointF& pixel, double factor) {
+    if (m_session == nullptr) {
+        return;
+    }
+    engine::Window& window = *m_session->Engine().Window();
+    const engine::Point before = window.ModelAt(pixel.x(), pixel.y());
+    window.Zoom(factor);
+    const engine::Point after = window.ModelAt(pixel.x(), pixel.y());
+    window.Pan(before.x - after.x, before.y - after.y);
+    update();
+}
+
+void DrawingCanvas::Zoom(double factor) {
+    if (m_session != nullptr) {
+        m_session->Engine().Window()->Zoom(factor);
+        update();
+    }
+}
+
+void DrawingCanvas::Fit() {
+    if (m_session == nullptr) {
+        return;
+    }
+    const auto& objects = m_session->Engine().Sheet()->AllObjects();
+    if (objects.empty()) {
+        return;
+    }
+    engine::Box extent = objects.front()->Range();
+    for (const auto& object : objects) {
+        boost::geometry::expand(extent, object->Range());
+    }
+    m_session->Engine().Window()->Fit(extent, host::EngineDrawing::kWindowMargin);
+    update();
+}
+
+void DrawingCanvas::Locate(engine::Point at) {
+    m_located.reset();
+    if (Running() && m_session->Mouse()->LocateHighlight()) {
+        m_located = std::dynamic_pointer_cast<engine::DrawingObject>(
+            m_session->Mouse()->Locate(at.x, at.y));
+    }
+}
+
+void DrawingCanvas::Click(std::int16_t button, engine::Point at,
+                          const std::optional<platform::Ref<platform::Object>>& pick) {
+    if (!Running()) {
+        return;
+    }
+    if (pick) {
+        m_session->Mouse()->Click(button, at.x, at.y, *pick);
+    } else {
+        m_session->Mouse()->Click(button, at.x, at.y);
+    }
+    Locate(at);
+    update();
+    emit Delivered();
+}
+
+void DrawingCanvas::paintEvent(QPaintEvent*) {
+    if (m_session == nullptr) {
+        return;
+    }
+    QPainter painter(this);
+    CanvasPainter canvas(painter, *m_session->Engine().Window());
+    canvas.Drawing(*m_session->Engine().Sheet());
+    if (m_located) {
+        canvas.Highlight(*m_located);
+    }
+    if (m_session->CommandRunning()) {
+        canvas.Display(m_session->Engine().Application()->EngineDisplay()->Items());
+    }
+}
+
+void DrawingCanvas::resizeEvent(QResizeEvent* event) {
+    if (m_session != nullptr) {
+        m_session->Engine().Window()->Resize(width(), height());
+    }
+    QWidget::resizeEvent(event);
+}
+
+void DrawingCanvas::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::MiddleButton) {
+        m_panFrom = event->position();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    m_pressed = event->button();
+}
+
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::MiddleButton) {
+        m_panFrom.reset();
+        unsetCursor();
+        return;
+    }
+    // A click is a press and a release of the same button.
+    if (m_session == nullptr || event->button() != m_pressed) {
+        return;
+    }
+    m_pressed = Qt::NoButton;
+    const auto* played = dynamic_cast<const PlayedMouseEvent*>(event);
+    const PlayedMouseEvent::Pick pick = played != nullptr ? played->Picked() : std::nullopt;
+    if (event->button() == Qt::LeftButton) {
+        Click(kLeftButton, ModelOf(*event), pick);
+    } else if (event->button() == Qt::RightButton) {
+        Click(kRightButton, ModelOf(*event), pick);
+    }
+}
+
+void DrawingCanvas::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_session == nullptr) {
+        return;
+    }
+    if (m_panFrom) {
+        const double pixel = m_session->Engine().Window()->UnitsPerPixel();
+        const QPointF moved = event->position() - *m_panFrom;
+        // The drawing follows the pointer; the model's y is up.
+        m_session->Engine().Window()->Pan(-moved.x() * pixel, moved.y() * pixel);
+        m_panFrom = event->position();
+        update();
+        return;
+    }
+    if (!Running()) {
+        return;
+    }
+    const engine::Point at = ModelOf(*event);
+    m_session->Mouse()->Move(at.x, at.y);
+    Locate(at);
+    update();
+    emit Delivered();
+}
+
+void DrawingCanvas::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const double notches = event->angleDelta().y() / kWheelNotch;
+    if (notches != 0.0) {
+        ZoomAbout(event->position(), std::pow(kWheelZoom, notches));
+    }
+}
+
+void DrawingCanvas::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && Running()) {
+        event->accept();
+        const auto& mouse = m_session->Mouse();
+        Click(kRightButton, {mouse->PointerX(), mouse->PointerY()}, std::nullopt);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace morvane::editor

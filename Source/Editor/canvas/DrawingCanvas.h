@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "Engine/Point.h"
+#include "platform/Object.h"
+
+namespace morvane::host {
+class HostSession;
+}
+
+namespace morvane::engine {
+class DrawingObject;
+}
+
+namespace morvane::editor {
+
+// The drawing as the engine's window shows it. The widget and the window have the
+// same size, so the window's pixel-to-model transform is the one that hit tests and
+// the command use. Left and right clicks and pointer moves go to the running command
+// through the engine's mouse control only; Escape clicks the right button where the
+// pointer is. The wheel zooms about the pointer and the middle button pans.
+class DrawingCanvas final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit DrawingCanvas(QWidget* parent = nullptr);
+
+    // The drawing to show; nullptr shows none. The session must outlive its showing.
+    void Show(host::HostSession* session);
+
+    // The pixel of a model point, as a position between pixels.
+    QPointF PixelOf(engine::Point model) const;
+
+    void ZoomAbout(const QPointF& pixel, double factor);
+    void Zoom(double factor);
+    // Shows the whole drawing.
+    void Fit();
+
+  signals:
+    // The command was handed a pointer event; what it did is on the display now.
+    void Delivered();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool Running() const;
+    engine::Point ModelOf(const QMouseEvent& event) const;
+    void Click(std::int16_t button, engine::Point at,
+               const std::optional<platform::Ref<platform::Object>>& pick);
+    void Locate(engine::Point at);
+
+    host::HostSession* m_session = nullptr;
+    std::optional<QPointF> m_panFrom;
+    Qt::MouseButton m_pressed = Qt::NoButton;
+    platform::Ref<engine::DrawingObject> m_located;
+};
+
+}  // namespace morvane::editor

@@ -1,0 +1,87 @@
+#include "document/GapHistory.h"
+
+#include "Host/EngineDrawing.h"
+#include "Host/HostSession.h"
+#include "document/GapRecorder.h"
+#include "library/MemberIds.h"
+#include "platform/AutomationError.h"
+
+namespace morvane::editor {
+
+GapHistory::GapHistory(host::HostSession& session, QUndoStack& stack, Warning warning)
+    : m_session(session), m_stack(stack), m_warning(std::move(warning)) {}
+
+host::Gaps GapHistory::GapsOf(const std::string& connector) const {
+    if (const auto object = m_session.Engine().Find(connector)) {
+        if (const auto store = host::EngineDrawing::StoreOf(*object)) {
+            return store->Contents();
+        }
+    }
+    return {};
+}
+
+void GapHistory::Remember() {
+    m_known = m_session.BoundId();
+    m_knownGaps = GapsOf(m_known);
+}
+
+void GapHistory::Settle() {
+    const std::string connector = m_known;
+    host::Gaps before = std::move(m_knownGaps);
+    // Known before the push, since pushing tells the stack's watchers, who settle again.
+    Remember();
+    if (!connector.empty()) {
+        host::Gaps now = GapsOf(connector);
+        if (now != before) {
+            m_stack.push(new GapChange(*this, connector, std::move(before), std::move(now)));
+        }
+    }
+}
+
+void GapHistory::Restore(const std::string& connector, const host::Gaps& gaps) {
+    const auto object = m_session.Engine().Find(connector);
+    if (!object) {
+        return;
+    }
+    if (auto store = host::EngineDrawing::StoreOf(*object)) {
+        store->Replace(gaps);
+    } else {
+        std::make_shared<host::GapStore>(gaps)->Attach(object);
+    }
+    try {
+        if (m_session.CommandRunning() && m_session.BoundId() == connector) {
+            m_session.Command()->Call(dispid::InitializeMyConnectorObjects,
+                                      {platform::Ref<platform::Object>(object)});
+        } else {
+            RecordConnector(*m_session.Server(), object, m_session.Engine().Document());
+        }
+    } catch (const std::exception& error) {
+        m_warning(connector + ": " + error.what() +
+                  "; the drawing shows the restored gaps, the database still holds the "
+                  "earlier ones");
+    }
+    Remember();
+}
+
+GapChange::GapChange(GapHistory& history, std::string connector, host::Gaps before,
+                     host::Gaps after)
+    : m_history(history),
+      m_connector(std::move(connector)),
+      m_before(std::move(before)),
+      m_after(std::move(after)) {
+    setText(QStringLiteral("gaps of %1").arg(QString::fromStdString(m_connector)));
+}
+
+void GapChange::undo() {
+    m_history.Restore(m_connector, m_before);
+}
+
+void GapChange::redo() {
+    if (m_done) {
+        m_done = false;
+        return;
+    }
+    m_history.Restore(m_connector, m_after);
+}
+
+}  // namespace morvane::editor

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <functional>
+#include <string>
+
+#include "Host/Gap.h"
+
+namespace morvane::host {
+class HostSession;
+}
+
+namespace morvane::editor {
+
+// Turns each change of a connector's gaps into one step of the undo stack, and
+// puts gaps back when a step is undone or redone. A change is seen by comparing the
+// bound connector's gaps with what they were after the last event, so every way the
+// command edits (a click, the bar's heal button) is one step.
+class GapHistory {
+  public:
+    // Why a restored connector could not be recorded.
+    using Warning = std::function<void(const std::string&)>;
+
+    GapHistory(host::HostSession& session, QUndoStack& stack, Warning warning);
+
+    // After each event: a change since the last one becomes a step.
+    void Settle();
+
+    // Gives the connector these gaps. While the command is bound to it, the command
+    // binds it afresh, so its crossings, orphan gaps and heal button follow, and
+    // records it as it lets it go; otherwise the connector is recorded here.
+    void Restore(const std::string& connector, const host::Gaps& gaps);
+
+  private:
+    host::Gaps GapsOf(const std::string& connector) const;
+    void Remember();
+
+    host::HostSession& m_session;
+    QUndoStack& m_stack;
+    Warning m_warning;
+    std::string m_known;
+    host::Gaps m_knownGaps;
+};
+
+// One change of one connector's gaps. Pushing it does not apply it again: it has
+// happened.
+class GapChange final : public QUndoCommand {
+  public:
+    GapChange(GapHistory& history, std::string connector, host::Gaps before, host::Gaps after);
+
+    void undo() override;
+    void redo() override;
+
+  private:
+    GapHistory& m_history;
+    std::string m_connector;
+    host::Gaps m_before;
+    host::Gaps m_after;
+    bool m_done = true;
+};
+
+}  // namespace morvane::editor

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QUndoStack>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Host/Drawing.h"
+#include "Host/GapDatabase.h"
+#include "Host/HostRegistry.h"
+#include "Host/HostSession.h"
+#include "document/GapHistory.h"
+
+namespace morvane::editor {
+
+// A drawing open in the editor: its file, the host session that runs the command on
+// it, and the history of its gap changes. Unsaved changes are the steps made since
+// the stack was last clean.
+class OpenDrawing {
+  public:
+    // Reads the file (raising host::DrawingFileError when it is refused) and opens it
+    // with the database's gaps for it. Database failures are echoed on `diagnostics`.
+    OpenDrawing(const std::filesystem::path& file, const host::HostRegistry& controls,
+                std::shared_ptr<host::GapDatabase> database, std::ostream& diagnostics,
+                GapHistory::Warning warning);
+
+    host::HostSession& Session() { return m_session; }
+    QUndoStack& History() { return m_stack; }
+    GapHistory& Gaps() { return m_history; }
+    const std::filesystem::path& File() const { return m_file; }
+    bool Modified() const { return !m_stack.isClean(); }
+
+    // Writes the drawing with its gaps to `file`, atomically (the old file stays as
+    // it was when writing fails, and host::DrawingFileError says why), and makes it
+    // the drawing's file.
+    void Save(const std::filesystem::path& file);
+
+  private:
+    std::filesystem::path m_file;
+    host::Drawing m_loaded;
+    host::HostSession m_session;
+    QUndoStack m_stack;
+    GapHistory m_history;
+};
+
+}  // namespace morvane::editor

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace morvane::editor {
+
+// What the editor keeps between runs, in the user's QSettings: the files opened
+// last, the window's geometry and the database the gaps are recorded in.
+class EditorSettings {
+  public:
+    static constexpr int kRecentFiles = 8;
+
+    // The most recent first; files that are gone are left out.
+    QStringList RecentFiles() const;
+    // Puts the file first (once) and forgets the oldest beyond kRecentFiles.
+    void AddRecentFile(const QString& file);
+    void ClearRecentFiles();
+
+    QByteArray Geometry() const;
+    QByteArray WindowState() const;
+    void SetGeometry(const QByteArray& geometry, const QByteArray& state);
+
+    // The SQLite file of the host by default, or a postgresql:// URL.
+    QString DatabaseUrl() const;
+    // An empty URL goes back to the default.
+    void SetDatabaseUrl(const QString& url);
+
+  private:
+    QSettings m_settings;
+};
+
+}  // namespace morvane::editor

@@ -1,0 +1,32 @@
+#include "window/BarDock.h"
+
+namespace morvane::editor {
+
+BarDock::BarDock(QWidget* parent) : QDockWidget(tr("Gapping"), parent) {
+    setObjectName(QStringLiteral("gapBarDock"));
+    setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    // The bar goes when the command ends, not when the dock is closed.
+    setFeatures(QDockWidget::DockWidgetMovable);
+    hide();
+}
+
+void BarDock::Hold(QWidget* bar) {
+    if (m_bar != bar) {
+        Release();
+        m_bar = bar;
+        setWidget(bar);
+        bar->show();
+    }
+    show();
+}
+
+void BarDock::Release() {
+    hide();
+    if (m_bar) {
+        m_bar->hide();
+        m_bar->setParent(nullptr);
+    }
+    m_bar.clear();
+}
+
+}  // namespace morvane::editor

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QPointer>
+
+namespace morvane::editor {
+
+// The dock that holds the command's ribbon bar while the command runs. The bar's
+// widget belongs to the bar's control, so the dock hands it back before the control
+// goes.
+class BarDock final : public QDockWidget {
+    Q_OBJECT
+
+  public:
+    explicit BarDock(QWidget* parent = nullptr);
+
+    void Hold(QWidget* bar);
+    // Hides the dock and hands the bar's widget back, hidden and without a parent.
+    void Release();
+    bool Holding() const { return !m_bar.isNull(); }
+
+  private:
+    QPointer<QWidget> m_bar;
+};
+
+}  // namespace morvane::editor

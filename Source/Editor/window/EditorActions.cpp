@@ -1,0 +1,70 @@
+#include "window/EditorActions.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QUndoGroup>
+
+namespace morvane::editor {
+
+namespace {
+
+QAction* Add(QMenu* menu, const QString& text, const QString& name,
+             const QList<QKeySequence>& keys) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    return action;
+}
+
+}  // namespace
+
+EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
+    QMenu* file = window.menuBar()->addMenu(QObject::tr("&File"));
+    open = Add(file, QObject::tr("&Open..."), QStringLiteral("open"),
+               QKeySequence::keyBindings(QKeySequence::Open));
+    openRecent = file->addMenu(QObject::tr("Open &Recent"));
+    openRecent->setObjectName(QStringLiteral("openRecent"));
+    save = Add(file, QObject::tr("&Save"), QStringLiteral("save"),
+               QKeySequence::keyBindings(QKeySequence::Save));
+    saveAs = Add(file, QObject::tr("Save &As..."), QStringLiteral("saveAs"),
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    file->addSeparator();
+    quit = Add(file, QObject::tr("&Quit"), QStringLiteral("quit"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+
+    QMenu* edit = window.menuBar()->addMenu(QObject::tr("&Edit"));
+    undo = history.createUndoAction(&window, QObject::tr("&Undo"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    redo = history.createRedoAction(&window, QObject::tr("&Redo"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    preferences = Add(edit, QObject::tr("&Preferences..."), QStringLiteral("preferences"), {});
+
+    QMenu* view = window.menuBar()->addMenu(QObject::tr("&View"));
+    zoomIn = Add(view, QObject::tr("Zoom &In"), QStringLiteral("zoomIn"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOut = Add(view, QObject::tr("Zoom &Out"), QStringLiteral("zoomOut"),
+                  {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    fit = Add(view, QObject::tr("&Fit"), QStringLiteral("fit"), {QKeySequence(Qt::Key_F)});
+
+    QMenu* tools = window.menuBar()->addMenu(QObject::tr("&Tools"));
+    gapping =
+        Add(tools, QObject::tr("&Gapping"), QStringLiteral("gapping"), {QKeySequence(Qt::Key_G)});
+    gapping->setToolTip(QObject::tr("Place and remove gaps where connectors cross (G)"));
+
+    QMenu* help = window.menuBar()->addMenu(QObject::tr("&Help"));
+    about = Add(help, QObject::tr("&About Morvane"), QStringLiteral("about"), {});
+
+    QToolBar* bar = window.addToolBar(QObject::tr("Tools"));
+    bar->setObjectName(QStringLiteral("tools"));
+    bar->addAction(gapping);
+}
+
+}  // namespace morvane::editor

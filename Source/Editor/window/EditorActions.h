@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QUndoGroup;
+
+namespace morvane::editor {
+
+// The editor's menus, their actions and shortcuts, and the tool bar. The window
+// connects what each does.
+struct EditorActions {
+    // Builds them into the window's menu bar and a tool bar.
+    EditorActions(QMainWindow& window, QUndoGroup& history);
+
+    QAction* open;
+    QMenu* openRecent;
+    QAction* save;
+    QAction* saveAs;
+    QAction* preferences;
+    QAction* quit;
+    QAction* undo;
+    QAction* redo;
+    QAction* zoomIn;
+    QAction* zoomOut;
+    QAction* fit;
+    QAction* gapping;
+    QAction* about;
+};
+
+}  // namespace morvane::editor

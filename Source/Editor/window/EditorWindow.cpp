@@ -1,0 +1,271 @@
+#include "window/EditorWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <iostream>
+
+#include "Host/DrawingFile.h"
+#include "Host/HostedGapBar.h"
+#include "canvas/DrawingCanvas.h"
+#include "document/ModalMessageBox.h"
+#include "settings/PreferencesDialog.h"
+#include "window/BarDock.h"
+
+namespace morvane::editor {
+
+namespace {
+
+constexpr double kZoomStep = 1.5;
+const QString kDrawingFilter = QObject::tr("Drawings (*.json);;All files (*)");
+
+}  // namespace
+
+EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
+    : m_controls(controls),
+      m_options(std::move(options)),
+      m_actions(*this, m_history),
+      m_canvas(new DrawingCanvas(this)),
+      m_dock(new BarDock(this)),
+      m_prompt(new QLabel(this)) {
+    setObjectName(QStringLiteral("editor"));
+    setCentralWidget(m_canvas);
+    // The window's size is the user's: showing the bar does not push a minimum on it.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    addDockWidget(Qt::TopDockWidgetArea, m_dock);
+    m_prompt->setObjectName(QStringLiteral("prompt"));
+    statusBar()->addWidget(m_prompt, 1);
+
+    connect(m_actions.open, &QAction::triggered, this, [this] {
+        const QString file =
+            QFileDialog::getOpenFileName(this, tr("Open Drawing"), {}, kDrawingFilter);
+        if (!file.isEmpty()) {
+            Open(file);
+        }
+    });
+    connect(m_actions.openRecent, &QMenu::aboutToShow, this, &EditorWindow::ShowRecentFiles);
+    connect(m_actions.save, &QAction::triggered, this, &EditorWindow::Save);
+    connect(m_actions.saveAs, &QAction::triggered, this, &EditorWindow::SaveAs);
+    connect(m_actions.preferences, &QAction::triggered, this, &EditorWindow::ShowPreferences);
+    connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
+    // An undo or redo changes gaps outside the command's own events.
+    connect(&m_history, &QUndoGroup::indexChanged, this, [this] { Settle(); });
+    connect(&m_history, &QUndoGroup::cleanChanged, this, [this] { Settle(); });
+    connect(m_actions.zoomIn, &QAction::triggered, this, [this] { m_canvas->Zoom(kZoomStep); });
+    connect(m_actions.zoomOut, &QAction::triggered, this,
+            [this] { m_canvas->Zoom(1 / kZoomStep); });
+    connect(m_actions.fit, &QAction::triggered, m_canvas, &DrawingCanvas::Fit);
+    connect(m_actions.gapping, &QAction::triggered, this, &EditorWindow::StartGapping);
+    connect(m_actions.about, &QAction::triggered, this, &EditorWindow::ShowAbout);
+    connect(m_canvas, &DrawingCanvas::Delivered, this, &EditorWindow::Settle);
+
+    if (m_options.playing) {
+        m_canvas->setFixedSize(host::EngineDrawing::kWindowWidth,
+                               host::EngineDrawing::kWindowHeight);
+    } else {
+        resize(1100, 800);
+        restoreGeometry(m_settings.Geometry());
+        restoreState(m_settings.WindowState());
+    }
+    Settle();
+}
+
+EditorWindow::~EditorWindow() {
+    m_dock->Release();
+    m_canvas->Show(nullptr);
+}
+
+std::string EditorWindow::DatabaseUrl() const {
+    return m_options.database.value_or(m_settings.DatabaseUrl().toStdString());
+}
+
+void EditorWindow::Warn(const QString& text) {
+    if (m_options.playing) {
+        std::cerr << "morvane: " << text.toStdString() << '\n';
+        return;
+    }
+    QMessageBox::warning(this, tr("Morvane"), text);
+}
+
+bool EditorWindow::Open(const QString& file) {
+    if (!CloseDrawing()) {
+        return false;
+    }
+    try {
+        if (!m_database || m_databaseUrl != DatabaseUrl()) {
+            m_databaseUrl = DatabaseUrl();
+            m_database = std::make_shared<host::GapDatabase>(m_databaseUrl);
+        }
+        m_drawing = std::make_unique<OpenDrawing>(
+            std::filesystem::path(file.toStdString()), m_controls, m_database, std::cerr,
+            [this](const std::string& text) { Warn(QString::fromStdString(text)); });
+    } catch (const std::exception& error) {
+        Warn(QString::fromStdString(error.what()));
+        return false;
+    }
+    host::HostSession& session = m_drawing->Session();
+    session.SetMessagePresenter([this](const host::ShownMessage& message) {
+        return ShowModal(this, message, m_options.playing);
+    });
+    m_history.addStack(&m_drawing->History());
+    m_history.setActiveStack(&m_drawing->History());
+    WatchBar();
+    m_canvas->Show(&session);
+    if (!m_options.playing) {
+        m_settings.AddRecentFile(file);
+    }
+    Settle();
+    return true;
+}
+
+void EditorWindow::WatchBar() {
+    // The bar's controls change gaps (heal) behind the canvas's back; what they did is
+    // seen once their own handlers have run.
+    QWidget* bar = m_drawing->Session().Bar()->Control().Widget();
+    for (auto* button : bar->findChildren<QAbstractButton*>()) {
+        connect(button, &QAbstractButton::clicked, this, &EditorWindow::Settle,
+                Qt::QueuedConnection);
+    }
+    for (auto* list : bar->findChildren<QComboBox*>()) {
+        connect(list, &QComboBox::activated, this, &EditorWindow::Settle, Qt::QueuedConnection);
+    }
+}
+
+bool EditorWindow::CloseDrawing(bool ask) {
+    if (!m_drawing) {
+        return true;
+    }
+    if (ask && !m_options.playing && m_drawing->Modified()) {
+        const auto answer = QMessageBox::question(
+            this, tr("Morvane"),
+            tr("%1 has unsaved changes. Save them?")
+                .arg(QFileInfo(QString::fromStdString(m_drawing->File().string())).fileName()),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !Save())) {
+            return false;
+        }
+    }
+    m_drawing->Session().Close(nullptr);
+    m_dock->Release();
+    m_canvas->Show(nullptr);
+    m_history.removeStack(&m_drawing->History());
+    m_drawing.reset();
+    Settle();
+    return true;
+}
+
+bool EditorWindow::Save() {
+    if (!m_drawing) {
+        return false;
+    }
+    return SaveTo(QString::fromStdString(m_drawing->File().string()));
+}
+
+bool EditorWindow::SaveAs() {
+    if (!m_drawing) {
+        return false;
+    }
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("Save Drawing As"), QString::fromStdString(m_drawing->File().string()),
+        kDrawingFilter);
+    return !file.isEmpty() && SaveTo(file);
+}
+
+bool EditorWindow::SaveTo(const QString& file) {
+    try {
+        m_drawing->Save(std::filesystem::path(file.toStdString()));
+    } catch (const std::exception& error) {
+        Warn(tr("The drawing was not saved: %1").arg(QString::fromStdString(error.what())));
+        return false;
+    }
+    if (!m_options.playing) {
+        m_settings.AddRecentFile(file);
+    }
+    Settle();
+    return true;
+}
+
+void EditorWindow::StartGapping() {
+    if (!m_drawing) {
+        return;
+    }
+    m_drawing->Session().Deliver(host::event::Start{});
+    m_canvas->setFocus();
+    m_canvas->update();
+    Settle();
+}
+
+void EditorWindow::Settle() {
+    const bool open = m_drawing != nullptr;
+    for (QAction* action : {m_actions.save, m_actions.saveAs, m_actions.zoomIn, m_actions.zoomOut,
+                            m_actions.fit, m_actions.gapping}) {
+        action->setEnabled(open);
+    }
+    if (!open) {
+        setWindowTitle(tr("Morvane"));
+        setWindowModified(false);
+        m_prompt->clear();
+        return;
+    }
+    m_drawing->Gaps().Settle();
+    host::HostSession& session = m_drawing->Session();
+    if (session.CommandRunning()) {
+        m_dock->Hold(session.Bar()->Control().Widget());
+        m_prompt->setText(QString::fromStdString(session.Engine().Application()->StatusPrompt()));
+    } else {
+        m_dock->Release();
+        m_prompt->clear();
+    }
+    setWindowTitle(
+        QStringLiteral("%1[*] - Morvane")
+            .arg(QFileInfo(QString::fromStdString(m_drawing->File().string())).fileName()));
+    setWindowModified(m_drawing->Modified());
+    m_canvas->update();
+}
+
+void EditorWindow::ShowRecentFiles() {
+    m_actions.openRecent->clear();
+    for (const QString& file : m_settings.RecentFiles()) {
+        connect(m_actions.openRecent->addAction(file), &QAction::triggered, this,
+                [this, file] { Open(file); });
+    }
+    m_actions.openRecent->setEnabled(true);
+    if (m_actions.openRecent->isEmpty()) {
+        m_actions.openRecent->addAction(tr("No recent files"))->setEnabled(false);
+    }
+}
+
+void EditorWindow::ShowAbout() {
+    const QString database = QString::fromStdString(
+        m_database ? m_database->Name() : host::GapDatabase(DatabaseUrl()).Name());
+    QMessageBox::about(this, tr("About Morvane"),
+                       tr("<p><b>Morvane %1</b></p><p>Places and removes gaps where the "
+                          "connectors of a drawing cross.</p><p>Database: %2</p>")
+                           .arg(QStringLiteral(MORVANE_VERSION), database.toHtmlEscaped()));
+}
+
+void EditorWindow::ShowPreferences() {
+    PreferencesDialog dialog(m_settings, this);
+    dialog.exec();
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (!CloseDrawing()) {
+        event->ignore();
+        return;
+    }
+    if (!m_options.playing) {
+        m_settings.SetGeometry(saveGeometry(), saveState());
+    }
+    event->accept();
+}
+
+}  // namespace morvane::editor

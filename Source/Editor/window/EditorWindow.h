@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QUndoGroup>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Host/HostRegistry.h"
+#include "document/OpenDrawing.h"
+#include "settings/EditorSettings.h"
+#include "window/EditorActions.h"
+
+class QLabel;
+
+namespace morvane::editor {
+
+class BarDock;
+class DrawingCanvas;
+
+// The editor's main window: one drawing at a time on the canvas, the gapping command
+// started from the Tools menu, the tool bar or G, its bar docked and its prompt in the
+// status bar while it runs.
+class EditorWindow final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    struct Options {
+        // Overrides the database of the settings, for this run only.
+        std::optional<std::string> database;
+        // A script plays: nobody is there to answer a question, the canvas has the
+        // size of the host's window, and nothing is kept in the settings.
+        bool playing = false;
+    };
+
+    EditorWindow(const host::HostRegistry& controls, Options options);
+    ~EditorWindow() override;
+
+    // Opens the file in place of the drawing open now, which is closed first (asking
+    // about unsaved changes). Returns false, having said why, when it is not opened.
+    bool Open(const QString& file);
+    // Closes the drawing open now: the command is ended first, and unsaved changes
+    // asked about unless `ask` is false. Returns false when the user keeps it open.
+    bool CloseDrawing(bool ask = true);
+    bool Save();
+    bool SaveAs();
+    void StartGapping();
+
+    // After each event: gap changes become undo steps, the bar and prompt follow the
+    // command, the title follows unsaved changes.
+    void Settle();
+
+    OpenDrawing* Drawing() { return m_drawing.get(); }
+    DrawingCanvas& Canvas() { return *m_canvas; }
+    const EditorActions& Actions() const { return m_actions; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    bool SaveTo(const QString& file);
+    void ShowRecentFiles();
+    void ShowAbout();
+    void ShowPreferences();
+    void Warn(const QString& text);
+    void WatchBar();
+    std::string DatabaseUrl() const;
+
+    const host::HostRegistry& m_controls;
+    Options m_options;
+    EditorSettings m_settings;
+    QUndoGroup m_history;
+    EditorActions m_actions;
+    DrawingCanvas* m_canvas;
+    BarDock* m_dock;
+    QLabel* m_prompt;
+    std::string m_databaseUrl;
+    std::shared_ptr<host::GapDatabase> m_database;
+    std::unique_ptr<OpenDrawing> m_drawing;
+};
+
+}  // namespace morvane::editor
