@@ -27,7 +27,7 @@ void Scan(benchmark::State& state, Query query, Gaps gaps) {
         s.m_oGaps = std::make_shared<host::GapStore>();
     }
     for (auto _ : state) {
-        big.Command().CheckForIntersections();
+        big.Parts().scan.CheckForIntersections();
         benchmark::DoNotOptimize(s.m_lIntersectCount);
     }
     state.counters["crossings"] = s.m_lIntersectCount;
@@ -35,7 +35,7 @@ void Scan(benchmark::State& state, Query query, Gaps gaps) {
 
     big.QueryIndexed();
     s.m_oGaps = big.Gaps();
-    big.Command().CheckForIntersections();
+    big.Parts().scan.CheckForIntersections();
     if (!big.Errors().Reports().empty()) {
         state.SkipWithError(host::ReportLine(big.Errors().Reports().front()).c_str());
     }
@@ -51,10 +51,11 @@ struct Aim {
     bool operator==(const Aim&) const = default;
 };
 
-Aim AimFromTheLists(Gapping& command, engine::Point p) {
+Aim AimFromTheLists(GappingParts& parts, engine::Point p) {
     Aim aim;
-    aim.object = command.FindClosestObject(p.x, p.y, aim.gapIndex);
-    aim.gapped = aim.object && command.IsGapped(platform::late::GetGeometry(aim.object));
+    aim.object = parts.proximity.FindClosestObject(p.x, p.y, aim.gapIndex);
+    aim.gapped =
+        aim.object && parts.proximity.IsGapped(platform::late::GetGeometry(aim.object)).has_value();
     return aim;
 }
 
@@ -62,7 +63,7 @@ Aim AimFromTheLists(Gapping& command, engine::Point p) {
 // of the sheet whose box meets the connector's is tested for a crossing and measured.
 Aim AimByWalking(BigSheet& big, engine::Point p) {
     GappingState& s = big.State();
-    Gapping& command = big.Command();
+    GappingParts& parts = big.Parts();
     const engine::Box& range = big.Connector()->Range();
     Aim aim;
     double best = kNoObjectDistance;
@@ -73,7 +74,7 @@ Aim AimByWalking(BigSheet& big, engine::Point p) {
         }
         const std::int32_t type = object->Type();
         if ((type != platform::kConnectorType && type != platform::kLineType) ||
-            !command.ObjectIntersects(object)) {
+            !parts.scan.ObjectIntersects(object)) {
             continue;
         }
         const double distance =
@@ -84,19 +85,15 @@ Aim AimByWalking(BigSheet& big, engine::Point p) {
         }
     }
     for (const std::int32_t g : s.m_aOrphanGaps) {
-        double x1 = 0.0;
-        double y1 = 0.0;
-        double x2 = 0.0;
-        double y2 = 0.0;
-        s.m_oGaps->GetGap(g, x1, y1, x2, y2);
-        const double distance = MidpointDistance(p.x, p.y, x1, y1, x2, y2);
+        const double distance = MidpointDistance({p.x, p.y}, platform::ReadGap(*s.m_oGaps, g));
         if (distance < best) {
             best = distance;
             aim.gapIndex = g;
             aim.object.reset();
         }
     }
-    aim.gapped = aim.object && command.IsGapped(platform::late::GetGeometry(aim.object));
+    aim.gapped =
+        aim.object && parts.proximity.IsGapped(platform::late::GetGeometry(aim.object)).has_value();
     return aim;
 }
 
@@ -105,7 +102,7 @@ bool WalkAgreesWithTheLists(BigSheet& big) {
     static const bool agrees = [&] {
         for (std::size_t i = 0; i < 32; ++i) {
             const engine::Point p = big.Pointers()[i];
-            if (!(AimFromTheLists(big.Command(), p) == AimByWalking(big, p))) {
+            if (!(AimFromTheLists(big.Parts(), p) == AimByWalking(big, p))) {
                 return false;
             }
         }
@@ -127,7 +124,7 @@ void AimAtTheConnector(benchmark::State& state, Query query) {
     for (auto _ : state) {
         const engine::Point p = pointers[next++ % pointers.size()];
         const Aim aim =
-            query == Query::Indexed ? AimFromTheLists(big.Command(), p) : AimByWalking(big, p);
+            query == Query::Indexed ? AimFromTheLists(big.Parts(), p) : AimByWalking(big, p);
         gapped += aim.gapped ? 1 : 0;
         orphans += aim.gapIndex > 0 ? 1 : 0;
     }

@@ -8,6 +8,7 @@
 #include "Engine/Window.h"
 #include "Host/HostApplication.h"
 #include "Host/Screen.h"
+#include "resources/Pictures.h"
 
 namespace morvane::bench {
 
@@ -91,9 +92,11 @@ void BigSheet::Activate() {
     auto host = std::make_shared<host::HostApplication>(m_application, nullptr);
     m_commandControl = std::make_shared<engine::CommandControl>(host, m_reporter);
     m_mouseControl = std::make_shared<engine::MouseControl>(m_application, m_reporter);
-    m_command =
-        std::make_unique<Gapping>(GappingSite{m_commandControl, m_mouseControl, m_reporter,
-                                              m_messageBox, std::make_shared<host::Screen>()});
+    const GappingSite site{m_commandControl, m_mouseControl, m_reporter, m_messageBox,
+                           std::make_shared<host::Screen>()};
+    m_command = std::make_unique<Gapping>(site);
+    m_parts =
+        std::make_unique<GappingParts>(m_command->State(), site, EnabledButtons(), *m_command);
     m_commandControl->RaiseInitialize();
     m_command->InitializeMyConnectorObjects(m_connector);
 }
@@ -101,7 +104,7 @@ void BigSheet::Activate() {
 void BigSheet::PlaceGaps(const std::vector<platform::Ref<engine::DrawingObject>>& crossings) {
     platform::IConnectorGeometry& geometry = *State().m_oGeometry;
     for (std::int32_t g = 0; g < kGaps / 2; ++g) {
-        m_command->AddStandardGap(crossings[static_cast<std::size_t>(4 * g)]);
+        m_parts->edits.AddStandardGap(crossings[static_cast<std::size_t>(4 * g)]);
         // Between two crossings, on no crossing.
         const double x = 4 * g + 2.05;
         double x1 = 0.0;
@@ -112,7 +115,7 @@ void BigSheet::PlaceGaps(const std::vector<platform::Ref<engine::DrawingObject>>
         geometry.PointAlong(x, kTrack, kHalfGap, platform::Along::TowardEnd, x2, y2);
         m_gaps->AddGap(x1, y1, x2, y2);
     }
-    m_command->CheckForIntersections();
+    m_parts->scan.CheckForIntersections();
     if (State().m_lIntersectCount != kCrossings || State().m_lOrphanCount != kGaps / 2 ||
         m_gaps->Count() != kGaps || !m_reporter->Reports().empty()) {
         throw std::logic_error("the big sheet is not as described");

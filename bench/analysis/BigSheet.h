@@ -14,6 +14,7 @@
 #include "Host/MessageBox.h"
 #include "WalkingSheet.h"
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
 
 namespace morvane::bench {
 
@@ -35,7 +36,7 @@ class BigSheet {
     BigSheet(const BigSheet&) = delete;
     BigSheet& operator=(const BigSheet&) = delete;
 
-    Gapping& Command() { return *m_command; }
+    GappingParts& Parts() { return *m_parts; }
     GappingState& State() { return m_command->State(); }
     const platform::Ref<engine::Sheet>& Sheet() const { return m_sheet; }
     const platform::Ref<engine::DrawingObject>& Connector() const { return m_connector; }
@@ -64,6 +65,7 @@ class BigSheet {
     platform::Ref<engine::CommandControl> m_commandControl;
     platform::Ref<engine::MouseControl> m_mouseControl;
     std::unique_ptr<Gapping> m_command;
+    std::unique_ptr<GappingParts> m_parts;
     std::vector<engine::Point> m_pointers;
 };
 

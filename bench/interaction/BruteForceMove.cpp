@@ -46,7 +46,7 @@ std::optional<engine::Point> Cross(engine::Point a, engine::Point b, engine::Poi
 
 const GapEnds* GapAround(const PlainDrawing& data, engine::Point p) {
     for (const GapEnds& gap : data.gaps) {
-        if (InGapBox(p.x, p.y, gap.x1, gap.y1, gap.x2, gap.y2)) {
+        if (InGapBox({p.x, p.y}, {gap.x1, gap.y1, gap.x2, gap.y2})) {
             return &gap;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "Host/DrawingFile.h"
 #include "Host/HostSession.h"
+#include "resources/Pictures.h"
 
 namespace morvane::bench {
 
@@ -37,9 +38,11 @@ HostedDrawing::HostedDrawing(const std::filesystem::path& file)
     m_application = std::make_shared<host::HostApplication>(m_drawing->Application(), m_server);
     m_commandControl = std::make_shared<engine::CommandControl>(m_application, m_reporter);
     m_mouseControl = std::make_shared<engine::MouseControl>(m_drawing->Application(), m_reporter);
-    m_command =
-        std::make_shared<Gapping>(GappingSite{m_commandControl, m_mouseControl, m_reporter,
-                                              m_messageBox, std::make_shared<host::Screen>()});
+    const GappingSite site{m_commandControl, m_mouseControl, m_reporter, m_messageBox,
+                           std::make_shared<host::Screen>()};
+    m_command = std::make_shared<Gapping>(site);
+    m_parts =
+        std::make_unique<GappingParts>(m_command->State(), site, EnabledButtons(), *m_command);
     m_command->Command_Initialize(std::make_shared<host::HostCommand>());
     m_commandControl->RaiseInitialize();
 }
@@ -49,6 +52,7 @@ HostedDrawing::~HostedDrawing() {
         m_commandControl->RaiseTerminate();
     }
     // Everything that holds the database server goes before its file.
+    m_parts.reset();
     m_command.reset();
     m_mouseControl.reset();
     m_commandControl.reset();

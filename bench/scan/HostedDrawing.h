@@ -14,6 +14,7 @@
 #include "Host/MessageBox.h"
 #include "Host/Screen.h"
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
 
 namespace morvane::bench {
 
@@ -29,6 +30,7 @@ class HostedDrawing {
     HostedDrawing& operator=(const HostedDrawing&) = delete;
 
     Gapping& Command() { return *m_command; }
+    GappingParts& Parts() { return *m_parts; }
     const host::EngineDrawing& Engine() const { return *m_drawing; }
     const host::ErrorReporter& Errors() const { return *m_reporter; }
     const host::MessageBox& Messages() const { return *m_messageBox; }
@@ -43,6 +45,7 @@ class HostedDrawing {
     platform::Ref<engine::CommandControl> m_commandControl;
     platform::Ref<engine::MouseControl> m_mouseControl;
     platform::Ref<Gapping> m_command;
+    std::unique_ptr<GappingParts> m_parts;
 };
 
 }  // namespace morvane::bench

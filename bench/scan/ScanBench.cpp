@@ -101,7 +101,7 @@ void BindEach(benchmark::State& state, Timed timed) {
             command.InitializeMyConnectorObjects(connector);
             const Clock::time_point bound = Clock::now();
             if (timed == Timed::ScanAgain) {
-                command.CheckForIntersections();
+                drawing.Parts().scan.CheckForIntersections();
             }
             const Clock::time_point end = Clock::now();
             us.push_back(Microseconds(timed == Timed::Binding ? bound - begin : end - bound));
@@ -130,7 +130,7 @@ void WalkEach(benchmark::State& state) {
         for (std::size_t k = 0; k < walked; ++k) {
             command.InitializeMyConnectorObjects(SampledConnector(drawing, sample[k]));
             const Clock::time_point begin = Clock::now();
-            const std::int32_t found = WalkEveryObject(command, *drawing.Engine().Sheet());
+            const std::int32_t found = WalkEveryObject(drawing.Parts(), *drawing.Engine().Sheet());
             const Clock::time_point end = Clock::now();
             if (found != command.State().m_lIntersectCount) {
                 state.SkipWithError("the walk and the scan found different crossings");

@@ -7,8 +7,8 @@
 
 namespace morvane::bench {
 
-std::int32_t WalkEveryObject(Gapping& command, const engine::Sheet& sheet) {
-    const platform::Ref<platform::IDrawingObject>& connector = command.State().m_oGraphic;
+std::int32_t WalkEveryObject(GappingParts& parts, const engine::Sheet& sheet) {
+    const platform::Ref<platform::IDrawingObject>& connector = parts.context.state.m_oGraphic;
     std::int32_t crossings = 0;
     for (const platform::Ref<engine::DrawingObject>& object : sheet.AllObjects()) {
         if (platform::SameObject(object, connector)) {
@@ -16,14 +16,12 @@ std::int32_t WalkEveryObject(Gapping& command, const engine::Sheet& sheet) {
         }
         const std::int32_t type = platform::late::Type(object);
         if ((type != platform::kConnectorType && type != platform::kLineType) ||
-            !command.ObjectIntersects(object)) {
+            !parts.scan.ObjectIntersects(object)) {
             continue;
         }
-        double x = 0.0;
-        double y = 0.0;
-        command.GetIntersectionPoint(platform::late::GetGeometry(object), x, y);
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
+        const auto crossing =
+            parts.geometry.GetIntersectionPoint(platform::late::GetGeometry(object));
+        benchmark::DoNotOptimize(crossing);
         ++crossings;
     }
     return crossings;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Engine/Sheet.h"
-#include "command/Gapping.h"
+#include "command/GappingParts.h"
 
 namespace morvane::bench {
 
@@ -11,6 +11,6 @@ namespace morvane::bench {
 // the bound connector as the command tests a candidate (its type, then the exact
 // distance), and each crossing object's point is worked out. Answers the number of
 // crossing objects.
-std::int32_t WalkEveryObject(Gapping& command, const engine::Sheet& sheet);
+std::int32_t WalkEveryObject(GappingParts& parts, const engine::Sheet& sheet);
 
 }  // namespace morvane::bench

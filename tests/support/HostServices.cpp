@@ -3,6 +3,21 @@
 #include "platform/AutomationError.h"
 #include "platform/DrawingObjects.h"
 
+namespace morvane::platform {
+
+using fake::Describe;
+
+std::ostream& operator<<(std::ostream& out, const Point& point) {
+    return out << "(" << Describe(point.x) << ", " << Describe(point.y) << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Gap& gap) {
+    return out << "(" << Describe(gap.x1) << ", " << Describe(gap.y1) << ") - (" << Describe(gap.x2)
+               << ", " << Describe(gap.y2) << ")";
+}
+
+}  // namespace morvane::platform
+
 namespace morvane::fake {
 
 platform::Ref<platform::Object> HostApplication::RADApplication() {
@@ -13,11 +28,6 @@ platform::Ref<platform::Object> HostApplication::RADApplication() {
 platform::Ref<platform::Object> HostApplication::DBServer() {
     Call("DBServer");
     return dbServer;
-}
-
-std::ostream& operator<<(std::ostream& out, const Gap& gap) {
-    return out << "(" << Describe(gap.x1) << ", " << Describe(gap.y1) << ") - (" << Describe(gap.x2)
-               << ", " << Describe(gap.y2) << ")";
 }
 
 std::int32_t GapStore::Count() {

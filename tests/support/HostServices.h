@@ -7,9 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gap.h"
 #include "platform/HostServices.h"
 #include "platform/LateBound.h"
+#include "platform/Point.h"
 #include "support/Fake.h"
+
+// How a test message shows a point or a gap.
+namespace morvane::platform {
+std::ostream& operator<<(std::ostream& out, const Point& point);
+std::ostream& operator<<(std::ostream& out, const Gap& gap);
+}  // namespace morvane::platform
 
 namespace morvane::fake {
 
@@ -27,15 +35,7 @@ class HostApplication final : public platform::HasRADApplication,
     platform::Ref<platform::Object> DBServer() override;
 };
 
-struct Gap {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-
-    bool operator==(const Gap&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Gap& gap);
+using Gap = platform::Gap;
 
 // A real ordered list of gaps, 1-based; an index outside 1..Count raises 9.
 class GapStore final : public platform::IGapStore,

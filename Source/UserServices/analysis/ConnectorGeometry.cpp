@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "analysis/GapMath.h"
-#include "command/Gapping.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
@@ -15,10 +14,11 @@ using platform::ElementAt;
 using platform::Ref;
 using platform::Use;
 
-bool ConnectorGeometry::GetIntersectionPoint(const Ref<platform::Object>& geometry, double& x,
-                                             double& y) {
+std::optional<platform::Point> ConnectorGeometry::GetIntersectionPoint(
+    const Ref<platform::Object>& geometry) {
     GappingState& s = m_context.state;
-    return platform::GuardResult(m_context.Reporter(), "GetIntersectionPoint", false, [&] {
+    using Answer = std::optional<platform::Point>;
+    return platform::GuardResult(m_context.Reporter(), "GetIntersectionPoint", Answer{}, [&] {
         std::int32_t count = 0;
         std::vector<double> points;
         std::vector<bool> flags;
@@ -28,19 +28,15 @@ bool ConnectorGeometry::GetIntersectionPoint(const Ref<platform::Object>& geomet
             // Read in turn: the order of a call's arguments is unspecified.
             const double gx = platform::late::X(geometry);
             const double gy = platform::late::Y(geometry);
-            const Ref<platform::IPoint> closest = m_context.control.FindClosestPoint(gx, gy);
+            const Ref<platform::IPoint> closest = FindClosestPoint(gx, gy);
             const double cx = platform::late::X(closest);
             const double cy = platform::late::Y(closest);
-            x = cx;
-            y = cy;
-            return true;
+            return Answer{{cx, cy}};
         }
         if (count == 1) {
             const double px = ElementAt(points, 0);
             const double py = ElementAt(points, 1);
-            x = px;
-            y = py;
-            return true;
+            return Answer{{px, py}};
         }
 
         // Several crossings: the one nearest the pointer, the first of equals.
@@ -63,9 +59,7 @@ bool ConnectorGeometry::GetIntersectionPoint(const Ref<platform::Object>& geomet
                 bestY = py;
             }
         }
-        x = bestX;
-        y = bestY;
-        return true;
+        return Answer{{bestX, bestY}};
     });
 }
 
@@ -83,11 +77,11 @@ Ref<platform::IPoint> ConnectorGeometry::FindClosestPoint(double x, double y) {
         });
 }
 
-double ConnectorGeometry::PerpendicularAngle() {
+double ConnectorGeometry::PerpendicularAngle(const platform::Gap& gap) {
     GappingState& s = m_context.state;
     return platform::GuardResult(m_context.Reporter(), "PerpendicularAngle", 0.0, [&] {
         const Ref<platform::ILine> line = Use(s.m_oGeomFactory).CreateLine();
-        Use(line).SetEnds(s.m_dGapX1, s.m_dGapY1, s.m_dGapX2, s.m_dGapY2);
+        Use(line).SetEnds(gap.x1, gap.y1, gap.x2, gap.y2);
         return PerpendicularTo(line->Angle());
     });
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/Gap.h"
 #include "platform/Geometry.h"
+#include "platform/Point.h"
 #include "state/GappingContext.h"
 
 namespace morvane {
@@ -11,15 +15,15 @@ class ConnectorGeometry {
     explicit ConnectorGeometry(GappingContext& context) : m_context(context) {}
 
     // One point where `geometry` meets the connector (the one nearest the pointer
-    // when there are several). False when no point could be computed: the failure
-    // has been reported and x, y are as they were.
-    bool GetIntersectionPoint(const platform::Ref<platform::Object>& geometry, double& x,
-                              double& y);
+    // when there are several). None when no point could be computed: the failure
+    // has been reported.
+    std::optional<platform::Point> GetIntersectionPoint(
+        const platform::Ref<platform::Object>& geometry);
     // A new point geometry at the connector's point nearest (x, y); empty after a
     // reported failure.
     platform::Ref<platform::IPoint> FindClosestPoint(double x, double y);
-    // The angle across the current gap; 0 after a reported failure.
-    double PerpendicularAngle();
+    // The angle across `gap`; 0 after a reported failure.
+    double PerpendicularAngle(const platform::Gap& gap);
 
   private:
     GappingContext& m_context;

@@ -13,14 +13,14 @@ bool Between(double value, double a, double b) {
 
 }  // namespace
 
-bool InGapBox(double px, double py, double x1, double y1, double x2, double y2) {
-    return Between(px, x1, x2) && Between(py, y1, y2);
+bool InGapBox(platform::Point p, const platform::Gap& gap) {
+    return Between(p.x, gap.x1, gap.x2) && Between(p.y, gap.y1, gap.y2);
 }
 
-double MidpointDistance(double x, double y, double x1, double y1, double x2, double y2) {
-    const double mx = (x1 + x2) / 2;
-    const double my = (y1 + y2) / 2;
-    return std::sqrt((x - mx) * (x - mx) + (y - my) * (y - my));
+double MidpointDistance(platform::Point p, const platform::Gap& gap) {
+    const double mx = (gap.x1 + gap.x2) / 2;
+    const double my = (gap.y1 + gap.y2) / 2;
+    return std::sqrt((p.x - mx) * (p.x - mx) + (p.y - my) * (p.y - my));
 }
 
 void WidenDegenerateRange(double xlo, double ylo, double& xhi, double& yhi) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Gap.h"
+#include "platform/Point.h"
+
 // The command's arithmetic that needs no engine.
 namespace morvane {
 
@@ -19,11 +22,11 @@ inline constexpr double kNoObjectDistance = 100000.0;
 inline constexpr double kDegenerateExtent = 0.0001;
 inline constexpr double kRangeWidening = 0.001;
 
-// (px, py) lies in the box spanned by the gap's ends, edges included, either order.
-bool InGapBox(double px, double py, double x1, double y1, double x2, double y2);
+// `p` lies in the box spanned by the gap's ends, edges included, either order.
+bool InGapBox(platform::Point p, const platform::Gap& gap);
 
-// From (x, y) to the midpoint of the gap.
-double MidpointDistance(double x, double y, double x1, double y1, double x2, double y2);
+// From `p` to the midpoint of the gap.
+double MidpointDistance(platform::Point p, const platform::Gap& gap);
 
 // Raises the high side of an extent narrower than kDegenerateExtent.
 void WidenDegenerateRange(double xlo, double ylo, double& xhi, double& yhi);

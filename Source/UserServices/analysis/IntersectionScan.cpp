@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "analysis/GapMath.h"
-#include "command/Gapping.h"
 #include "platform/DrawingObjects.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
-#include "resources/StringTable.h"
 
 namespace morvane {
 
@@ -18,22 +16,15 @@ using platform::Use;
 
 namespace {
 
-constexpr std::int32_t kWarningStyle = 48;
-
-struct CrossingPoint {
-    double x;
-    double y;
-};
-
 bool IsCrossingCandidate(std::int32_t type) {
     return type == platform::kConnectorType || type == platform::kLineType;
 }
 
 }  // namespace
 
-void IntersectionScan::CheckForIntersections() {
+ScanOutcome IntersectionScan::CheckForIntersections() {
     GappingState& s = m_context.state;
-    Gapping& control = m_context.control;
+    ScanOutcome outcome = ScanOutcome::Listed;
     s.m_aIntersectObjects.clear();
     s.m_lIntersectCount = 0;
     s.m_aOrphanGaps.clear();
@@ -53,15 +44,12 @@ void IntersectionScan::CheckForIntersections() {
         Ref<platform::IQueryResult> result;
         Use(s.m_oSheet).ObjectsInBox(xlo, ylo, xhi, yhi, false, nullptr, result);
         if (!result) {
-            Use(m_context.site.messageBox)
-                .Show(LoadResString(StringId::NoIntersections), kWarningStyle,
-                      LoadResString(StringId::Caption));
-            control.ExitCommand();
+            outcome = ScanOutcome::NothingFound;
             return;
         }
 
         // One point per crossing object; none where it could not be computed.
-        std::vector<std::optional<CrossingPoint>> points;
+        std::vector<std::optional<platform::Point>> points;
         const std::vector<Ref<platform::Object>>& found = result->Objects();
         // Most objects the query finds cross the connector, so both lists grow once.
         s.m_aIntersectObjects.reserve(found.size());
@@ -73,28 +61,20 @@ void IntersectionScan::CheckForIntersections() {
             if (!IsCrossingCandidate(platform::late::Type(item))) {
                 continue;
             }
-            if (!control.ObjectIntersects(item)) {
+            if (!ObjectIntersects(item)) {
                 continue;
             }
             s.m_aIntersectObjects.push_back(item);
-            double px = 0.0;
-            double py = 0.0;
-            const bool computed =
-                control.GetIntersectionPoint(platform::late::GetGeometry(item), px, py);
-            points.push_back(computed ? std::optional<CrossingPoint>({px, py}) : std::nullopt);
+            points.push_back(m_geometry.GetIntersectionPoint(platform::late::GetGeometry(item)));
             ++s.m_lIntersectCount;
         }
 
         const std::int32_t gapCount = Use(s.m_oGaps).Count();
         for (std::int32_t i = 1; i <= gapCount; ++i) {
-            double x1 = 0.0;
-            double y1 = 0.0;
-            double x2 = 0.0;
-            double y2 = 0.0;
-            s.m_oGaps->GetGap(i, x1, y1, x2, y2);
+            const platform::Gap gap = platform::ReadGap(*s.m_oGaps, i);
             bool onCrossing = false;
             for (const auto& point : points) {
-                if (point && InGapBox(point->x, point->y, x1, y1, x2, y2)) {
+                if (point && InGapBox(*point, gap)) {
                     onCrossing = true;
                     break;
                 }
@@ -105,6 +85,7 @@ void IntersectionScan::CheckForIntersections() {
             }
         }
     });
+    return outcome;
 }
 
 bool IntersectionScan::ObjectIntersects(const Ref<platform::Object>& object) {

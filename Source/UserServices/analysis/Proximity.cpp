@@ -1,7 +1,6 @@
 #include "analysis/Proximity.h"
 
 #include "analysis/GapMath.h"
-#include "command/Gapping.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
@@ -10,18 +9,6 @@
 namespace morvane {
 
 using platform::Ref;
-
-namespace {
-
-void ResetCurrentGap(GappingState& s) {
-    s.m_dGapX1 = 0.0;
-    s.m_dGapY1 = 0.0;
-    s.m_dGapX2 = 0.0;
-    s.m_dGapY2 = 0.0;
-    s.m_lGapIndex = 0;
-}
-
-}  // namespace
 
 Ref<platform::Object> Proximity::FindClosestObject(double x, double y, std::int32_t& gapIndex) {
     GappingState& s = m_context.state;
@@ -48,12 +35,8 @@ Ref<platform::Object> Proximity::FindClosestObject(double x, double y, std::int3
             if (s.m_oGaps && s.m_lOrphanCount > 0) {
                 for (std::int32_t k = 1; k <= s.m_lOrphanCount; ++k) {
                     const std::int32_t g = platform::ElementAt(s.m_aOrphanGaps, k - 1);
-                    double x1 = 0.0;
-                    double y1 = 0.0;
-                    double x2 = 0.0;
-                    double y2 = 0.0;
-                    s.m_oGaps->GetGap(g, x1, y1, x2, y2);
-                    const double distance = MidpointDistance(x, y, x1, y1, x2, y2);
+                    const double distance =
+                        MidpointDistance({x, y}, platform::ReadGap(*s.m_oGaps, g));
                     if (distance < bestDistance) {
                         bestDistance = distance;
                         gapIndex = g;
@@ -65,38 +48,28 @@ Ref<platform::Object> Proximity::FindClosestObject(double x, double y, std::int3
         });
 }
 
-bool Proximity::IsGapped(const Ref<platform::Object>& geometry) {
+std::optional<platform::StoredGap> Proximity::IsGapped(const Ref<platform::Object>& geometry) {
     GappingState& s = m_context.state;
-    ResetCurrentGap(s);
-    return platform::GuardResult(m_context.Reporter(), "IsGapped", false, [&] {
+    using Answer = std::optional<platform::StoredGap>;
+    return platform::GuardResult(m_context.Reporter(), "IsGapped", Answer{}, [&]() -> Answer {
         if (!s.m_oGaps) {
-            return false;
+            return std::nullopt;
         }
         const std::int32_t count = s.m_oGaps->Count();
         if (count == 0) {
-            return false;
+            return std::nullopt;
         }
-        double px = 0.0;
-        double py = 0.0;
-        if (!m_context.control.GetIntersectionPoint(geometry, px, py)) {
-            return false;
+        const std::optional<platform::Point> crossing = m_geometry.GetIntersectionPoint(geometry);
+        if (!crossing) {
+            return std::nullopt;
         }
         for (std::int32_t i = 1; i <= count; ++i) {
-            double x1 = 0.0;
-            double y1 = 0.0;
-            double x2 = 0.0;
-            double y2 = 0.0;
-            s.m_oGaps->GetGap(i, x1, y1, x2, y2);
-            if (InGapBox(px, py, x1, y1, x2, y2)) {
-                s.m_dGapX1 = x1;
-                s.m_dGapY1 = y1;
-                s.m_dGapX2 = x2;
-                s.m_dGapY2 = y2;
-                s.m_lGapIndex = i;
-                return true;
+            const platform::Gap gap = platform::ReadGap(*s.m_oGaps, i);
+            if (InGapBox(*crossing, gap)) {
+                return platform::StoredGap{i, gap};
             }
         }
-        return false;
+        return std::nullopt;
     });
 }
 

@@ -1,6 +1,5 @@
 #include "command/ConnectorBinding.h"
 
-#include "command/Gapping.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
@@ -12,11 +11,11 @@ using platform::Attempt;
 using platform::Ref;
 using platform::Use;
 
-void ConnectorBinding::InitializeMyConnectorObjects(const Ref<platform::Object>& objInput) {
+ScanOutcome ConnectorBinding::InitializeMyConnectorObjects(const Ref<platform::Object>& objInput) {
     GappingState& s = m_context.state;
-    Gapping& control = m_context.control;
+    ScanOutcome outcome = ScanOutcome::Listed;
     platform::Guard(m_context.Reporter(), "InitializeMyConnectorObjects", [&] {
-        control.ClearExistingConnectorObjects();
+        ClearExistingConnectorObjects();
         s.m_oConnector = As<platform::IConnector>(objInput);
         s.m_oGraphic = Use(s.m_oConnector).Graphic();
         s.m_oGeometry = As<platform::IConnectorGeometry>(Use(s.m_oGraphic).Geometry());
@@ -31,15 +30,15 @@ void ConnectorBinding::InitializeMyConnectorObjects(const Ref<platform::Object>&
         s.m_aVertices.assign(1, 0.0);
         std::vector<std::int32_t> vertexFlags;
         s.m_oConnector->GetVertices(s.m_lVertexCount, s.m_aVertices, vertexFlags);
-        control.SetHealButtonStatus();
-        control.CheckForIntersections();
+        m_edits.SetHealButtonStatus();
+        outcome = m_scan.CheckForIntersections();
     });
+    return outcome;
 }
 
 void ConnectorBinding::ClearExistingConnectorObjects() {
     GappingState& s = m_context.state;
-    Gapping& control = m_context.control;
-    Attempt([&] { control.UpdateObject(); });
+    Attempt([&] { UpdateObject(); });
     s.m_oConnector.reset();
     s.m_oGraphic.reset();
     s.m_oGeometry.reset();
@@ -48,7 +47,7 @@ void ConnectorBinding::ClearExistingConnectorObjects() {
     s.m_lIntersectCount = 0;
     s.ResetGapCoordinates();
     s.m_bManualGapStarted = false;
-    Attempt([&] { control.SetHealButtonStatus(); });
+    Attempt([&] { m_edits.SetHealButtonStatus(); });
     Attempt([&] { Use(s.m_oDynDisplay).Clear(); });
     Attempt([&] { platform::late::Repaint(Use(s.m_oRadApp).ActiveWindow()); });
 }

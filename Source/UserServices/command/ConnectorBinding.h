@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/IntersectionScan.h"
+#include "edits/GapEdits.h"
 #include "state/GappingContext.h"
 
 namespace morvane {
@@ -7,14 +9,18 @@ namespace morvane {
 // Binding a connector, and letting it go with its database record.
 class ConnectorBinding {
   public:
-    explicit ConnectorBinding(GappingContext& context) : m_context(context) {}
+    ConnectorBinding(GappingContext& context, GapEdits& edits, IntersectionScan& scan)
+        : m_context(context), m_edits(edits), m_scan(scan) {}
 
-    void InitializeMyConnectorObjects(const platform::Ref<platform::Object>& objInput);
+    // What the scan of the new connector found; Listed when binding failed before it.
+    ScanOutcome InitializeMyConnectorObjects(const platform::Ref<platform::Object>& objInput);
     void ClearExistingConnectorObjects();
     void UpdateObject();
 
   private:
     GappingContext& m_context;
+    GapEdits& m_edits;
+    IntersectionScan& m_scan;
 };
 
 }  // namespace morvane

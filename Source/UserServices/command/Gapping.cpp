@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kPreferredWidthTwips = 4000.0;
 constexpr std::int32_t kPreferredDockState = 16;
+constexpr std::int32_t kWarningStyle = 48;
 
 }  // namespace
 
@@ -29,16 +30,7 @@ Gapping::Gapping(GappingSite site)
     : m_site(std::move(site)),
       m_imlEnabledButtons(EnabledButtons()),
       m_imlDisabledButtons(DisabledButtons()),
-      m_context{m_state, m_site, *this, m_imlEnabledButtons},
-      m_geometry(m_context),
-      m_scan(m_context),
-      m_proximity(m_context),
-      m_edits(m_context),
-      m_preview(m_context),
-      m_cursor(m_context),
-      m_clicks(m_context),
-      m_hover(m_context),
-      m_binding(m_context) {
+      m_parts(m_state, m_site, m_imlEnabledButtons, *this) {
     Use(m_site.igCommand1).Site(this);
     Use(m_site.igMouse1).Site(this);
     UserControl_Initialize();
@@ -53,7 +45,7 @@ Gapping::~Gapping() {
 }
 
 void Gapping::UserControl_Initialize() {
-    Guard(m_context.Reporter(), "UserControl_Initialize", [&] {
+    Guard(m_parts.context.Reporter(), "UserControl_Initialize", [&] {
         m_state.Caption = LoadResString(StringId::Caption);
         m_state.PreferredWidth =
             platform::ToLong(kPreferredWidthTwips / Use(m_site.screen).TwipsPerPixelX());
@@ -62,13 +54,13 @@ void Gapping::UserControl_Initialize() {
 }
 
 void Gapping::Command_Initialize(const platform::Ref<platform::Object>& BasicCmd) {
-    Guard(m_context.Reporter(), "Command_Initialize",
+    Guard(m_parts.context.Reporter(), "Command_Initialize",
           [&] { Use(m_site.igCommand1).SetCommand(BasicCmd); });
 }
 
 void Gapping::igCommand1_Initialize() {
     GappingState& s = m_state;
-    Guard(m_context.Reporter(), "igCommand1_Initialize", [&] {
+    Guard(m_parts.context.Reporter(), "igCommand1_Initialize", [&] {
         platform::ICommandControl& command = Use(m_site.igCommand1);
         s.m_oApplication = command.Application();
         s.m_oRadApp =
@@ -100,6 +92,22 @@ void Gapping::igCommand1_Initialize() {
             selection->RemoveAll();
         }
         Use(s.m_oRadApp).SetStatusPrompt(PromptText(Prompt::SelectConnection));
+    });
+}
+
+void Gapping::InitializeMyConnectorObjects(const platform::Ref<platform::Object>& objInput) {
+    if (m_parts.binding.InitializeMyConnectorObjects(objInput) == ScanOutcome::NothingFound) {
+        EndWithoutIntersections();
+    }
+}
+
+void Gapping::EndWithoutIntersections() {
+    // Reported as the scan's own failure, as the scan decided it.
+    Guard(m_parts.context.Reporter(), "CheckForIntersections", [&] {
+        Use(m_site.messageBox)
+            .Show(LoadResString(StringId::NoIntersections), kWarningStyle,
+                  LoadResString(StringId::Caption));
+        ExitCommand();
     });
 }
 
@@ -145,13 +153,13 @@ void Gapping::igCommand1_Terminate() {
 void Gapping::igMouse1_MouseClick(std::int16_t button, std::int32_t, double x, double y,
                                   std::int64_t, const platform::Ref<platform::Object>&,
                                   std::int32_t, const platform::Ref<platform::Object>& located) {
-    m_clicks.MouseClick(button, x, y, located);
+    m_parts.clicks.MouseClick(button, x, y, located);
 }
 
 void Gapping::igMouse1_MouseMove(std::int16_t, std::int32_t, double x, double y, std::int64_t,
                                  const platform::Ref<platform::Object>&, std::int32_t,
                                  const platform::Ref<platform::Object>&) {
-    m_hover.MouseMove(x, y);
+    m_parts.hover.MouseMove(x, y);
 }
 
 }  // namespace morvane

@@ -3,15 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/ConnectorGeometry.h"
-#include "analysis/IntersectionScan.h"
-#include "analysis/Proximity.h"
-#include "command/ConnectorBinding.h"
-#include "edits/GapEdits.h"
-#include "edits/PreviewGeometry.h"
-#include "interaction/ClickHandling.h"
-#include "interaction/CursorFeedback.h"
-#include "interaction/HoverFeedback.h"
+#include "command/GappingParts.h"
+#include "interaction/CommandActions.h"
 #include "platform/Controls.h"
 #include "platform/IGapBar.h"
 #include "resources/ImageList.h"
@@ -22,12 +15,13 @@
 namespace morvane {
 
 // The gapping command. It owns the state record and hands each concern to a
-// collaborator; the members below are the published interface, the event
-// handlers, and the operations the collaborators call on one another.
+// collaborator, wiring each to the others it uses; the members below are the
+// published interface and the event handlers.
 class Gapping final : public virtual platform::Object,
                       public platform::ICommandControlEvents,
                       public platform::IMouseControlEvents,
-                      public IGapBarEvents {
+                      public IGapBarEvents,
+                      public ICommandActions {
   public:
     // Sites the engine controls on the new command and runs its creation.
     explicit Gapping(GappingSite site);
@@ -47,11 +41,11 @@ class Gapping final : public virtual platform::Object,
     void SetPreferredHeight(std::int32_t value) { m_state.PreferredHeight = value; }
     std::int32_t PreferredDockState() const { return m_state.PreferredDockState; }
     void SetPreferredDockState(std::int32_t value) { m_state.PreferredDockState = value; }
-    void ShowCursor(std::int32_t lngCursorID) { m_cursor.ShowCursor(lngCursorID); }
-    void InitializeMyConnectorObjects(const platform::Ref<platform::Object>& objInput) {
-        m_binding.InitializeMyConnectorObjects(objInput);
+    void ShowCursor(std::int32_t lngCursorID) { m_parts.cursor.ShowCursor(lngCursorID); }
+    void InitializeMyConnectorObjects(const platform::Ref<platform::Object>& objInput) override;
+    void ClearExistingConnectorObjects() override {
+        m_parts.binding.ClearExistingConnectorObjects();
     }
-    void ClearExistingConnectorObjects() { m_binding.ClearExistingConnectorObjects(); }
 
     // Event handlers.
     void UserControl_Initialize();
@@ -63,45 +57,10 @@ class Gapping final : public virtual platform::Object,
     void igMouse1_MouseMove(std::int16_t button, std::int32_t shift, double x, double y,
                             std::int64_t value, const platform::Ref<platform::Object>& object,
                             std::int32_t flags, const platform::Ref<platform::Object>& located);
-    void m_oGappingControl_HealAllGaps() { m_edits.HealAllGaps(); }
+    void m_oGappingControl_HealAllGaps() { m_parts.edits.HealAllGaps(); }
 
-    // Operations shared by the collaborators.
-    void ExitCommand();
-    void UpdateObject() { m_binding.UpdateObject(); }
-    void CheckForIntersections() { m_scan.CheckForIntersections(); }
-    bool ObjectIntersects(const platform::Ref<platform::Object>& object) {
-        return m_scan.ObjectIntersects(object);
-    }
-    platform::Ref<platform::Object> FindClosestObject(double x, double y, std::int32_t& gapIndex) {
-        return m_proximity.FindClosestObject(x, y, gapIndex);
-    }
-    bool IsGapped(const platform::Ref<platform::Object>& geometry) {
-        return m_proximity.IsGapped(geometry);
-    }
-    bool GetIntersectionPoint(const platform::Ref<platform::Object>& geometry, double& x,
-                              double& y) {
-        return m_geometry.GetIntersectionPoint(geometry, x, y);
-    }
-    platform::Ref<platform::IPoint> FindClosestPoint(double x, double y) {
-        return m_geometry.FindClosestPoint(x, y);
-    }
-    double PerpendicularAngle() { return m_geometry.PerpendicularAngle(); }
-    void AddStandardGap(const platform::Ref<platform::Object>& crossingObject) {
-        m_edits.AddStandardGap(crossingObject);
-    }
-    void AddManualGap(const platform::Ref<platform::Object>& secondPoint) {
-        m_edits.AddManualGap(secondPoint);
-    }
-    void RemoveSingleGap() { m_edits.RemoveSingleGap(); }
-    void SetHealButtonStatus() { m_edits.SetHealButtonStatus(); }
-    void DrawGapGeometry(const platform::Ref<platform::Object>& gapPoint) {
-        m_preview.DrawGapGeometry(gapPoint);
-    }
-    void DrawOrphanGap(std::int32_t orphanIndex) { m_preview.DrawOrphanGap(orphanIndex); }
-    void DrawManualDisplayGeometry(const platform::Ref<platform::Object>& pointerPoint) {
-        m_preview.DrawManualDisplayGeometry(pointerPoint);
-    }
-    std::int32_t GetGapSizeSetting() { return m_clicks.GetGapSizeSetting(); }
+    // Ends the command: lets the connector go, forgets the activation, tells the engine.
+    void ExitCommand() override;
 
     GappingState& State() { return m_state; }
     const GappingState& State() const { return m_state; }
@@ -125,21 +84,14 @@ class Gapping final : public virtual platform::Object,
     void HealAllGaps() override { m_oGappingControl_HealAllGaps(); }
 
     void HoldGapBar(platform::Ref<IGapBar> bar);
+    // The warning when the scan's area query found nothing, and the end that follows.
+    void EndWithoutIntersections();
 
     GappingSite m_site;
     GappingState m_state;
     ImageList m_imlEnabledButtons;
     ImageList m_imlDisabledButtons;
-    GappingContext m_context;
-    ConnectorGeometry m_geometry;
-    IntersectionScan m_scan;
-    Proximity m_proximity;
-    GapEdits m_edits;
-    PreviewGeometry m_preview;
-    CursorFeedback m_cursor;
-    ClickHandling m_clicks;
-    HoverFeedback m_hover;
-    ConnectorBinding m_binding;
+    GappingParts m_parts;
 };
 
 }  // namespace morvane

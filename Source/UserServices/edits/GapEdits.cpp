@@ -1,7 +1,8 @@
 #include "edits/GapEdits.h"
 
+#include <optional>
+
 #include "analysis/GapMath.h"
-#include "command/Gapping.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
@@ -14,13 +15,12 @@ using platform::Use;
 void GapEdits::AddStandardGap(const Ref<platform::Object>& crossingObject) {
     GappingState& s = m_context.state;
     platform::Guard(m_context.Reporter(), "AddStandardGap", [&] {
-        double x = 0.0;
-        double y = 0.0;
         Ref<platform::Object> geometry = platform::late::GetGeometry(crossingObject);
-        const bool computed = m_context.control.GetIntersectionPoint(geometry, x, y);
+        const std::optional<platform::Point> crossing = m_geometry.GetIntersectionPoint(geometry);
         geometry.reset();
         // A crossing point that could not be computed gives no gap.
-        if (computed) {
+        if (crossing) {
+            const auto [x, y] = *crossing;
             double ax = 0.0;
             double ay = 0.0;
             double bx = 0.0;
@@ -31,17 +31,16 @@ void GapEdits::AddStandardGap(const Ref<platform::Object>& crossingObject) {
                 s.m_oGaps->AddGap(ax, ay, bx, by);
             }
         }
-        m_context.control.SetHealButtonStatus();
+        SetHealButtonStatus();
     });
 }
 
 void GapEdits::AddManualGap(const Ref<platform::Object>& secondPoint) {
     GappingState& s = m_context.state;
-    Gapping& control = m_context.control;
     platform::Guard(m_context.Reporter(), "AddManualGap", [&] {
         s.m_dGapX2 = platform::late::X(secondPoint);
         s.m_dGapY2 = platform::late::Y(secondPoint);
-        const double angle = control.PerpendicularAngle();
+        const double angle = m_geometry.PerpendicularAngle(s.CurrentGap());
         const Ref<platform::ILine> line1 = Use(s.m_oGeomFactory).CreateLine();
         const Ref<platform::ILine> line2 = s.m_oGeomFactory->CreateLine();
         Use(line1).SetFromPoint(s.m_dManualX, s.m_dManualY, angle, kHalfGap);
@@ -50,18 +49,14 @@ void GapEdits::AddManualGap(const Ref<platform::Object>& secondPoint) {
         line1->CountIntersections(s.m_oGeometry);
         line2->CountIntersections(s.m_oGeometry);
         if (s.m_oGraphic) {
-            double p1x = 0.0;
-            double p1y = 0.0;
-            double p2x = 0.0;
-            double p2y = 0.0;
-            const bool first = control.GetIntersectionPoint(line1, p1x, p1y);
-            const bool second = control.GetIntersectionPoint(line2, p2x, p2y);
+            const std::optional<platform::Point> first = m_geometry.GetIntersectionPoint(line1);
+            const std::optional<platform::Point> second = m_geometry.GetIntersectionPoint(line2);
             // Ends that could not be computed give no gap.
-            if (first && second && (p1x != p2x || p1y != p2y) && s.m_oGaps) {
-                s.m_oGaps->AddGap(p1x, p1y, p2x, p2y);
+            if (first && second && *first != *second && s.m_oGaps) {
+                s.m_oGaps->AddGap(first->x, first->y, second->x, second->y);
             }
         }
-        control.SetHealButtonStatus();
+        SetHealButtonStatus();
         s.m_bManualGapStarted = false;
         s.ResetGapCoordinates();
     });
@@ -75,7 +70,7 @@ void GapEdits::RemoveSingleGap() {
             ForgetRemovedGap(s.m_aOrphanGaps, s.m_lGapIndex);
             s.m_lOrphanCount = static_cast<std::int32_t>(s.m_aOrphanGaps.size());
         }
-        m_context.control.SetHealButtonStatus();
+        SetHealButtonStatus();
     });
 }
 
@@ -86,7 +81,7 @@ void GapEdits::HealAllGaps() {
         s.m_aOrphanGaps.clear();
         s.m_lOrphanCount = 0;
     }
-    m_context.control.SetHealButtonStatus();
+    SetHealButtonStatus();
 }
 
 void GapEdits::SetHealButtonStatus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/ConnectorGeometry.h"
 #include "state/GappingContext.h"
 
 namespace morvane {
@@ -7,7 +8,8 @@ namespace morvane {
 // Changes to the bound connector's gap store, and the heal button that follows it.
 class GapEdits {
   public:
-    explicit GapEdits(GappingContext& context) : m_context(context) {}
+    GapEdits(GappingContext& context, ConnectorGeometry& geometry)
+        : m_context(context), m_geometry(geometry) {}
 
     void AddStandardGap(const platform::Ref<platform::Object>& crossingObject);
     void AddManualGap(const platform::Ref<platform::Object>& secondPoint);
@@ -17,6 +19,7 @@ class GapEdits {
 
   private:
     GappingContext& m_context;
+    ConnectorGeometry& m_geometry;
 };
 
 }  // namespace morvane

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "analysis/GapMath.h"
-#include "command/Gapping.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
 #include "platform/Reference.h"
@@ -33,11 +32,12 @@ std::array<Ref<platform::ILine>, N> CreateLines(GappingState& s) {
 // Tick marks across the gap, one at each end: lines 0 and 1 at the first end, 2 and 3
 // at the second, each half running one way from its end.
 template <std::size_t N>
-void SetTicks(GappingState& s, const std::array<Ref<platform::ILine>, N>& lines, double theta) {
-    Use(lines[0]).SetFromPoint(s.m_dGapX1, s.m_dGapY1, theta, kHalfGap);
-    Use(lines[1]).SetFromPoint(s.m_dGapX1, s.m_dGapY1, theta + kHalfCircle, kHalfGap);
-    Use(lines[2]).SetFromPoint(s.m_dGapX2, s.m_dGapY2, theta, kHalfGap);
-    Use(lines[3]).SetFromPoint(s.m_dGapX2, s.m_dGapY2, theta + kHalfCircle, kHalfGap);
+void SetTicks(const platform::Gap& gap, const std::array<Ref<platform::ILine>, N>& lines,
+              double theta) {
+    Use(lines[0]).SetFromPoint(gap.x1, gap.y1, theta, kHalfGap);
+    Use(lines[1]).SetFromPoint(gap.x1, gap.y1, theta + kHalfCircle, kHalfGap);
+    Use(lines[2]).SetFromPoint(gap.x2, gap.y2, theta, kHalfGap);
+    Use(lines[3]).SetFromPoint(gap.x2, gap.y2, theta + kHalfCircle, kHalfGap);
 }
 
 template <std::size_t N>
@@ -56,23 +56,20 @@ void AddMarkerCircle(GappingState& s, double x, double y) {
 
 }  // namespace
 
-void PreviewGeometry::DrawGapGeometry(const Ref<platform::Object>& gapPoint) {
+void PreviewGeometry::DrawGapGeometry(const Ref<platform::Object>& gapPoint,
+                                      const platform::Gap& held) {
     GappingState& s = m_context.state;
     platform::Guard(m_context.Reporter(), "DrawGapGeometry", [&] {
-        const bool noGap =
-            s.m_dGapX1 == 0.0 && s.m_dGapY1 == 0.0 && s.m_dGapX2 == 0.0 && s.m_dGapY2 == 0.0;
-        if (noGap) {
-            double x = 0.0;
-            double y = 0.0;
+        if (held == platform::Gap{}) {
             // No marker where the crossing point could not be computed.
-            if (m_context.control.GetIntersectionPoint(gapPoint, x, y)) {
-                AddMarkerCircle(s, x, y);
+            if (const auto crossing = m_geometry.GetIntersectionPoint(gapPoint)) {
+                AddMarkerCircle(s, crossing->x, crossing->y);
             }
             return;
         }
-        const double theta = m_context.control.PerpendicularAngle();
+        const double theta = m_geometry.PerpendicularAngle(held);
         const auto ticks = CreateLines<4>(s);
-        SetTicks(s, ticks, theta);
+        SetTicks(held, ticks, theta);
         AddTicks(s, ticks);
     });
 }
@@ -80,12 +77,8 @@ void PreviewGeometry::DrawGapGeometry(const Ref<platform::Object>& gapPoint) {
 void PreviewGeometry::DrawOrphanGap(std::int32_t orphanIndex) {
     GappingState& s = m_context.state;
     platform::Guard(m_context.Reporter(), "DrawOrphanGap", [&] {
-        double x1 = 0.0;
-        double y1 = 0.0;
-        double x2 = 0.0;
-        double y2 = 0.0;
-        const Ref<platform::Object> gap = Use(s.m_oGaps).GetGap(orphanIndex, x1, y1, x2, y2);
-        AddMarkerCircle(s, (x1 + x2) / 2, (y1 + y2) / 2);
+        const platform::Gap gap = platform::ReadGap(Use(s.m_oGaps), orphanIndex);
+        AddMarkerCircle(s, (gap.x1 + gap.x2) / 2, (gap.y1 + gap.y2) / 2);
     });
 }
 
@@ -94,10 +87,11 @@ void PreviewGeometry::DrawManualDisplayGeometry(const Ref<platform::Object>& poi
     platform::Guard(m_context.Reporter(), "DrawManualDisplayGeometry", [&] {
         s.m_dGapX2 = platform::late::X(pointerPoint);
         s.m_dGapY2 = platform::late::Y(pointerPoint);
-        const double theta = m_context.control.PerpendicularAngle();
+        const platform::Gap manual = s.CurrentGap();
+        const double theta = m_geometry.PerpendicularAngle(manual);
         const auto lines = CreateLines<5>(s);
-        SetTicks(s, lines, theta);
-        Use(lines[4]).SetEnds(s.m_dGapX1, s.m_dGapY1, s.m_dGapX2, s.m_dGapY2);
+        SetTicks(manual, lines, theta);
+        Use(lines[4]).SetEnds(manual.x1, manual.y1, manual.x2, manual.y2);
         std::int32_t outlineStyle = kOutlineStyle;
         Use(s.m_oDynDisplay).Add(lines[4], outlineStyle, kOutlineMode, 0);
         AddTicks(s, lines);

@@ -1,8 +1,9 @@
 #include "interaction/ClickHandling.h"
 
+#include <optional>
 #include <string>
 
-#include "command/Gapping.h"
+#include "interaction/GapSizeSetting.h"
 #include "platform/DrawingObjects.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"
@@ -32,15 +33,9 @@ class ClickStep {
 
 }  // namespace
 
-std::int32_t ClickHandling::GetGapSizeSetting() {
-    const Ref<IGapBar>& bar = m_context.state.m_oGappingControl;
-    return bar ? bar->GapSize() : kStandardSize;
-}
-
 void ClickHandling::MouseClick(std::int16_t button, double x, double y,
                                const Ref<platform::Object>& located) {
     GappingState& s = m_context.state;
-    Gapping& control = m_context.control;
     ClickStep step;
     platform::Guard(m_context.Reporter(), step.ProcedureText(), [&] {
         if (button == kLeftButton && !s.m_oConnector) {
@@ -48,25 +43,25 @@ void ClickHandling::MouseClick(std::int16_t button, double x, double y,
                 return;
             }
             step.Set("Selecting Connector");
-            control.InitializeMyConnectorObjects(located);
+            m_command.InitializeMyConnectorObjects(located);
             Use(s.m_oRadApp).SetStatusPrompt(PromptText(Prompt::PlaceGapAfterClick));
             return;
         }
 
         if (button == kLeftButton) {
-            const std::int32_t size = GetGapSizeSetting();
+            const std::int32_t size = GetGapSizeSetting(s);
             Ref<platform::Object> nearest;
             Ref<platform::Object> geometry;
             std::int32_t index = 0;
             if (size == kStandardSize) {
                 step.Set("Locating closest intersecting object");
-                nearest = control.FindClosestObject(x, y, index);
+                nearest = m_proximity.FindClosestObject(x, y, index);
                 if (nearest) {
                     geometry = platform::late::GetGeometry(nearest);
                 }
             } else if (size == kManualSize) {
                 step.Set("Locating closest intersecting object");
-                geometry = control.FindClosestPoint(x, y);
+                geometry = m_geometry.FindClosestPoint(x, y);
             }
 
             if (!geometry) {
@@ -75,22 +70,24 @@ void ClickHandling::MouseClick(std::int16_t button, double x, double y,
                 }
                 step.Set("Remove single gap");
                 s.m_lGapIndex = index;
-                control.RemoveSingleGap();
+                m_edits.RemoveSingleGap();
                 return;
             }
-            if (control.IsGapped(geometry) && !s.m_bManualGapStarted) {
+            const std::optional<platform::StoredGap> held = m_proximity.IsGapped(geometry);
+            s.HoldCurrentGap(held);
+            if (held && !s.m_bManualGapStarted) {
                 step.Set("Remove single gap");
-                control.RemoveSingleGap();
+                m_edits.RemoveSingleGap();
                 return;
             }
 
             step.Set("Adding gap");
             if (size == kStandardSize) {
-                control.AddStandardGap(nearest);
+                m_edits.AddStandardGap(nearest);
             } else if (s.m_bManualGapStarted) {
                 s.m_dGapX2 = platform::late::X(geometry);
                 s.m_dGapY2 = platform::late::Y(geometry);
-                control.AddManualGap(geometry);
+                m_edits.AddManualGap(geometry);
             } else {
                 s.m_dGapX1 = platform::late::X(geometry);
                 s.m_dGapY1 = platform::late::Y(geometry);
@@ -103,10 +100,10 @@ void ClickHandling::MouseClick(std::int16_t button, double x, double y,
 
         if (button == kRightButton) {
             if (s.m_oConnector) {
-                control.ClearExistingConnectorObjects();
+                m_command.ClearExistingConnectorObjects();
                 Use(Use(s.m_oDocument).SelectSet()).RemoveAll();
             }
-            control.ExitCommand();
+            m_command.ExitCommand();
         }
     });
 }

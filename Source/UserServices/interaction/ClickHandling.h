@@ -2,26 +2,34 @@
 
 #include <cstdint>
 
+#include "analysis/ConnectorGeometry.h"
+#include "analysis/Proximity.h"
+#include "edits/GapEdits.h"
+#include "interaction/CommandActions.h"
 #include "state/GappingContext.h"
 
 namespace morvane {
 
-// The sizes GetGapSizeSetting answers; any other value is neither.
-inline constexpr std::int32_t kStandardSize = 0;
-inline constexpr std::int32_t kManualSize = 1;
-
 // Turns clicks into binding, edits and the end of the command.
 class ClickHandling {
   public:
-    explicit ClickHandling(GappingContext& context) : m_context(context) {}
+    ClickHandling(GappingContext& context, ConnectorGeometry& geometry, Proximity& proximity,
+                  GapEdits& edits, ICommandActions& command)
+        : m_context(context),
+          m_geometry(geometry),
+          m_proximity(proximity),
+          m_edits(edits),
+          m_command(command) {}
 
     void MouseClick(std::int16_t button, double x, double y,
                     const platform::Ref<platform::Object>& located);
-    // 0 standard, 1 manual: the bar's choice, or 0 without a bar. Not guarded.
-    std::int32_t GetGapSizeSetting();
 
   private:
     GappingContext& m_context;
+    ConnectorGeometry& m_geometry;
+    Proximity& m_proximity;
+    GapEdits& m_edits;
+    ICommandActions& m_command;
 };
 
 }  // namespace morvane

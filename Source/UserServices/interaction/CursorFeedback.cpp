@@ -1,6 +1,5 @@
 #include "interaction/CursorFeedback.h"
 
-#include "command/Gapping.h"
 #include "platform/EngineApplication.h"
 #include "platform/ErrorConvention.h"
 #include "platform/Reference.h"
@@ -37,7 +36,7 @@ void CursorFeedback::ShowCursor(std::int32_t lngCursorID) {
         platform::IMouseControl& mouse = Use(m_context.site.igMouse1);
         const double x = mouse.PointerX();
         const double y = mouse.PointerY();
-        const Ref<platform::Picture> picture = m_context.imlEnabledButtons.Item(lngCursorID);
+        const Ref<platform::Picture> picture = m_pictures.Item(lngCursorID);
         s.m_oDynDisplay->AddPicture(x + dx, y + dy, picture, 1);
     });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
+#include "resources/ImageList.h"
 #include "state/GappingContext.h"
 
 namespace morvane {
@@ -9,12 +11,14 @@ namespace morvane {
 // The heal or gap picture beside the pointer.
 class CursorFeedback {
   public:
-    explicit CursorFeedback(GappingContext& context) : m_context(context) {}
+    CursorFeedback(GappingContext& context, ImageList pictures)
+        : m_context(context), m_pictures(std::move(pictures)) {}
 
     void ShowCursor(std::int32_t lngCursorID);
 
   private:
     GappingContext& m_context;
+    ImageList m_pictures;
 };
 
 }  // namespace morvane

@@ -1,8 +1,9 @@
 #include "interaction/HoverFeedback.h"
 
+#include <optional>
 #include <utility>
 
-#include "command/Gapping.h"
+#include "interaction/GapSizeSetting.h"
 #include "interaction/GappingCursorModes.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorConvention.h"
@@ -23,7 +24,6 @@ constexpr std::int32_t kMarkerMode = 2;
 
 void HoverFeedback::MouseMove(double x, double y) {
     GappingState& s = m_context.state;
-    Gapping& control = m_context.control;
     if (!s.m_oGraphic) {
         return;
     }
@@ -47,40 +47,44 @@ void HoverFeedback::MouseMove(double x, double y) {
             }
         }
 
-        const std::int32_t size = control.GetGapSizeSetting();
+        const std::int32_t size = GetGapSizeSetting(s);
         if (size == kStandardSize) {
             std::int32_t index = 0;
-            const Ref<platform::Object> nearest = control.FindClosestObject(x, y, index);
+            const Ref<platform::Object> nearest = m_proximity.FindClosestObject(x, y, index);
             if (nearest) {
                 const Ref<platform::Object> geometry = platform::late::GetGeometry(nearest);
-                if (control.IsGapped(geometry)) {
-                    control.ShowCursor(HEAL_CURSOR);
+                const std::optional<platform::StoredGap> held = m_proximity.IsGapped(geometry);
+                s.HoldCurrentGap(held);
+                if (held) {
+                    m_cursor.ShowCursor(HEAL_CURSOR);
                     prompt(Prompt::Heal);
                 } else {
-                    control.ShowCursor(GAP_CURSOR);
+                    m_cursor.ShowCursor(GAP_CURSOR);
                     prompt(Prompt::Gap);
                 }
-                control.DrawGapGeometry(geometry);
+                m_preview.DrawGapGeometry(geometry, held ? held->gap : platform::Gap{});
             } else if (index > 0) {
-                control.ShowCursor(HEAL_CURSOR);
+                m_cursor.ShowCursor(HEAL_CURSOR);
                 prompt(Prompt::Heal);
-                control.DrawOrphanGap(index);
+                m_preview.DrawOrphanGap(index);
             } else {
-                control.ShowCursor(GAP_CURSOR);
+                m_cursor.ShowCursor(GAP_CURSOR);
                 prompt(Prompt::NoIntersection);
             }
         } else if (size == kManualSize) {
-            const Ref<platform::IPoint> point = control.FindClosestPoint(x, y);
+            const Ref<platform::IPoint> point = m_geometry.FindClosestPoint(x, y);
             if (s.m_bManualGapStarted) {
-                control.DrawManualDisplayGeometry(point);
-                control.ShowCursor(GAP_CURSOR);
+                m_preview.DrawManualDisplayGeometry(point);
+                m_cursor.ShowCursor(GAP_CURSOR);
                 prompt(Prompt::CompleteManualGap);
             } else {
-                if (control.IsGapped(point)) {
-                    control.ShowCursor(HEAL_CURSOR);
+                const std::optional<platform::StoredGap> held = m_proximity.IsGapped(point);
+                s.HoldCurrentGap(held);
+                if (held) {
+                    m_cursor.ShowCursor(HEAL_CURSOR);
                     prompt(Prompt::Heal);
                 } else {
-                    control.ShowCursor(GAP_CURSOR);
+                    m_cursor.ShowCursor(GAP_CURSOR);
                     prompt(Prompt::BeginManualGap);
                 }
                 display->Add(point, s.m_lDisplayStyle, kMarkerMode, 0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Gap.h"
 #include "platform/LateBound.h"
 #include "platform/Object.h"
 
@@ -23,6 +24,13 @@ class IGapStore : public virtual Object {
     virtual Ref<Object> GetGap(std::int32_t index, double& x1, double& y1, double& x2,
                                double& y2) = 0;
 };
+
+// The two ends of stored gap `index`.
+inline Gap ReadGap(IGapStore& store, std::int32_t index) {
+    Gap gap;
+    store.GetGap(index, gap.x1, gap.y1, gap.x2, gap.y2);
+    return gap;
+}
 
 // Created through the sheet; answers the new store.
 class IStoreHolder : public virtual Object {

@@ -2,21 +2,16 @@
 
 #include "platform/HostServices.h"
 #include "platform/Reference.h"
-#include "resources/ImageList.h"
 #include "state/GappingSite.h"
 #include "state/GappingState.h"
 
 namespace morvane {
 
-class Gapping;
-
-// What each collaborator of the command is handed: the state record, the
-// platform objects, error reporting, and the control for calls into another concern.
+// What every collaborator of the command is handed: the state record, the platform
+// objects sited on the command, and error reporting.
 struct GappingContext {
     GappingState& state;
     const GappingSite& site;
-    Gapping& control;
-    const ImageList& imlEnabledButtons;
 
     platform::IErrorReporter& Reporter() const { return platform::Use(site.errorReporter); }
 };

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/DrawingObjects.h"
 #include "platform/DynamicDisplay.h"
 #include "platform/EngineApplication.h"
+#include "platform/Gap.h"
 #include "platform/Geometry.h"
 #include "platform/HostServices.h"
 #include "platform/IGapBar.h"
@@ -45,6 +47,18 @@ struct GappingState {
     double m_dGapX2 = 0.0;
     double m_dGapY2 = 0.0;
     std::int32_t m_lGapIndex = 0;  // 1-based
+
+    platform::Gap CurrentGap() const { return {m_dGapX1, m_dGapY1, m_dGapX2, m_dGapY2}; }
+
+    // Keeps what a hit test found as the current gap: its ends and index, or zeros.
+    void HoldCurrentGap(const std::optional<platform::StoredGap>& found) {
+        const platform::StoredGap held = found.value_or(platform::StoredGap{});
+        m_dGapX1 = held.gap.x1;
+        m_dGapY1 = held.gap.y1;
+        m_dGapX2 = held.gap.x2;
+        m_dGapY2 = held.gap.y2;
+        m_lGapIndex = held.index;
+    }
 
     // The six coordinates above back to 0, in the order they are listed.
     void ResetGapCoordinates() {

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "AnalysisTesting.h"
+#include "analysis/ConnectorGeometry.h"
 #include "analysis/GapMath.h"
-#include "command/Gapping.h"
+#include "state/GappingContext.h"
+#include "state/GappingSite.h"
+#include "state/GappingState.h"
 #include "support/World.h"
 
 namespace morvane::test {
@@ -20,8 +23,8 @@ using platform::ErrorNumber;
 class GeometryHelpers : public ::testing::Test {
   protected:
     GeometryHelpers() {
-        command.State().m_oGeometry = wire.geometry;
-        command.State().m_oGeomFactory = world.factory;
+        state.m_oGeometry = wire.geometry;
+        state.m_oGeomFactory = world.factory;
         world.journal.Clear();
     }
 
@@ -31,12 +34,12 @@ class GeometryHelpers : public ::testing::Test {
     }
 
     fake::World world;
-    Gapping command{world.Site()};
+    GappingState state;
+    GappingSite site = world.Site();
+    GappingContext context{state, site};
+    ConnectorGeometry geometry{context};
     fake::ConnectorParts wire = world.MakeConnector("W1", {0, 0, 40, 0});
     platform::Ref<fake::Line> other = world.MakeLine("L1", 1, -1, 1, 1);
-    // Where the helper writes; a value that no case answers.
-    double x = 7.5;
-    double y = -7.5;
 };
 
 struct ChoiceCase {
@@ -54,9 +57,7 @@ TEST_P(IntersectionChoice, TakesTheOnlyOneOrTheFirstNearestThePointer) {
     wire.geometry->AnswerIntersections(other, c.intersections);
     PointerAt(c.pointerX, c.pointerY);
 
-    EXPECT_TRUE(command.GetIntersectionPoint(other, x, y));
-    EXPECT_EQ(x, c.x);
-    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(geometry.GetIntersectionPoint(other), (platform::Point{c.x, c.y}));
     EXPECT_TRUE(world.reporter->reports.empty());
     EXPECT_TRUE(world.GeometriesHeldElsewhere().empty()) << "the pointer point was kept";
 }
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GeometryHelpers, OneIntersectionNeedsNoPointer) {
     wire.geometry->AnswerIntersections(other, {3, 0});
-    command.GetIntersectionPoint(other, x, y);
+    geometry.GetIntersectionPoint(other);
     EXPECT_EQ(world.journal.Texts(),
               (std::vector<std::string>{"ConnectorGeometry.Intersections(L1)"}));
 }
@@ -81,7 +82,7 @@ TEST_F(GeometryHelpers, OneIntersectionNeedsNoPointer) {
 TEST_F(GeometryHelpers, SeveralIntersectionsAreMeasuredFromThePointer) {
     wire.geometry->AnswerIntersections(other, {5, 0, 0, 3});
     PointerAt(0.25, 0.5);
-    command.GetIntersectionPoint(other, x, y);
+    geometry.GetIntersectionPoint(other);
     EXPECT_EQ(world.journal.Texts(),
               (std::vector<std::string>{"ConnectorGeometry.Intersections(L1)",
                                         "GeometryFactory.CreatePoint()", "MouseControl.PointerX()",
@@ -94,9 +95,7 @@ TEST_F(GeometryHelpers, NoIntersectionGivesTheConnectorsPointNearestTheOthersPos
     point->Set(10, 20);
     world.journal.Clear();
 
-    EXPECT_TRUE(command.GetIntersectionPoint(point, x, y));
-    EXPECT_EQ(x, 10);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(geometry.GetIntersectionPoint(point), (platform::Point{10, 0}));
     EXPECT_EQ(world.journal.Texts(),
               (std::vector<std::string>{"ConnectorGeometry.Intersections(Point#1)", "Point.X()",
                                         "Point.Y()", "ConnectorGeometry.ClosestPoint(10, 20)",
@@ -114,9 +113,7 @@ TEST_F(GeometryHelpers, ChoosesAmongMoreThan16383Intersections) {
     wire.geometry->AnswerIntersections(other, points);
     PointerAt(19.999, 0.5);
 
-    EXPECT_TRUE(command.GetIntersectionPoint(other, x, y));
-    EXPECT_EQ(x, 19999 * 0.001);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(geometry.GetIntersectionPoint(other), (platform::Point{19999 * 0.001, 0}));
     EXPECT_TRUE(world.reporter->reports.empty());
 }
 
@@ -130,14 +127,12 @@ struct IntersectionFailureCase {
 class IntersectionFailure : public GeometryHelpers,
                             public ::testing::WithParamInterface<IntersectionFailureCase> {};
 
-TEST_P(IntersectionFailure, IsReportedOnceAndWritesNoPoint) {
+TEST_P(IntersectionFailure, IsReportedOnceAndAnswersNoPoint) {
     const IntersectionFailureCase& c = GetParam();
     wire.geometry->AnswerIntersections(other, c.intersections);
     world.journal.FailOn(c.member, Number(ErrorNumber::InvalidCall)).OnCall(c.onCall);
 
-    EXPECT_FALSE(command.GetIntersectionPoint(other, x, y));
-    EXPECT_EQ(x, 7.5);
-    EXPECT_EQ(y, -7.5);
+    EXPECT_EQ(geometry.GetIntersectionPoint(other), std::nullopt);
     EXPECT_EQ(
         world.reporter->reports,
         (std::vector<fake::Report>{FakeFailure(ErrorNumber::InvalidCall, "GetIntersectionPoint")}));
@@ -156,9 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GeometryHelpers, OtherWithoutAPositionCannotBeHandledWithoutAnIntersection) {
     const auto plain = world.MakePlainObject("P1");
-    EXPECT_FALSE(command.GetIntersectionPoint(plain, x, y));
-    EXPECT_EQ(x, 7.5);
-    EXPECT_EQ(y, -7.5);
+    EXPECT_EQ(geometry.GetIntersectionPoint(plain), std::nullopt);
     EXPECT_EQ(world.reporter->reports,
               (std::vector<fake::Report>{
                   Raised(ErrorNumber::MemberNotSupported, "GetIntersectionPoint")}));
@@ -167,8 +160,7 @@ TEST_F(GeometryHelpers, OtherWithoutAPositionCannotBeHandledWithoutAnIntersectio
 TEST_F(GeometryHelpers, FailingClosestPointIsReportedByBothHelpers) {
     wire.geometry->AnswerIntersections(other, {});
     world.journal.FailOn("ConnectorGeometry.ClosestPoint", Number(ErrorNumber::InvalidCall));
-    EXPECT_FALSE(command.GetIntersectionPoint(other, x, y));
-    EXPECT_EQ(x, 7.5);
+    EXPECT_EQ(geometry.GetIntersectionPoint(other), std::nullopt);
     EXPECT_EQ(
         world.reporter->reports,
         (std::vector<fake::Report>{FakeFailure(ErrorNumber::InvalidCall, "FindClosestPoint"),
@@ -176,7 +168,7 @@ TEST_F(GeometryHelpers, FailingClosestPointIsReportedByBothHelpers) {
 }
 
 TEST_F(GeometryHelpers, ClosestPointIsANewPointTheCallerOwns) {
-    const platform::Ref<platform::IPoint> point = command.FindClosestPoint(12.5, -3);
+    const platform::Ref<platform::IPoint> point = geometry.FindClosestPoint(12.5, -3);
     ASSERT_NE(point, nullptr);
     EXPECT_TRUE(platform::SameObject(point, world.factory->points.at(0)));
     EXPECT_EQ(world.factory->points.at(0)->x, 12.5);
@@ -188,7 +180,7 @@ TEST_F(GeometryHelpers, ClosestPointIsANewPointTheCallerOwns) {
 
 TEST_F(GeometryHelpers, FailingClosestPointAnswersNothing) {
     world.journal.FailOn("Point.Set", Number(ErrorNumber::InvalidCall));
-    EXPECT_EQ(command.FindClosestPoint(1, 1), nullptr);
+    EXPECT_EQ(geometry.FindClosestPoint(1, 1), nullptr);
     EXPECT_EQ(
         world.reporter->reports,
         (std::vector<fake::Report>{FakeFailure(ErrorNumber::InvalidCall, "FindClosestPoint")}));
@@ -196,13 +188,13 @@ TEST_F(GeometryHelpers, FailingClosestPointAnswersNothing) {
 }
 
 TEST_F(GeometryHelpers, ClosestPointWithoutAConnectorAnswersNothing) {
-    command.State().m_oGeometry.reset();
-    EXPECT_EQ(command.FindClosestPoint(1, 1), nullptr);
+    state.m_oGeometry.reset();
+    EXPECT_EQ(geometry.FindClosestPoint(1, 1), nullptr);
     EXPECT_EQ(world.reporter->reports,
               (std::vector<fake::Report>{Raised(ErrorNumber::ObjectNotSet, "FindClosestPoint")}));
 }
 
-// ---- The angle across the current gap ----
+// ---- The angle across a gap ----
 
 struct AcrossCase {
     std::string name;
@@ -214,13 +206,7 @@ class AcrossTheGap : public GeometryHelpers, public ::testing::WithParamInterfac
 
 TEST_P(AcrossTheGap, TurnsTheGapsDirectionByTheQuarterCircle) {
     const AcrossCase& c = GetParam();
-    GappingState& s = command.State();
-    s.m_dGapX1 = c.x1;
-    s.m_dGapY1 = c.y1;
-    s.m_dGapX2 = c.x2;
-    s.m_dGapY2 = c.y2;
-
-    EXPECT_EQ(command.PerpendicularAngle(), c.angle);
+    EXPECT_EQ(geometry.PerpendicularAngle({c.x1, c.y1, c.x2, c.y2}), c.angle);
     EXPECT_EQ(
         world.journal.Texts(),
         (std::vector<std::string>{"GeometryFactory.CreateLine()",
@@ -238,14 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(GeometryHelpers, StraightUpIsNotQuiteZero) {
-    command.State().m_dGapY2 = 1;
-    EXPECT_NEAR(command.PerpendicularAngle(), 2.68e-8, 0.01e-8);
+    EXPECT_NEAR(geometry.PerpendicularAngle({0, 0, 0, 1}), 2.68e-8, 0.01e-8);
 }
 
 TEST_F(GeometryHelpers, FailingAngleAnswersZero) {
-    command.State().m_dGapX2 = 1;
     world.journal.FailOn("Line.Angle", Number(ErrorNumber::InvalidCall));
-    EXPECT_EQ(command.PerpendicularAngle(), 0.0);
+    EXPECT_EQ(geometry.PerpendicularAngle({0, 0, 1, 0}), 0.0);
     EXPECT_EQ(
         world.reporter->reports,
         (std::vector<fake::Report>{FakeFailure(ErrorNumber::InvalidCall, "PerpendicularAngle")}));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,8 +91,8 @@ TEST(ScanOnTheEngineOnce, StandardGapAtACrossingIsNoOrphanOnTheNextBinding) {
     const auto other = stack.AddLine("L2", {4.1, 2}, {3.7, -3});
     stack.Bind(wire);
     ASSERT_EQ(stack.State().m_lIntersectCount, 2);
-    stack.command->AddStandardGap(line);
-    stack.command->AddStandardGap(other);
+    stack.Parts().edits.AddStandardGap(line);
+    stack.Parts().edits.AddStandardGap(other);
     auto store = std::dynamic_pointer_cast<fake::GapStore>(wire->Gaps());
     ASSERT_NE(store, nullptr);
     ASSERT_EQ(store->gaps.size(), 2u);
@@ -130,7 +131,7 @@ TEST(ScanOnTheEngineOnce, ListsAndAimsAmongMoreThan32767Crossings) {
 
     std::int32_t gapIndex = -1;
     const Ref<platform::Object> nearest =
-        stack.command->FindClosestObject(kCrossings - 0.4, 0.2, gapIndex);
+        stack.Parts().proximity.FindClosestObject(kCrossings - 0.4, 0.2, gapIndex);
     EXPECT_TRUE(platform::SameObject(nearest, stack.sheet->AllObjects().back()));
     EXPECT_EQ(gapIndex, 0);
     EXPECT_TRUE(stack.reporter->reports.empty()) << stack.reporter->reports.front();
@@ -156,11 +157,11 @@ TEST_P(IntersectionOnTheEngine, IsTheOneNearestThePointer) {
     stack.Bind(wire);
     stack.PointerAt(c.pointer.x, c.pointer.y);
 
-    double x = -99;
-    double y = -99;
-    EXPECT_TRUE(stack.command->GetIntersectionPoint(other->Geometry(), x, y));
-    EXPECT_DOUBLE_EQ(x, c.expected.x);
-    EXPECT_DOUBLE_EQ(y, c.expected.y);
+    const std::optional<platform::Point> crossing =
+        stack.Parts().geometry.GetIntersectionPoint(other->Geometry());
+    ASSERT_TRUE(crossing);
+    EXPECT_DOUBLE_EQ(crossing->x, c.expected.x);
+    EXPECT_DOUBLE_EQ(crossing->y, c.expected.y);
     EXPECT_TRUE(stack.reporter->reports.empty()) << stack.reporter->reports.front();
 }
 
@@ -192,11 +193,7 @@ TEST(IntersectionOnTheEngineOnce, PointGeometryWithoutIntersectionGivesTheCloses
     const Ref<platform::IPoint> point = stack.application->GeometryFactory()->CreatePoint();
     point->Set(10, 20);
 
-    double x = -99;
-    double y = -99;
-    EXPECT_TRUE(stack.command->GetIntersectionPoint(point, x, y));
-    EXPECT_EQ(x, 10);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(stack.Parts().geometry.GetIntersectionPoint(point), (platform::Point{10, 0}));
 }
 
 // ---- What the pointer aims at, and whether a crossing is gapped ----
@@ -217,10 +214,13 @@ TEST_F(HitTestsOnTheEngine, DistanceIsToTheObjectsGeometryAndTiesGoToTheFirst) {
     ASSERT_EQ(stack.State().m_lIntersectCount, 3);
 
     std::int32_t gapIndex = -1;
-    EXPECT_TRUE(platform::SameObject(stack.command->FindClosestObject(0, 4, gapIndex), left));
-    EXPECT_TRUE(platform::SameObject(stack.command->FindClosestObject(0, 0, gapIndex), left))
+    EXPECT_TRUE(
+        platform::SameObject(stack.Parts().proximity.FindClosestObject(0, 4, gapIndex), left));
+    EXPECT_TRUE(
+        platform::SameObject(stack.Parts().proximity.FindClosestObject(0, 0, gapIndex), left))
         << "Left and Right are both 2 away; Left comes first";
-    EXPECT_TRUE(platform::SameObject(stack.command->FindClosestObject(2.6, 0, gapIndex), far));
+    EXPECT_TRUE(
+        platform::SameObject(stack.Parts().proximity.FindClosestObject(2.6, 0, gapIndex), far));
     EXPECT_EQ(gapIndex, 0);
 }
 
@@ -231,9 +231,10 @@ TEST_F(HitTestsOnTheEngine, OrphanGapCompetesByItsMidpoint) {
     ASSERT_EQ(stack.State().m_aOrphanGaps, (std::vector<std::int32_t>{1}));
 
     std::int32_t gapIndex = -1;
-    EXPECT_EQ(stack.command->FindClosestObject(-4, 0, gapIndex), nullptr);
+    EXPECT_EQ(stack.Parts().proximity.FindClosestObject(-4, 0, gapIndex), nullptr);
     EXPECT_EQ(gapIndex, 1);
-    EXPECT_TRUE(platform::SameObject(stack.command->FindClosestObject(-1.5, 0, gapIndex), line));
+    EXPECT_TRUE(
+        platform::SameObject(stack.Parts().proximity.FindClosestObject(-1.5, 0, gapIndex), line));
     EXPECT_EQ(gapIndex, 0) << "the object at 3.5 against the orphan at 3.5";
 }
 
@@ -245,15 +246,15 @@ TEST_F(HitTestsOnTheEngine, CrossingOnAGapsEdgeIsGapped) {
     const auto beside = stack.AddLine("L3", {3.99, 4}, {3.99, 6});
     stack.Bind(connector);
 
-    EXPECT_TRUE(stack.command->IsGapped(line->Geometry()));
-    EXPECT_EQ(stack.State().m_lGapIndex, 2);
-    EXPECT_EQ(stack.State().m_dGapX1, 10);
-    EXPECT_EQ(stack.State().m_dGapX2, 4);
-    EXPECT_TRUE(stack.command->IsGapped(clear->Geometry()));
-    EXPECT_EQ(stack.State().m_lGapIndex, 2);
-    EXPECT_FALSE(stack.command->IsGapped(beside->Geometry()));
-    EXPECT_EQ(stack.State().m_lGapIndex, 0);
-    EXPECT_EQ(stack.State().m_dGapX1, 0);
+    Proximity& proximity = stack.Parts().proximity;
+    const std::optional<platform::StoredGap> held = proximity.IsGapped(line->Geometry());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->index, 2);
+    EXPECT_EQ(held->gap, (fake::Gap{10, 5, 4, 5}));
+    const std::optional<platform::StoredGap> clearHeld = proximity.IsGapped(clear->Geometry());
+    ASSERT_TRUE(clearHeld);
+    EXPECT_EQ(clearHeld->index, 2);
+    EXPECT_EQ(proximity.IsGapped(beside->Geometry()), std::nullopt);
 }
 
 // ---- The angle across a gap ----
@@ -269,12 +270,7 @@ class AngleOnTheEngine : public ::testing::TestWithParam<AngleCase> {};
 TEST_P(AngleOnTheEngine, IsTheGapsDirectionTurnedByTheQuarterCircle) {
     const AngleCase& c = GetParam();
     EngineStack stack;
-    GappingState& s = stack.State();
-    s.m_dGapX1 = c.gap.x1;
-    s.m_dGapY1 = c.gap.y1;
-    s.m_dGapX2 = c.gap.x2;
-    s.m_dGapY2 = c.gap.y2;
-    EXPECT_DOUBLE_EQ(stack.command->PerpendicularAngle(), c.angle);
+    EXPECT_DOUBLE_EQ(stack.Parts().geometry.PerpendicularAngle(c.gap), c.angle);
     EXPECT_TRUE(stack.reporter->reports.empty());
 }
 
@@ -291,8 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
 // across is the quarter circle, and nothing is reported.
 TEST(AngleOnTheEngineOnce, GapWithoutLengthIsCrossedAtTheQuarterCircle) {
     EngineStack stack;
-    stack.State().m_dGapX1 = stack.State().m_dGapX2 = 1;
-    EXPECT_EQ(stack.command->PerpendicularAngle(), kQuarterCircle);
+    EXPECT_EQ(stack.Parts().geometry.PerpendicularAngle({1, 0, 1, 0}), kQuarterCircle);
     EXPECT_TRUE(stack.reporter->reports.empty());
 }
 

@@ -26,9 +26,13 @@ EngineStack::EngineStack() {
 
     commandControl = std::make_shared<engine::CommandControl>(m_host, reporter);
     mouseControl = std::make_shared<engine::MouseControl>(application, reporter);
-    command = std::make_unique<Gapping>(
-        GappingSite{commandControl, mouseControl, reporter, messageBox, m_screen});
+    command = std::make_unique<Gapping>(Site());
+    parts = std::make_unique<GappingParts>(command->State(), Site(), EnabledButtons(), *command);
     commandControl->RaiseInitialize();
+}
+
+GappingSite EngineStack::Site() const {
+    return {commandControl, mouseControl, reporter, messageBox, m_screen};
 }
 
 platform::Ref<engine::DrawingObject> EngineStack::Add(engine::ObjectKind kind,

@@ -10,6 +10,8 @@
 #include "Engine/MouseControl.h"
 #include "Engine/Sheet.h"
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
+#include "resources/Pictures.h"
 #include "support/GapBar.h"
 #include "support/HostServices.h"
 #include "support/Journal.h"
@@ -47,10 +49,14 @@ class EngineStack {
     platform::Ref<engine::CommandControl> commandControl;
     platform::Ref<engine::MouseControl> mouseControl;
     std::unique_ptr<Gapping> command;
+    std::unique_ptr<GappingParts> parts;
 
     GappingState& State() { return command->State(); }
+    GappingParts& Parts() { return *parts; }
 
   private:
+    GappingSite Site() const;
+
     platform::Ref<fake::Screen> m_screen = std::make_shared<fake::Screen>(journal);
     platform::Ref<fake::DatabaseServer> m_database =
         std::make_shared<fake::DatabaseServer>(journal);

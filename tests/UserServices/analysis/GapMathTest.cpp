@@ -28,8 +28,8 @@ class GapBox : public ::testing::TestWithParam<GapBoxCase> {};
 
 TEST_P(GapBox, HoldsThePointOrNotWhicheverEndComesFirst) {
     const GapBoxCase& c = GetParam();
-    EXPECT_EQ(InGapBox(c.px, c.py, c.x1, c.y1, c.x2, c.y2), c.inside);
-    EXPECT_EQ(InGapBox(c.px, c.py, c.x2, c.y2, c.x1, c.y1), c.inside) << "ends swapped";
+    EXPECT_EQ(InGapBox({c.px, c.py}, {c.x1, c.y1, c.x2, c.y2}), c.inside);
+    EXPECT_EQ(InGapBox({c.px, c.py}, {c.x2, c.y2, c.x1, c.y1}), c.inside) << "ends swapped";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,8 +70,8 @@ class Midpoint : public ::testing::TestWithParam<MidpointCase> {};
 
 TEST_P(Midpoint, IsTheEuclideanDistanceToTheMiddleOfTheGap) {
     const MidpointCase& c = GetParam();
-    EXPECT_EQ(MidpointDistance(c.x, c.y, c.x1, c.y1, c.x2, c.y2), c.distance);
-    EXPECT_EQ(MidpointDistance(c.x, c.y, c.x2, c.y2, c.x1, c.y1), c.distance) << "ends swapped";
+    EXPECT_EQ(MidpointDistance({c.x, c.y}, {c.x1, c.y1, c.x2, c.y2}), c.distance);
+    EXPECT_EQ(MidpointDistance({c.x, c.y}, {c.x2, c.y2, c.x1, c.y1}), c.distance) << "ends swapped";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,8 @@
 
 #include "AnalysisTesting.h"
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
+#include "resources/Pictures.h"
 #include "resources/StringTable.h"
 #include "support/World.h"
 
@@ -26,8 +28,8 @@ class Scan : public ::testing::Test {
         world.journal.Clear();
     }
 
-    void Bind(const fake::ConnectorParts& parts) {
-        command.InitializeMyConnectorObjects(parts.connector);
+    void Bind(const fake::ConnectorParts& bound) {
+        command.InitializeMyConnectorObjects(bound.connector);
     }
 
     std::vector<Ref<platform::Object>> Crossing() const {
@@ -48,6 +50,7 @@ class Scan : public ::testing::Test {
 
     fake::World world;
     Gapping command{world.Site()};
+    GappingParts parts{command.State(), world.Site(), EnabledButtons(), command};
     fake::ConnectorParts wire = world.MakeConnector("W1", {0, 0, 4, 0});
 };
 
@@ -224,7 +227,7 @@ TEST_F(Scan, RescanStartsFromEmptyLists) {
     command.State().m_lOrphanCount = 1;
     command.State().m_oGraphic.reset();
     world.journal.Clear();
-    command.CheckForIntersections();
+    parts.scan.CheckForIntersections();
     EXPECT_TRUE(Orphans().empty());
     EXPECT_EQ(command.State().m_lOrphanCount, 0);
     EXPECT_EQ(world.journal.CountOf("Sheet."), 0);
@@ -292,7 +295,7 @@ TEST_F(Scan, FailureOfAnyKindInTheCrossingTestIsReportedThere) {
 
 TEST_F(Scan, CrossingTestWithoutAConnectorGeometryIsReported) {
     const auto l1 = world.MakeLineCrossing("L1", 1, -1, 1, 1);
-    EXPECT_FALSE(command.ObjectIntersects(l1));
+    EXPECT_FALSE(parts.scan.ObjectIntersects(l1));
     EXPECT_EQ(world.reporter->reports,
               (std::vector<fake::Report>{Raised(ErrorNumber::ObjectNotSet, "ObjectIntersects")}));
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AnalysisTesting.h"
-#include "command/Gapping.h"
+#include "analysis/ConnectorGeometry.h"
+#include "analysis/Proximity.h"
+#include "state/GappingContext.h"
+#include "state/GappingSite.h"
+#include "state/GappingState.h"
 #include "support/World.h"
 
 namespace morvane::test {
@@ -25,12 +30,12 @@ fake::Gap MidpointAt(double x) {
 class HitTests : public ::testing::Test {
   protected:
     HitTests() {
-        command.State().m_oGeometry = wire.geometry;
-        command.State().m_oGeomFactory = world.factory;
+        state.m_oGeometry = wire.geometry;
+        state.m_oGeomFactory = world.factory;
     }
 
     void CrossingAt(const std::vector<double>& distances) {
-        GappingState& s = command.State();
+        GappingState& s = state;
         for (double d : distances) {
             s.m_aIntersectObjects.push_back(world.MakeLineCrossing(
                 "X" + std::to_string(s.m_aIntersectObjects.size()), d, -1, d, 1));
@@ -40,16 +45,20 @@ class HitTests : public ::testing::Test {
 
     void Store(std::vector<fake::Gap> gaps) {
         store = world.GiveGaps(wire, std::move(gaps));
-        command.State().m_oGaps = store;
+        state.m_oGaps = store;
     }
 
     void Orphans(std::vector<std::int32_t> indices) {
-        command.State().m_lOrphanCount = static_cast<std::int32_t>(indices.size());
-        command.State().m_aOrphanGaps = std::move(indices);
+        state.m_lOrphanCount = static_cast<std::int32_t>(indices.size());
+        state.m_aOrphanGaps = std::move(indices);
     }
 
     fake::World world;
-    Gapping command{world.Site()};
+    GappingState state;
+    GappingSite site = world.Site();
+    GappingContext context{state, site};
+    ConnectorGeometry geometry{context};
+    Proximity proximity{context, geometry};
     fake::ConnectorParts wire = world.MakeConnector("W1", {-40, 0, 40, 0});
     Ref<fake::GapStore> store;
 };
@@ -74,13 +83,13 @@ TEST_P(Aim, FindsTheNearestObjectOrOrphanGapFirstSeenFirst) {
     Orphans(c.orphans);
 
     std::int32_t gapIndex = -1;
-    const Ref<platform::Object> found = command.FindClosestObject(0, 0, gapIndex);
+    const Ref<platform::Object> found = proximity.FindClosestObject(0, 0, gapIndex);
 
     if (c.object < 0) {
         EXPECT_EQ(found, nullptr);
     } else {
         EXPECT_TRUE(platform::SameObject(
-            found, command.State().m_aIntersectObjects.at(static_cast<std::size_t>(c.object))));
+            found, state.m_aIntersectObjects.at(static_cast<std::size_t>(c.object))));
     }
     EXPECT_EQ(gapIndex, c.gapIndex);
     EXPECT_EQ(world.journal.CountOf("Line.MinDistanceFromPoint(0, 0)"),
@@ -115,8 +124,8 @@ TEST_F(HitTests, OrphansCountOnlyWhileAStoreIsHeld) {
     CrossingAt({5});
     Orphans({1});
     std::int32_t gapIndex = -1;
-    const Ref<platform::Object> found = command.FindClosestObject(0, 0, gapIndex);
-    EXPECT_TRUE(platform::SameObject(found, command.State().m_aIntersectObjects[0]));
+    const Ref<platform::Object> found = proximity.FindClosestObject(0, 0, gapIndex);
+    EXPECT_TRUE(platform::SameObject(found, state.m_aIntersectObjects[0]));
     EXPECT_EQ(gapIndex, 0);
     EXPECT_TRUE(world.reporter->reports.empty());
 }
@@ -127,8 +136,8 @@ TEST_F(HitTests, AimsAmongMoreThan32767ObjectsAndOrphans) {
     distances.back() = 10.0;
     CrossingAt(distances);
     std::int32_t gapIndex = -1;
-    Ref<platform::Object> found = command.FindClosestObject(0, 0, gapIndex);
-    EXPECT_TRUE(platform::SameObject(found, command.State().m_aIntersectObjects.back()));
+    Ref<platform::Object> found = proximity.FindClosestObject(0, 0, gapIndex);
+    EXPECT_TRUE(platform::SameObject(found, state.m_aIntersectObjects.back()));
 
     std::vector<fake::Gap> gaps(40000, MidpointAt(20));
     gaps.back() = MidpointAt(5);
@@ -138,7 +147,7 @@ TEST_F(HitTests, AimsAmongMoreThan32767ObjectsAndOrphans) {
         all[static_cast<std::size_t>(i)] = i + 1;
     }
     Orphans(all);
-    found = command.FindClosestObject(0, 0, gapIndex);
+    found = proximity.FindClosestObject(0, 0, gapIndex);
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(gapIndex, 40000);
     EXPECT_TRUE(world.reporter->reports.empty());
@@ -161,7 +170,7 @@ TEST_P(AimFailure, IsReportedAndAnswersNothingWithTheIndexSetSoFar) {
     world.journal.FailOn(c.member, Number(ErrorNumber::InvalidCall)).OnCall(c.onCall);
 
     std::int32_t gapIndex = -1;
-    EXPECT_EQ(command.FindClosestObject(0, 0, gapIndex), nullptr);
+    EXPECT_EQ(proximity.FindClosestObject(0, 0, gapIndex), nullptr);
     EXPECT_EQ(gapIndex, c.gapIndex);
     EXPECT_EQ(
         world.reporter->reports,
@@ -180,7 +189,7 @@ TEST_F(HitTests, OrphanIndexThatNamesNoGapIsReported) {
     Store({MidpointAt(1), MidpointAt(2)});
     Orphans({5});
     std::int32_t gapIndex = -1;
-    EXPECT_EQ(command.FindClosestObject(0, 0, gapIndex), nullptr);
+    EXPECT_EQ(proximity.FindClosestObject(0, 0, gapIndex), nullptr);
     EXPECT_EQ(gapIndex, 0);
     EXPECT_EQ(
         world.reporter->reports,
@@ -189,10 +198,10 @@ TEST_F(HitTests, OrphanIndexThatNamesNoGapIsReported) {
 
 TEST_F(HitTests, CrossingObjectWithoutGeometryIsReported) {
     CrossingAt({5});
-    command.State().m_aIntersectObjects.push_back(world.MakePlainObject("P1"));
-    command.State().m_lIntersectCount = 2;
+    state.m_aIntersectObjects.push_back(world.MakePlainObject("P1"));
+    state.m_lIntersectCount = 2;
     std::int32_t gapIndex = -1;
-    EXPECT_EQ(command.FindClosestObject(0, 0, gapIndex), nullptr);
+    EXPECT_EQ(proximity.FindClosestObject(0, 0, gapIndex), nullptr);
     EXPECT_EQ(
         world.reporter->reports,
         (std::vector<fake::Report>{Raised(ErrorNumber::MemberNotSupported, "FindClosestObject")}));
@@ -204,7 +213,7 @@ class Gapped : public HitTests {
   protected:
     Gapped() {
         // What a previous call or a manual gap left behind.
-        GappingState& s = command.State();
+        GappingState& s = state;
         s.m_dGapX1 = s.m_dGapY1 = s.m_dGapX2 = s.m_dGapY2 = 7.5;
         s.m_lGapIndex = 9;
         s.m_dManualX = 3.25;
@@ -218,17 +227,12 @@ class Gapped : public HitTests {
         return line;
     }
 
-    void ExpectNoCurrentGap() const {
-        const GappingState& s = command.State();
-        EXPECT_EQ(s.m_dGapX1, 0);
-        EXPECT_EQ(s.m_dGapY1, 0);
-        EXPECT_EQ(s.m_dGapX2, 0);
-        EXPECT_EQ(s.m_dGapY2, 0);
-        EXPECT_EQ(s.m_lGapIndex, 0);
-    }
-    void ExpectManualGapUntouched() const {
-        EXPECT_EQ(command.State().m_dManualX, 3.25);
-        EXPECT_EQ(command.State().m_dManualY, -3.25);
+    // A hit test only answers: what the state holds stays as it was.
+    void ExpectStateUntouched() const {
+        EXPECT_EQ(state.CurrentGap(), (fake::Gap{7.5, 7.5, 7.5, 7.5}));
+        EXPECT_EQ(state.m_lGapIndex, 9);
+        EXPECT_EQ(state.m_dManualX, 3.25);
+        EXPECT_EQ(state.m_dManualY, -3.25);
     }
 };
 
@@ -241,22 +245,21 @@ struct GappedCase {
 
 class GappedCases : public Gapped, public ::testing::WithParamInterface<GappedCase> {};
 
-TEST_P(GappedCases, RecordsTheFirstGapHoldingTheCrossing) {
+TEST_P(GappedCases, AnswersTheFirstGapHoldingTheCrossing) {
     const GappedCase& c = GetParam();
     Store(c.gaps);
-    const auto geometry = CrossingAtPoint(c.px, c.py);
+    const auto line = CrossingAtPoint(c.px, c.py);
 
-    EXPECT_EQ(command.IsGapped(geometry), c.index > 0);
-    const GappingState& s = command.State();
+    const std::optional<platform::StoredGap> held = proximity.IsGapped(line);
     if (c.index > 0) {
-        const fake::Gap& hit = c.gaps[static_cast<std::size_t>(c.index - 1)];
-        EXPECT_EQ((fake::Gap{s.m_dGapX1, s.m_dGapY1, s.m_dGapX2, s.m_dGapY2}), hit);
-        EXPECT_EQ(s.m_lGapIndex, c.index);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->gap, c.gaps[static_cast<std::size_t>(c.index - 1)]);
+        EXPECT_EQ(held->index, c.index);
         EXPECT_EQ(world.journal.CountOf("GapStore.GetGap"), c.index) << "later gaps examined";
     } else {
-        ExpectNoCurrentGap();
+        EXPECT_EQ(held, std::nullopt);
     }
-    ExpectManualGapUntouched();
+    ExpectStateUntouched();
     EXPECT_TRUE(world.reporter->reports.empty());
 }
 
@@ -272,23 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Gapped, EmptyStoreIsNotGappedAndAsksForNoPoint) {
     Store({});
-    EXPECT_FALSE(command.IsGapped(CrossingAtPoint(1, 0)));
-    ExpectNoCurrentGap();
+    EXPECT_EQ(proximity.IsGapped(CrossingAtPoint(1, 0)), std::nullopt);
     EXPECT_EQ(world.journal.CountOf("ConnectorGeometry.Intersections"), 0);
 }
 
 TEST_F(Gapped, WithoutAStoreNothingIsGapped) {
-    EXPECT_FALSE(command.IsGapped(CrossingAtPoint(1, 0)));
-    ExpectNoCurrentGap();
-    ExpectManualGapUntouched();
-}
-
-TEST_F(Gapped, MissForgetsTheGapRecordedBefore) {
-    Store({{0.997, 0, 1.003, 0}});
-    ASSERT_TRUE(command.IsGapped(CrossingAtPoint(1, 0)));
-    ASSERT_EQ(command.State().m_lGapIndex, 1);
-    EXPECT_FALSE(command.IsGapped(CrossingAtPoint(2, 0)));
-    ExpectNoCurrentGap();
+    EXPECT_EQ(proximity.IsGapped(CrossingAtPoint(1, 0)), std::nullopt);
+    ExpectStateUntouched();
 }
 
 // A loop counter held in 16 bits used to overflow past 32767 gaps.
@@ -296,17 +289,17 @@ TEST_F(Gapped, FindsAGapPast32767) {
     std::vector<fake::Gap> gaps(40000, fake::Gap{0.997, 0, 1.003, 0});
     gaps.back() = {1.997, 0, 2.003, 0};
     Store(gaps);
-    EXPECT_TRUE(command.IsGapped(CrossingAtPoint(2, 0)));
-    EXPECT_EQ(command.State().m_lGapIndex, 40000);
+    const std::optional<platform::StoredGap> held = proximity.IsGapped(CrossingAtPoint(2, 0));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->index, 40000);
     EXPECT_TRUE(world.reporter->reports.empty());
 }
 
 TEST_F(Gapped, FailingStoreIsReportedAndNothingIsGapped) {
     Store({{8, 0, 9, 0}, {0.997, 0, 1.003, 0}});
     world.journal.FailOn("GapStore.GetGap", Number(ErrorNumber::InvalidCall)).OnCall(2);
-    EXPECT_FALSE(command.IsGapped(CrossingAtPoint(1, 0)));
-    ExpectNoCurrentGap();
-    ExpectManualGapUntouched();
+    EXPECT_EQ(proximity.IsGapped(CrossingAtPoint(1, 0)), std::nullopt);
+    ExpectStateUntouched();
     EXPECT_EQ(world.reporter->reports,
               (std::vector<fake::Report>{FakeFailure(ErrorNumber::InvalidCall, "IsGapped")}));
 }
@@ -315,10 +308,9 @@ TEST_F(Gapped, FailingStoreIsReportedAndNothingIsGapped) {
 // origin was taken for the crossing's.
 TEST_F(Gapped, CrossingWithoutAPointIsNotGapped) {
     Store({{-0.003, 0, 0.003, 0}});
-    const auto geometry = CrossingAtPoint(1, 0);
+    const auto line = CrossingAtPoint(1, 0);
     world.journal.FailOn("ConnectorGeometry.Intersections", Number(ErrorNumber::InvalidCall));
-    EXPECT_FALSE(command.IsGapped(geometry));
-    ExpectNoCurrentGap();
+    EXPECT_EQ(proximity.IsGapped(line), std::nullopt);
     EXPECT_EQ(
         world.reporter->reports,
         (std::vector<fake::Report>{FakeFailure(ErrorNumber::InvalidCall, "GetIntersectionPoint")}));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
+#include "resources/Pictures.h"
 #include "support/World.h"
 
 namespace morvane {
@@ -51,6 +53,7 @@ class ConnectorBindingTest : public testing::Test {
     platform::Ref<fake::GapStore> w1Gaps = world.GiveGaps(w1, {{0.997, 0, 1.003, 0}});
     platform::Ref<fake::GapStore> w2Gaps = world.GiveGaps(w2, {});
     Gapping command{world.Site()};
+    GappingParts parts{command.State(), world.Site(), EnabledButtons(), command};
 };
 
 // Binding.
@@ -335,9 +338,9 @@ TEST_F(ConnectorBindingTest, RecordFailureIsReportedAndLetsTheReferencesGo) {
 
 TEST_F(ConnectorBindingTest, RecordsOnlyWhenAConnectorIsLetGo) {
     BindW1();
-    command.AddStandardGap(l1);
+    parts.edits.AddStandardGap(l1);
     State().m_lGapIndex = 1;
-    command.RemoveSingleGap();
+    parts.edits.RemoveSingleGap();
     EXPECT_THAT(Recorded(), IsEmpty());
 
     command.ClearExistingConnectorObjects();

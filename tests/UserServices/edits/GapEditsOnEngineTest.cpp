@@ -14,6 +14,8 @@
 #include "Engine/Sheet.h"
 #include "Engine/Window.h"
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
+#include "resources/Pictures.h"
 #include "support/GapBar.h"
 #include "support/HostServices.h"
 #include "support/Journal.h"
@@ -36,9 +38,11 @@ class GapEditsOnEngineTest : public testing::Test {
         host->radApplication = application;
         commandControl = std::make_shared<engine::CommandControl>(host, reporter);
         mouseControl = std::make_shared<engine::MouseControl>(application, reporter);
-        command = std::make_unique<Gapping>(GappingSite{commandControl, mouseControl, reporter,
-                                                        std::make_shared<fake::MessageBox>(journal),
-                                                        std::make_shared<fake::Screen>(journal)});
+        const GappingSite site{commandControl, mouseControl, reporter,
+                               std::make_shared<fake::MessageBox>(journal),
+                               std::make_shared<fake::Screen>(journal)};
+        command = std::make_unique<Gapping>(site);
+        parts = std::make_unique<GappingParts>(command->State(), site, EnabledButtons(), *command);
         commandControl->RaiseInitialize();
         store->attached = w1;
         w1->SetGaps(store);
@@ -65,6 +69,7 @@ class GapEditsOnEngineTest : public testing::Test {
     platform::Ref<engine::CommandControl> commandControl;
     platform::Ref<engine::MouseControl> mouseControl;
     std::unique_ptr<Gapping> command;
+    std::unique_ptr<GappingParts> parts;
 };
 
 void ExpectGap(const fake::Gap& actual, const fake::Gap& expected) {
@@ -94,7 +99,7 @@ TEST_P(StandardGapOnEngineTest, EndsLieHalfAGapAlongTheConnectorOnEitherSide) {
     auto crossing = AddLine("L1", c.from, c.to);
     Bind();
 
-    command->AddStandardGap(crossing);
+    parts->edits.AddStandardGap(crossing);
 
     ASSERT_EQ(store->gaps.size(), 1U);
     ExpectGap(store->gaps[0], c.gap);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
 #include "platform/AutomationError.h"
+#include "resources/Pictures.h"
 #include "support/World.h"
 
 namespace morvane {
@@ -37,6 +39,8 @@ class GapEditsTest : public testing::Test {
         store = world.GiveGaps(w1, std::move(gaps));
         world.Select({w1.connector});
         command = std::make_unique<Gapping>(world.Site());
+        parts = std::make_unique<GappingParts>(command->State(), world.Site(), EnabledButtons(),
+                                               *command);
         world.commandControl->RaiseInitialize();
         ASSERT_TRUE(platform::SameObject(State().m_oGaps, store));
         world.journal.Clear();
@@ -45,6 +49,7 @@ class GapEditsTest : public testing::Test {
     }
 
     GappingState& State() { return command->State(); }
+    GapEdits& Edits() { return parts->edits; }
 
     // What the click handler leaves for the second click of a manual gap started at
     // (x, y): IsGapped on the second point has just reset the current gap.
@@ -71,6 +76,7 @@ class GapEditsTest : public testing::Test {
     platform::Ref<fake::DrawingObject> l1 = world.MakeLineCrossing("L1", 1, -1, 1, 1);
     platform::Ref<fake::GapStore> store;
     std::unique_ptr<Gapping> command;
+    std::unique_ptr<GappingParts> parts;
 };
 
 const Gap kAtL1{0.997, 0, 1.003, 0};
@@ -86,7 +92,7 @@ TEST_F(GapEditsTest, StandardGapRunsFromTheFalseEndToTheTrueEnd) {
                                                     : fake::Vertex{1.5, -0.25};
     };
 
-    command->AddStandardGap(l1);
+    Edits().AddStandardGap(l1);
 
     EXPECT_THAT(world.journal.Matching("ConnectorGeometry.PointAlong"),
                 ElementsAre("ConnectorGeometry.PointAlong(1, 0, 0.003, TowardStart)",
@@ -98,7 +104,7 @@ TEST_F(GapEditsTest, StandardGapRunsFromTheFalseEndToTheTrueEnd) {
 TEST_F(GapEditsTest, FirstStandardGapEnablesTheHealButton) {
     Bind();
 
-    command->AddStandardGap(l1);
+    Edits().AddStandardGap(l1);
 
     ASSERT_EQ(store->gaps.size(), 1U);
     EXPECT_DOUBLE_EQ(store->gaps[0].x1, 0.997);
@@ -120,7 +126,7 @@ TEST_P(StandardGapWithoutTest, StoresNothingYetWalksBothWays) {
         State().m_oGraphic.reset();
     }
 
-    command->AddStandardGap(l1);
+    Edits().AddStandardGap(l1);
 
     EXPECT_EQ(world.journal.CountOf("ConnectorGeometry.PointAlong"), 2);
     EXPECT_THAT(store->gaps, IsEmpty());
@@ -140,7 +146,7 @@ TEST_F(GapEditsTest, StandardGapAtAnUncomputablePointStoresNothing) {
     Bind();
     world.journal.FailOn("ConnectorGeometry.Intersections", 5);
 
-    command->AddStandardGap(l1);
+    Edits().AddStandardGap(l1);
 
     EXPECT_THAT(store->gaps, IsEmpty());
     EXPECT_THAT(world.reporter->Procedures(), ElementsAre("GetIntersectionPoint"));
@@ -151,7 +157,7 @@ TEST_F(GapEditsTest, StandardGapFailureIsReportedAndEndsTheEdit) {
     Bind();
     world.journal.FailOn("ConnectorGeometry.PointAlong", 5).OnCall(2);
 
-    command->AddStandardGap(l1);
+    Edits().AddStandardGap(l1);
 
     EXPECT_THAT(store->gaps, IsEmpty());
     ASSERT_EQ(world.reporter->reports.size(), 1U);
@@ -182,7 +188,7 @@ TEST_P(ManualGapTest, StoresTheGapBetweenTwoDifferentPoints) {
     StartManualGap(c.startX, c.startY);
     State().m_lGapIndex = 7;
 
-    command->AddManualGap(LoosePoint(c.secondX, c.secondY));
+    Edits().AddManualGap(LoosePoint(c.secondX, c.secondY));
 
     EXPECT_THAT(store->gaps, ElementsAreArray(c.stored));
     // The heal button is refreshed whether or not a gap was stored.
@@ -205,7 +211,7 @@ TEST_F(GapEditsTest, ManualGapLaysShortLinesAtBothPointsAcrossTheGap) {
     StartManualGap(2, 0);
     const auto second = LoosePoint(3, 0);
 
-    command->AddManualGap(second);
+    Edits().AddManualGap(second);
 
     // PerpendicularAngle's line first, then the two short lines.
     ASSERT_EQ(world.factory->lines.size(), 3U);
@@ -230,7 +236,7 @@ TEST_F(GapEditsTest, ManualGapWithoutGraphicComputesNothingAndResets) {
     StartManualGap(2, 0);
     State().m_oGraphic.reset();
 
-    command->AddManualGap(LoosePoint(3, 0));
+    Edits().AddManualGap(LoosePoint(3, 0));
 
     EXPECT_EQ(world.journal.CountOf("ConnectorGeometry.Intersections"), 0);
     EXPECT_THAT(store->gaps, IsEmpty());
@@ -244,7 +250,7 @@ TEST_F(GapEditsTest, ManualGapWithAnUncomputableEndStoresNothingAndResets) {
     StartManualGap(2, 0);
     world.journal.FailOn("ConnectorGeometry.Intersections", 5).OnCall(1);
 
-    command->AddManualGap(LoosePoint(3, 0));
+    Edits().AddManualGap(LoosePoint(3, 0));
 
     EXPECT_THAT(store->gaps, IsEmpty());
     EXPECT_THAT(world.reporter->Procedures(), ElementsAre("GetIntersectionPoint"));
@@ -257,7 +263,7 @@ TEST_F(GapEditsTest, ManualGapFailureKeepsTheStateItHadReached) {
     StartManualGap(2, 0);
     world.journal.FailOn("GeometryFactory.CreateLine", 7).OnCall(2);
 
-    command->AddManualGap(LoosePoint(3, 0.5));
+    Edits().AddManualGap(LoosePoint(3, 0.5));
 
     EXPECT_THAT(world.reporter->Procedures(), ElementsAre("AddManualGap"));
     EXPECT_TRUE(State().m_bManualGapStarted);
@@ -274,13 +280,13 @@ TEST_F(GapEditsTest, RemovingTheLastGapDisablesTheHealButton) {
     Bind({kAtL1, kAtThree});
     State().m_lGapIndex = 2;
 
-    command->RemoveSingleGap();
+    Edits().RemoveSingleGap();
     EXPECT_THAT(store->gaps, ElementsAre(kAtL1));
     EXPECT_EQ(world.gapBar->healButtonEnabled, true);
     EXPECT_EQ(State().m_lGapIndex, 2);
 
     State().m_lGapIndex = 1;
-    command->RemoveSingleGap();
+    Edits().RemoveSingleGap();
     EXPECT_THAT(store->gaps, IsEmpty());
     EXPECT_EQ(world.gapBar->healButtonEnabled, false);
     EXPECT_THAT(world.journal.Matching("GapStore.RemoveGap"),
@@ -292,7 +298,7 @@ TEST_F(GapEditsTest, RemovingWithoutStoreOnlyDisablesTheHealButton) {
     State().m_oGaps.reset();
     State().m_lGapIndex = 1;
 
-    command->RemoveSingleGap();
+    Edits().RemoveSingleGap();
 
     EXPECT_EQ(world.journal.CountOf("GapStore."), 0);
     EXPECT_EQ(world.gapBar->healButtonEnabled, false);
@@ -303,7 +309,7 @@ TEST_F(GapEditsTest, RemovingAGapThatIsNotThereIsReported) {
     Bind({kAtL1});
     State().m_lGapIndex = 2;
 
-    command->RemoveSingleGap();
+    Edits().RemoveSingleGap();
 
     EXPECT_THAT(store->gaps, ElementsAre(kAtL1));
     ASSERT_EQ(world.reporter->reports.size(), 1U);
@@ -363,7 +369,7 @@ TEST_P(HealButtonTest, IsEnabledExactlyWhenTheStoreHoldsAGap) {
         State().m_oGaps.reset();
     }
 
-    command->SetHealButtonStatus();
+    Edits().SetHealButtonStatus();
 
     EXPECT_THAT(world.journal.Matching("GapBar."),
                 ElementsAre(std::string("GapBar.EnableHealButton(") +
@@ -384,7 +390,7 @@ TEST_F(GapEditsTest, HealButtonWithoutBarDoesNothingVisible) {
     Bind({kAtL1});
     State().m_oGappingControl.reset();
 
-    command->SetHealButtonStatus();
+    Edits().SetHealButtonStatus();
 
     EXPECT_THAT(world.journal.Texts(), ElementsAre("GapStore.Count()"));
     EXPECT_THAT(world.reporter->reports, IsEmpty());
@@ -394,7 +400,7 @@ TEST_F(GapEditsTest, HealButtonFailureIsReportedAsItsOwn) {
     Bind({kAtL1});
     world.journal.FailOn("GapStore.Count", 5);
 
-    command->SetHealButtonStatus();
+    Edits().SetHealButtonStatus();
 
     EXPECT_THAT(world.reporter->Procedures(), ElementsAre("SetHealButtonStatus"));
     EXPECT_EQ(world.journal.CountOf("GapBar.EnableHealButton"), 0);
@@ -405,16 +411,16 @@ TEST_F(GapEditsTest, HealButtonFailureIsReportedAsItsOwn) {
 TEST_F(GapEditsTest, NoEditRecordsInTheDatabaseOrRedraws) {
     Bind({kAtThree});
     const std::vector<std::pair<std::string, std::function<void()>>> edits = {
-        {"standard", [&] { command->AddStandardGap(l1); }},
+        {"standard", [&] { Edits().AddStandardGap(l1); }},
         {"manual",
          [&] {
              StartManualGap(5, 0);
-             command->AddManualGap(LoosePoint(6, 0));
+             Edits().AddManualGap(LoosePoint(6, 0));
          }},
         {"remove",
          [&] {
              State().m_lGapIndex = 1;
-             command->RemoveSingleGap();
+             Edits().RemoveSingleGap();
          }},
         {"heal", [&] { command->m_oGappingControl_HealAllGaps(); }}};
     for (const auto& [name, edit] : edits) {
@@ -456,7 +462,7 @@ TEST_P(OrphanListTest, FollowsTheStore) {
     State().m_lOrphanCount = 2;
     State().m_lGapIndex = c.removed;
 
-    command->RemoveSingleGap();
+    Edits().RemoveSingleGap();
 
     EXPECT_EQ(State().m_aOrphanGaps, c.orphansAfter);
     EXPECT_EQ(State().m_lOrphanCount, static_cast<std::int32_t>(c.orphansAfter.size()));
@@ -482,7 +488,7 @@ TEST_F(GapEditsTest, OrphanListIsKeptWhenTheRemovalFails) {
     State().m_lOrphanCount = 1;
     State().m_lGapIndex = 2;
 
-    command->RemoveSingleGap();
+    Edits().RemoveSingleGap();
 
     EXPECT_EQ(State().m_aOrphanGaps, std::vector<std::int32_t>{1});
     EXPECT_EQ(State().m_lOrphanCount, 1);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
+#include "resources/Pictures.h"
 #include "support/World.h"
 
 namespace morvane::test {
@@ -38,12 +40,15 @@ class Preview : public testing::Test {
         world.application->displayStyle = kDisplayStyle;
         world.Select({w1.connector});
         command = std::make_unique<Gapping>(world.Site());
+        parts = std::make_unique<GappingParts>(command->State(), world.Site(), EnabledButtons(),
+                                               *command);
         world.commandControl->RaiseInitialize();
         world.display->items.clear();
         world.journal.Clear();
     }
 
     GappingState& State() { return command->State(); }
+    GappingParts& Parts() { return *parts; }
     void SetGap(double x1, double y1, double x2, double y2) {
         State().m_dGapX1 = x1;
         State().m_dGapY1 = y1;
@@ -87,11 +92,11 @@ class Preview : public testing::Test {
     platform::Ref<fake::DrawingObject> l1;
     platform::Ref<fake::GapStore> store;
     std::unique_ptr<Gapping> command;
+    std::unique_ptr<GappingParts> parts;
 };
 
 TEST_F(Preview, ConstantsAreTheNearestDoublesOfTheirDecimals) {
-    SetGap(0.997, 1.0, 1.003, 1.0);
-    command->DrawGapGeometry(l1->geometry);
+    Parts().preview.DrawGapGeometry(l1->geometry, {0.997, 1.0, 1.003, 1.0});
     ASSERT_EQ(Items().size(), 4u);
     const auto first = LineAt(0)->fromPoint.value();
     const auto second = LineAt(1)->fromPoint.value();
@@ -100,7 +105,7 @@ TEST_F(Preview, ConstantsAreTheNearestDoublesOfTheirDecimals) {
     EXPECT_NE(second.angle, first.angle + std::numbers::pi) << "not pi at full precision";
 }
 
-// Only all four gap coordinates exactly 0 means no gap: anything else is drawn as ticks.
+// Only a gap with all four coordinates exactly 0 means none: anything else is drawn as ticks.
 TEST_F(Preview, GapCoordinatesDecideBetweenCircleAndTicks) {
     struct Case {
         std::string name;
@@ -114,8 +119,7 @@ TEST_F(Preview, GapCoordinatesDecideBetweenCircleAndTicks) {
           Case{"one end at x = 0", 0.0, 1.0, 0.006, 1.0, false}}) {
         SCOPED_TRACE(c.name);
         world.display->items.clear();
-        SetGap(c.x1, c.y1, c.x2, c.y2);
-        command->DrawGapGeometry(l1->geometry);
+        Parts().preview.DrawGapGeometry(l1->geometry, {c.x1, c.y1, c.x2, c.y2});
         if (c.circle) {
             ASSERT_EQ(Items().size(), 1u);
             EXPECT_TRUE(CircleAt(0));
@@ -128,7 +132,7 @@ TEST_F(Preview, GapCoordinatesDecideBetweenCircleAndTicks) {
 }
 
 TEST_F(Preview, CrossingWithoutAGapGetsOneMarkerCircleOnTheCrossingPoint) {
-    command->DrawGapGeometry(l1->geometry);
+    Parts().preview.DrawGapGeometry(l1->geometry, {});
     ASSERT_EQ(Items().size(), 1u);
     const auto circle = CircleAt(0);
     ASSERT_TRUE(circle);
@@ -145,10 +149,9 @@ TEST_F(Preview, CrossingWithoutAGapGetsOneMarkerCircleOnTheCrossingPoint) {
 }
 
 TEST_F(Preview, LetsGoOfEveryGeometryItMade) {
-    command->DrawGapGeometry(l1->geometry);
-    SetGap(0.997, 1.0, 1.003, 1.0);
-    command->DrawGapGeometry(l1->geometry);
-    command->DrawOrphanGap(1);
+    Parts().preview.DrawGapGeometry(l1->geometry, {});
+    Parts().preview.DrawGapGeometry(l1->geometry, {0.997, 1.0, 1.003, 1.0});
+    Parts().preview.DrawOrphanGap(1);
     EXPECT_EQ(Items().size(), 6u);
     EXPECT_THAT(world.GeometriesHeldElsewhere(), IsEmpty());
 }
@@ -156,22 +159,20 @@ TEST_F(Preview, LetsGoOfEveryGeometryItMade) {
 // A crossing point that could not be computed is not drawn at (0, 0).
 TEST_F(Preview, NoCircleWhereTheCrossingPointCouldNotBeComputed) {
     world.journal.FailOn("ConnectorGeometry.Intersections", 5);
-    command->DrawGapGeometry(l1->geometry);
+    Parts().preview.DrawGapGeometry(l1->geometry, {});
     EXPECT_THAT(Items(), IsEmpty());
     EXPECT_THAT(world.reporter->Procedures(), ElementsAre("GetIntersectionPoint"));
 }
 
 TEST_F(Preview, GappedCrossingGetsTwoTicksAtEachEndAndNoCircle) {
-    SetGap(0.997, 1.0, 1.003, 1.0);
-    command->DrawGapGeometry(l1->geometry);
+    Parts().preview.DrawGapGeometry(l1->geometry, {0.997, 1.0, 1.003, 1.0});
     ASSERT_EQ(Items().size(), 4u);
     ExpectTicks(0, 0.997, 1.0, 1.003, 1.0);
     EXPECT_TRUE(world.factory->circles.empty());
 }
 
 TEST_F(Preview, TicksOfASlantedGapStandAcrossIt) {
-    SetGap(1.0, 1.0, 2.0, 3.0);
-    command->DrawGapGeometry(l1->geometry);
+    Parts().preview.DrawGapGeometry(l1->geometry, {1.0, 1.0, 2.0, 3.0});
     ASSERT_EQ(Items().size(), 4u);
     ExpectTicks(0, 1.0, 1.0, 2.0, 3.0);
 }
@@ -181,7 +182,7 @@ TEST_F(Preview, OrphanGapCircleSitsAtTheMidpointWhateverTheEndOrder) {
         SCOPED_TRACE(testing::PrintToString(gap));
         world.display->items.clear();
         store->gaps[0] = gap;
-        command->DrawOrphanGap(1);
+        Parts().preview.DrawOrphanGap(1);
         ASSERT_EQ(Items().size(), 1u);
         const auto circle = CircleAt(0);
         ASSERT_TRUE(circle);
@@ -194,7 +195,7 @@ TEST_F(Preview, OrphanGapCircleSitsAtTheMidpointWhateverTheEndOrder) {
 }
 
 TEST_F(Preview, OrphanGapIsTheOneOfTheGivenIndex) {
-    command->DrawOrphanGap(2);
+    Parts().preview.DrawOrphanGap(2);
     ASSERT_EQ(Items().size(), 1u);
     EXPECT_DOUBLE_EQ(CircleAt(0)->centerX, 0.55);
     EXPECT_EQ(CircleAt(0)->centerY, 1.0);
@@ -204,7 +205,7 @@ TEST_F(Preview, ManualPreviewIsTheOutlineFirstThenFourTicks) {
     SetGap(0.5, 1.0, 0.0, 0.0);
     auto pointer = world.factory->CreatePoint();
     pointer->Set(2.5, 1.0);
-    command->DrawManualDisplayGeometry(pointer);
+    Parts().preview.DrawManualDisplayGeometry(pointer);
 
     ASSERT_EQ(Items().size(), 5u);
     auto outline = LineAt(0);
@@ -227,7 +228,7 @@ TEST_F(Preview, ManualPreviewLeavesThePointerPointInTheSecondEnd) {
     SetGap(0.5, 1.0, 9.0, 9.0);
     const auto pointer = world.factory->CreatePoint();
     pointer->Set(2.25, 1.0);
-    command->DrawManualDisplayGeometry(pointer);
+    Parts().preview.DrawManualDisplayGeometry(pointer);
     EXPECT_EQ(State().m_dGapX2, 2.25);
     EXPECT_EQ(State().m_dGapY2, 1.0);
     EXPECT_EQ(State().m_dGapX1, 0.5);
@@ -246,23 +247,22 @@ TEST_F(Preview, FailuresAreReportedUnderTheirOwnNamesAndStopThere) {
         std::size_t itemsLeft;
     };
     const auto gapped = [](Preview& p) {
-        p.SetGap(0.997, 1.0, 1.003, 1.0);
-        p.command->DrawGapGeometry(p.l1->geometry);
+        p.Parts().preview.DrawGapGeometry(p.l1->geometry, {0.997, 1.0, 1.003, 1.0});
     };
     const auto manual = [](Preview& p) {
         p.SetGap(0.5, 1.0, 0.0, 0.0);
         auto pointer = p.world.factory->CreatePoint();
         pointer->Set(2.5, 1.0);
-        p.command->DrawManualDisplayGeometry(pointer);
+        p.Parts().preview.DrawManualDisplayGeometry(pointer);
     };
     const std::vector<Case> cases{
-        {"a circle", [](Preview& p) { p.command->DrawGapGeometry(p.l1->geometry); },
+        {"a circle", [](Preview& p) { p.Parts().preview.DrawGapGeometry(p.l1->geometry, {}); },
          "GeometryFactory.CreateCircle", 1, "DrawGapGeometry", 0},
         {"the third tick", gapped, "DynamicDisplay.Add", 3, "DrawGapGeometry", 2},
-        {"the orphan gap", [](Preview& p) { p.command->DrawOrphanGap(1); }, "GapStore.GetGap", 1,
-         "DrawOrphanGap", 0},
-        {"an orphan index outside the store", [](Preview& p) { p.command->DrawOrphanGap(3); }, "",
-         0, "DrawOrphanGap", 0},
+        {"the orphan gap", [](Preview& p) { p.Parts().preview.DrawOrphanGap(1); },
+         "GapStore.GetGap", 1, "DrawOrphanGap", 0},
+        {"an orphan index outside the store",
+         [](Preview& p) { p.Parts().preview.DrawOrphanGap(3); }, "", 0, "DrawOrphanGap", 0},
         {"the pointer point", manual, "Point.Y", 1, "DrawManualDisplayGeometry", 0},
         {"the second tick of the manual gap", manual, "DynamicDisplay.Add", 3,
          "DrawManualDisplayGeometry", 2},
@@ -285,8 +285,7 @@ TEST_F(Preview, FailuresAreReportedUnderTheirOwnNamesAndStopThere) {
 // PerpendicularAngle reports its own failure; the ticks are drawn with what it returned.
 TEST_F(Preview, ATickAngleThatCouldNotBeComputedStillDrawsTheTicks) {
     world.journal.FailOn("Line.Angle", 5);
-    SetGap(0.997, 1.0, 1.003, 1.0);
-    command->DrawGapGeometry(l1->geometry);
+    Parts().preview.DrawGapGeometry(l1->geometry, {0.997, 1.0, 1.003, 1.0});
     EXPECT_THAT(world.reporter->Procedures(), ElementsAre("PerpendicularAngle"));
     ASSERT_EQ(Items().size(), 4u);
     EXPECT_EQ(LineAt(0)->fromPoint.value().angle, 0.0);

@@ -6,6 +6,7 @@
 
 #include "command/Gapping.h"
 #include "gapbar/GapBar.h"
+#include "interaction/GapSizeSetting.h"
 #include "support/World.h"
 
 namespace morvane::test {
@@ -56,11 +57,11 @@ TEST_F(ActivationWithTheBar, FindsTheBarAndHealsTheBoundConnectorThroughIt) {
 TEST_F(ActivationWithTheBar, CommandReadsTheSizeChosenOnTheBar) {
     Gapping command(world.Site());
     world.commandControl->RaiseInitialize();
-    EXPECT_EQ(command.GetGapSizeSetting(), 0);
+    EXPECT_EQ(GetGapSizeSetting(command.State()), 0);
 
     ClickGapUngap();
     bar->Widget().cboSize().setCurrentIndex(1);
-    EXPECT_EQ(command.GetGapSizeSetting(), 1);
+    EXPECT_EQ(GetGapSizeSetting(command.State()), 1);
 }
 
 TEST_F(ActivationWithTheBar, SubscriptionOutlivesTheEndOfTheCommandAndNotTheControl) {

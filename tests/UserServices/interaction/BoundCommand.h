@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "command/Gapping.h"
+#include "command/GappingParts.h"
+#include "resources/Pictures.h"
 #include "support/World.h"
 
 namespace morvane::test {
@@ -35,6 +37,8 @@ class BoundCommand {
             world.Select({w1.connector});
         }
         command = std::make_unique<Gapping>(world.Site());
+        parts = std::make_unique<GappingParts>(command->State(), world.Site(), EnabledButtons(),
+                                               *command);
         world.commandControl->RaiseInitialize();
         Forget();
         return *command;
@@ -49,6 +53,7 @@ class BoundCommand {
     }
 
     GappingState& State() { return command->State(); }
+    GappingParts& Parts() { return *parts; }
     void UseSize(std::int32_t size) { world.gapBar->gapSize = size; }
     void Click(std::int16_t button, double x, double y,
                const platform::Ref<platform::Object>& located = nullptr) {
@@ -68,6 +73,7 @@ class BoundCommand {
     platform::Ref<fake::DrawingObject> l2;
     platform::Ref<fake::GapStore> store;
     std::unique_ptr<Gapping> command;
+    std::unique_ptr<GappingParts> parts;
 };
 
 }  // namespace morvane::test

@@ -82,7 +82,7 @@ TEST(Hover, WhatLiesNearestDecidesCursorPromptAndPreview) {
     const auto nothing = [](BoundCommand&) {};
     const auto noCrossings = [](BoundCommand& d) {
         d.world.FindInBox({d.w1.graphic});
-        d.command->CheckForIntersections();
+        d.Parts().scan.CheckForIntersections();
     };
     const auto manualFromHalf = [](BoundCommand& d) {
         d.State().m_bManualGapStarted = true;
@@ -207,6 +207,19 @@ TEST(Hover, StartedManualGapDoesNotAskWhetherThePointIsGapped) {
     drawing.Move(2.0, 1.5);
     EXPECT_EQ(drawing.world.journal.CountOf("GapStore."), 0) << drawing.Journal();
     EXPECT_EQ(drawing.State().m_dGapX1, 0.5);
+}
+
+// The gap under the pointer is kept as the current gap, and a miss forgets it.
+TEST(Hover, KeepsTheGapUnderThePointerAndForgetsItOnAMiss) {
+    BoundCommand drawing({kGapAtL1});
+    drawing.Start();
+    drawing.Move(1.0, 1.2);
+    EXPECT_EQ(drawing.State().CurrentGap(), kGapAtL1) << drawing.Journal();
+    EXPECT_EQ(drawing.State().m_lGapIndex, 1);
+
+    drawing.Move(3.0, 1.2);
+    EXPECT_EQ(drawing.State().CurrentGap(), fake::Gap{});
+    EXPECT_EQ(drawing.State().m_lGapIndex, 0);
 }
 
 TEST(Hover, NoConnectorBoundTouchesNothing) {
