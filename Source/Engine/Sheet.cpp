@@ -107,6 +107,10 @@ void Sheet::BuildIndex() {
     m_index = std::make_unique<Index>(Index{{values.begin(), values.end()}});
 }
 
+void Sheet::EnsureIndex() {
+    Indexed();
+}
+
 Sheet::Index& Sheet::Indexed() {
     if (!m_index) {
         BuildIndex();
@@ -120,6 +124,18 @@ std::vector<std::size_t> Sheet::Candidates(const Box& box) {
                          boost::make_function_output_iterator([&](const ObjectValue& value) {
                              found.push_back(value.second.position);
                          }));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<std::uint32_t> Sheet::Overlapping(const Box& box) const {
+    if (!m_index) {
+        RaiseEngineError(EngineError::InvalidArgument, "The sheet's index is not built yet");
+    }
+    std::vector<std::uint32_t> found;
+    m_index->tree.query(bgi::intersects(box),
+                        boost::make_function_output_iterator(
+                            [&](const ObjectValue& value) { found.push_back(value.second.position); }));
     std::sort(found.begin(), found.end());
     return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -45,6 +46,8 @@ class Sheet final : public platform::ISheet {
     const std::vector<platform::Ref<DrawingObject>>& AllObjects() const { return m_objects; }
 
     void BuildIndex();
+    // Builds the index unless it is built already.
+    void EnsureIndex();
 
     // Objects lying in or touching the box (given in either corner order), in the
     // order added; `result` stays empty when none is found. `flag` is not used; a
@@ -54,6 +57,9 @@ class Sheet final : public platform::ISheet {
                       platform::Ref<platform::IQueryResult>& result) override;
     // The same, typed.
     std::vector<platform::Ref<DrawingObject>> InBox(const Box& box);
+    // Positions of the objects whose range boxes meet `box`, ascending. Reads only:
+    // once the index is built (BuildIndex), several threads may ask at once.
+    std::vector<std::uint32_t> Overlapping(const Box& box) const;
 
     // The object nearest to (x, y) within `tolerance` model units; of equally near
     // ones, the one added first. Empty when there is none.

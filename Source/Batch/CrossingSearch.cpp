@@ -1,0 +1,154 @@
+#include "Batch/CrossingSearch.h"
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <span>
+
+#include "analysis/GapMath.h"
+
+namespace morvane::batch {
+
+namespace {
+
+// Places on the sheet searched as one piece of work; fixed, so that the pieces and
+// their order do not depend on the threads.
+constexpr std::size_t kChunk = 1024;
+
+struct Outline {
+    std::span<const Point> vertices;
+    engine::ObjectKind kind = engine::ObjectKind::Other;
+};
+
+engine::Box RangeOf(std::span<const Point> vertices) {
+    Point lo = vertices.front();
+    Point hi = vertices.front();
+    for (const Point& p : vertices) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // The same box the command's scan asks for.
+    WidenDegenerateRange(lo.x, lo.y, hi.x, hi.y);
+    return {lo, hi};
+}
+
+class Search {
+  public:
+    Search(engine::Sheet& sheet, const SearchScope& scope) : m_sheet(sheet), m_scope(scope) {
+        const auto& objects = sheet.AllObjects();
+        m_outlines.resize(objects.size());
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            m_outlines[i] = {objects[i]->Polyline().GetPath().Vertices(), objects[i]->Kind()};
+        }
+    }
+
+    bool InScope(std::size_t place) const {
+        return m_outlines[place].kind == engine::ObjectKind::Connector &&
+               (m_scope.connectors.empty() || m_scope.connectors[place]);
+    }
+
+    void Connector(std::uint32_t c, SearchResult& into, std::vector<Contact>& contacts) const {
+        const std::span<const Point> vertices = m_outlines[c].vertices;
+        for (const std::uint32_t o : m_sheet.Overlapping(RangeOf(vertices))) {
+            if (o == c || !Wanted(c, o)) {
+                continue;
+            }
+            contacts.clear();
+            AppendContacts(vertices, m_outlines[o].vertices, contacts);
+            for (const Contact& contact : contacts) {
+                ++into.meetings[static_cast<std::size_t>(contact.kind)];
+                if (contact.kind == MeetingKind::Crossing) {
+                    into.crossings.push_back(
+                        {contact.at, c, o, contact.segmentA, contact.segmentB});
+                }
+            }
+        }
+    }
+
+  private:
+    bool Wanted(std::uint32_t c, std::uint32_t o) const {
+        switch (m_outlines[o].kind) {
+            case engine::ObjectKind::Connector:
+                // A pair of connectors in scope is taken from the earlier one.
+                return !(o < c && InScope(o));
+            case engine::ObjectKind::Line:
+                return true;
+            case engine::ObjectKind::Other:
+                return m_scope.includeOther;
+        }
+        return false;
+    }
+
+    const engine::Sheet& m_sheet;
+    const SearchScope& m_scope;
+    std::vector<Outline> m_outlines;
+};
+
+}  // namespace
+
+SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
+    sheet.EnsureIndex();
+    const Search search(sheet, scope);
+    const std::size_t places = sheet.Size();
+    const std::size_t chunks = (places + kChunk - 1) / kChunk;
+    std::vector<SearchResult> pieces(chunks);
+    auto run = [&] {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks, 1),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              std::vector<Contact> contacts;
+                              for (std::size_t k = range.begin(); k != range.end(); ++k) {
+                                  const std::size_t end = std::min(places, (k + 1) * kChunk);
+                                  for (std::size_t c = k * kChunk; c < end; ++c) {
+                                      if (search.InScope(c)) {
+                                          search.Connector(static_cast<std::uint32_t>(c), pieces[k],
+                                                           contacts);
+                                      }
+                                  }
+                              }
+                          });
+    };
+    if (scope.threads == 0) {
+        run();
+    } else {
+        tbb::task_arena arena(static_cast<int>(scope.threads));
+        arena.execute(run);
+    }
+
+    SearchResult result;
+    std::size_t total = 0;
+    for (const SearchResult& piece : pieces) {
+        total += piece.crossings.size();
+    }
+    result.crossings.reserve(total);
+    for (const SearchResult& piece : pieces) {
+        result.crossings.insert(result.crossings.end(), piece.crossings.begin(),
+                                piece.crossings.end());
+        for (std::size_t kind = 0; kind < kMeetingKinds; ++kind) {
+            result.meetings[kind] += piece.meetings[kind];
+        }
+    }
+    return result;
+}
+
+std::vector<Met> MeetingsOf(engine::Sheet& sheet, std::uint32_t place) {
+    sheet.EnsureIndex();
+    const auto& objects = sheet.AllObjects();
+    const std::span<const Point> vertices = objects[place]->Polyline().GetPath().Vertices();
+    std::vector<Met> met;
+    std::vector<Contact> contacts;
+    for (const std::uint32_t o : sheet.Overlapping(RangeOf(vertices))) {
+        if (o == place) {
+            continue;
+        }
+        contacts.clear();
+        AppendContacts(vertices, objects[o]->Polyline().GetPath().Vertices(), contacts);
+        for (const Contact& contact : contacts) {
+            met.push_back({contact, o});
+        }
+    }
+    return met;
+}
+
+}  // namespace morvane::batch

@@ -1,0 +1,99 @@
+#include "Batch/Flip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "Batch/CrossingSearch.h"
+#include "Batch/GapGroups.h"
+#include "Batch/Stations.h"
+#include "platform/Reference.h"
+
+namespace morvane::batch {
+
+namespace {
+
+struct StoredGap {
+    std::uint32_t connector;
+    std::int32_t index;  // 1-based
+    GapEnds ends;
+    double distance;
+};
+
+double Distance(engine::Point p, engine::Point q) {
+    return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+// Every stored gap, nearest the pointer first (by its midpoint, as the command aims
+// at orphan gaps); of equally near ones, the first in the file.
+std::vector<StoredGap> GapsByDistance(const engine::Sheet& sheet, engine::Point pointer) {
+    std::vector<StoredGap> gaps;
+    const auto& objects = sheet.AllObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (const platform::Ref<platform::IGapStore> store = StoreOf(*objects[i])) {
+            const std::vector<GapEnds> ends = GapsIn(*store);
+            for (std::size_t g = 0; g < ends.size(); ++g) {
+                const GapEnds& e = ends[g];
+                gaps.push_back({static_cast<std::uint32_t>(i), static_cast<std::int32_t>(g + 1), e,
+                                MidpointDistance(pointer.x, pointer.y, e.x1, e.y1, e.x2, e.y2)});
+            }
+        }
+    }
+    std::stable_sort(gaps.begin(), gaps.end(), [](const StoredGap& l, const StoredGap& r) {
+        return l.distance < r.distance;
+    });
+    return gaps;
+}
+
+// The proper crossing held by the gap that lies nearest the pointer.
+std::optional<Met> CrossingIn(engine::Sheet& sheet, const StoredGap& gap, engine::Point pointer) {
+    std::optional<Met> best;
+    for (const Met& m : MeetingsOf(sheet, gap.connector)) {
+        const engine::Point p = m.contact.at;
+        const GapEnds& e = gap.ends;
+        if (m.contact.kind == MeetingKind::Crossing && InGapBox(p.x, p.y, e.x1, e.y1, e.x2, e.y2) &&
+            (!best || Distance(p, pointer) < Distance(best->contact.at, pointer))) {
+            best = m;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer, double half) {
+    FlipResult result;
+    for (const StoredGap& gap : GapsByDistance(sheet, pointer)) {
+        const std::optional<Met> crossing = CrossingIn(sheet, gap, pointer);
+        if (!crossing) {
+            continue;
+        }
+        result.from = gap.connector;
+        result.to = crossing->other;
+        result.crossing = crossing->contact.at;
+        result.removed = gap.ends;
+        const auto& objects = sheet.AllObjects();
+        const platform::Ref<engine::DrawingObject>& other = objects[crossing->other];
+        if (other->Kind() != engine::ObjectKind::Connector) {
+            result.outcome = FlipOutcome::CannotTakeGap;
+            return result;
+        }
+        const Stations stations(other->Polyline().GetPath().Vertices());
+        const double along = stations.At(crossing->contact.segmentB, crossing->contact.at);
+        if (!FitsAlong(along, along, half, stations.Length())) {
+            result.outcome = FlipOutcome::NearEnd;
+            return result;
+        }
+        const auto geometry = platform::As<platform::IConnectorGeometry>(other->Geometry());
+        result.placed =
+            StandardGap(platform::Use(geometry), crossing->contact.at, crossing->contact.at, half);
+        const platform::Ref<platform::IGapStore> target = StoreFor(sheet, other);
+        StoreOf(*objects[gap.connector])->RemoveGap(gap.index);
+        target->AddGap(result.placed.x1, result.placed.y1, result.placed.x2, result.placed.y2);
+        result.outcome = FlipOutcome::Moved;
+        return result;
+    }
+    return result;
+}
+
+}  // namespace morvane::batch

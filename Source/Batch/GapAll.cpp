@@ -1,0 +1,198 @@
+#include "Batch/GapAll.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Batch/GapGroups.h"
+#include "Batch/Stations.h"
+#include "platform/Reference.h"
+
+namespace morvane::batch {
+
+namespace {
+
+using platform::Ref;
+
+std::span<const Point> VerticesOf(const engine::DrawingObject& object) {
+    return object.Polyline().GetPath().Vertices();
+}
+
+std::vector<bool> ScopeOf(const engine::Sheet& sheet, const std::vector<std::string>& ids) {
+    if (ids.empty()) {
+        return {};
+    }
+    const auto& objects = sheet.AllObjects();
+    std::unordered_set<std::string> wanted(ids.begin(), ids.end());
+    std::vector<bool> scope(objects.size(), false);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->Kind() == engine::ObjectKind::Connector && wanted.erase(objects[i]->Id())) {
+            scope[i] = true;
+        }
+    }
+    for (const std::string& id : ids) {
+        if (wanted.contains(id)) {
+            throw UnknownConnector("the drawing has no connector \"" + id + "\"");
+        }
+    }
+    return scope;
+}
+
+// The gaps every object had before this run, for the objects that have any.
+std::unordered_map<std::uint32_t, std::vector<GapEnds>> GapsBefore(const engine::Sheet& sheet) {
+    std::unordered_map<std::uint32_t, std::vector<GapEnds>> before;
+    const auto& objects = sheet.AllObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (const Ref<platform::IGapStore> store = StoreOf(*objects[i])) {
+            if (std::vector<GapEnds> gaps = GapsIn(*store); !gaps.empty()) {
+                before.emplace(static_cast<std::uint32_t>(i), std::move(gaps));
+            }
+        }
+    }
+    return before;
+}
+
+bool Holds(const std::vector<GapEnds>& gaps, Point p) {
+    return std::any_of(gaps.begin(), gaps.end(), [&](const GapEnds& g) {
+        return InGapBox(p.x, p.y, g.x1, g.y1, g.x2, g.y2);
+    });
+}
+
+class Placement {
+  public:
+    Placement(engine::Sheet& sheet, const GapAllOptions& options, GapAllResult& result)
+        : m_sheet(sheet),
+          m_objects(sheet.AllObjects()),
+          m_options(options),
+          m_result(result),
+          m_before(GapsBefore(sheet)) {}
+
+    // The object a crossing's gap goes on.
+    std::uint32_t TakesGap(const Crossing& crossing) const {
+        const engine::DrawingObject& other = *m_objects[crossing.other];
+        if (other.Kind() != engine::ObjectKind::Connector) {
+            return crossing.connector;
+        }
+        const Point here = DirectionAt(VerticesOf(*m_objects[crossing.connector]),
+                                       crossing.segmentOnConnector, crossing.at);
+        const Point there = DirectionAt(VerticesOf(other), crossing.segmentOnOther, crossing.at);
+        const bool connectorFirst = crossing.connector < crossing.other;
+        const Interrupted pick = PickInterrupted(m_options.rule, connectorFirst ? here : there,
+                                                 connectorFirst ? there : here);
+        return (pick == Interrupted::Earlier) == connectorFirst ? crossing.connector
+                                                                : crossing.other;
+    }
+
+    // Gaps the crossings that go on connector `g`, given in the order found.
+    void Place(std::uint32_t g, std::span<const std::uint32_t> indices) {
+        const std::vector<Crossing>& crossings = m_result.search.crossings;
+        const std::span<const Point> vertices = VerticesOf(*m_objects[g]);
+        const Stations stations(vertices);
+        struct Station {
+            double along;
+            std::uint32_t crossing;
+        };
+        std::vector<Station> open;
+        for (const std::uint32_t k : indices) {
+            const Crossing& c = crossings[k];
+            if (AlreadyGapped(c)) {
+                m_result.skipped.push_back({c, g, SkipReason::AlreadyGapped});
+                continue;
+            }
+            const std::uint32_t segment =
+                c.connector == g ? c.segmentOnConnector : c.segmentOnOther;
+            open.push_back({stations.At(segment, c.at), k});
+        }
+        std::stable_sort(open.begin(), open.end(),
+                         [](const Station& l, const Station& r) { return l.along < r.along; });
+        std::vector<double> along(open.size());
+        std::transform(open.begin(), open.end(), along.begin(),
+                       [](const Station& s) { return s.along; });
+
+        const double half = m_options.halfGap;
+        Ref<platform::IConnectorGeometry> geometry;
+        Ref<platform::IGapStore> store;
+        for (const GapGroup& group : GroupAlong(along, half, stations.Length())) {
+            if (!group.fits) {
+                for (std::size_t i = group.first; i <= group.last; ++i) {
+                    m_result.skipped.push_back(
+                        {crossings[open[i].crossing], g, SkipReason::NearEnd});
+                }
+                continue;
+            }
+            if (!geometry) {
+                geometry = platform::As<platform::IConnectorGeometry>(m_objects[g]->Geometry());
+            }
+            const GapEnds ends = StandardGap(*geometry, crossings[open[group.first].crossing].at,
+                                             crossings[open[group.last].crossing].at, half);
+            m_result.placed.push_back(
+                {g, ends, static_cast<std::uint32_t>(group.last - group.first + 1)});
+            if (!m_options.dryRun) {
+                if (!store) {
+                    store = StoreFor(m_sheet, m_objects[g]);
+                    m_result.changed.push_back(g);
+                }
+                store->AddGap(ends.x1, ends.y1, ends.x2, ends.y2);
+            }
+        }
+    }
+
+  private:
+    bool AlreadyGapped(const Crossing& c) const {
+        for (const std::uint32_t object : {c.connector, c.other}) {
+            if (const auto found = m_before.find(object);
+                found != m_before.end() && Holds(found->second, c.at)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    engine::Sheet& m_sheet;
+    const std::vector<Ref<engine::DrawingObject>>& m_objects;
+    const GapAllOptions& m_options;
+    GapAllResult& m_result;
+    const std::unordered_map<std::uint32_t, std::vector<GapEnds>> m_before;
+};
+
+}  // namespace
+
+std::size_t GapAllResult::Gapped() const {
+    std::size_t gapped = 0;
+    for (const PlacedGap& gap : placed) {
+        gapped += gap.crossings;
+    }
+    return gapped;
+}
+
+GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
+    GapAllResult result;
+    SearchScope scope{options.includeOther, ScopeOf(sheet, options.connectors), options.threads};
+    result.search = FindCrossings(sheet, scope);
+    Placement placement(sheet, options, result);
+
+    // The crossings of each interrupted object together, in the order found.
+    const std::vector<Crossing>& crossings = result.search.crossings;
+    std::vector<std::uint32_t> interrupted(crossings.size());
+    std::vector<std::uint32_t> start(sheet.Size() + 1, 0);
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        interrupted[k] = placement.TakesGap(crossings[k]);
+        ++start[interrupted[k] + 1];
+    }
+    for (std::size_t i = 1; i < start.size(); ++i) {
+        start[i] += start[i - 1];
+    }
+    std::vector<std::uint32_t> byObject(crossings.size());
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        byObject[next[interrupted[k]]++] = static_cast<std::uint32_t>(k);
+    }
+    for (std::uint32_t g = 0; g + 1 < start.size(); ++g) {
+        if (start[g] != start[g + 1]) {
+            placement.Place(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]));
+        }
+    }
+    return result;
+}
+
+}  // namespace morvane::batch

@@ -1,0 +1,43 @@
+#include "Batch/GapRule.h"
+
+#include <cmath>
+
+namespace morvane::batch {
+
+namespace {
+
+// |sin| of the direction's angle with the x axis: 0 horizontal, 1 vertical.
+double Steepness(engine::Point direction) {
+    return std::fabs(direction.y) / std::hypot(direction.x, direction.y);
+}
+
+}  // namespace
+
+std::optional<GapRule> GapRuleNamed(std::string_view name) {
+    if (name == "horizontal") {
+        return GapRule::Horizontal;
+    }
+    if (name == "vertical") {
+        return GapRule::Vertical;
+    }
+    if (name == "later") {
+        return GapRule::Later;
+    }
+    return std::nullopt;
+}
+
+Interrupted PickInterrupted(GapRule rule, engine::Point earlier, engine::Point later) {
+    const double first = Steepness(earlier);
+    const double second = Steepness(later);
+    switch (rule) {
+        case GapRule::Horizontal:
+            return first < second ? Interrupted::Earlier : Interrupted::Later;
+        case GapRule::Vertical:
+            return first > second ? Interrupted::Earlier : Interrupted::Later;
+        case GapRule::Later:
+            break;
+    }
+    return Interrupted::Later;
+}
+
+}  // namespace morvane::batch

@@ -1,0 +1,35 @@
+#include "Batch/Stores.h"
+
+#include "platform/Reference.h"
+
+namespace morvane::batch {
+
+using platform::As;
+using platform::Ref;
+
+Ref<platform::IGapStore> StoreOf(engine::DrawingObject& object) {
+    const Ref<platform::Object> store = object.Gaps();
+    return As<platform::IGapStore>(store);
+}
+
+Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet, const Ref<engine::DrawingObject>& object) {
+    if (Ref<platform::IGapStore> store = StoreOf(*object)) {
+        return store;
+    }
+    const Ref<platform::IStoreHolder> holder =
+        As<platform::IStoreHolder>(sheet.CreateComponent(platform::kGapStoreClassId));
+    Ref<platform::IGapStore> store = As<platform::IGapStore>(platform::Use(holder).Store());
+    platform::Use(store).Attach(object);
+    return store;
+}
+
+std::vector<GapEnds> GapsIn(platform::IGapStore& store) {
+    std::vector<GapEnds> gaps(static_cast<std::size_t>(store.Count()));
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        GapEnds& g = gaps[i];
+        store.GetGap(static_cast<std::int32_t>(i + 1), g.x1, g.y1, g.x2, g.y2);
+    }
+    return gaps;
+}
+
+}  // namespace morvane::batch

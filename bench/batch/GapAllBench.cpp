@@ -1,0 +1,67 @@
+// Gap-all of a whole drawing, the crossing search and the placing of every gap in
+// the connectors' stores, each run on the drawing as loaded (no gaps yet):
+//   gap_all_bench --drawing=DRAWING.json   (or MORVANE_GAP_ALL_DRAWING)
+// GapAll/1 runs on one thread, GapAll/0 on every core; the counters say what was
+// found and placed, so that runs on different thread counts can be compared.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Batch/GapAll.h"
+#include "BenchInputs.h"
+#include "Host/DrawingFile.h"
+#include "Host/EngineDrawing.h"
+
+namespace morvane::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string& TheDrawingFile() {
+    static std::string file;
+    return file;
+}
+
+const host::Drawing& TheDrawing() {
+    static const host::Drawing drawing = host::LoadDrawing(TheDrawingFile());
+    return drawing;
+}
+
+void GapAll(benchmark::State& state) {
+    batch::GapAllOptions options;
+    options.threads = static_cast<unsigned>(state.range(0));
+    batch::GapAllResult result;
+    for (auto _ : state) {
+        auto engine = std::make_unique<host::EngineDrawing>(TheDrawing(),
+                                                            std::map<std::string, host::Gaps>{});
+        const auto start = Clock::now();
+        result = batch::GapAll(*engine->Sheet(), options);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["crossings"] = static_cast<double>(result.search.crossings.size());
+    state.counters["gaps"] = static_cast<double>(result.placed.size());
+    state.counters["skipped"] = static_cast<double>(result.skipped.size());
+}
+
+BENCHMARK(GapAll)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace morvane::bench
+
+int main(int argc, char** argv) {
+    auto drawing = morvane::bench::TakeOption(argc, argv, "drawing", "MORVANE_GAP_ALL_DRAWING");
+    if (!drawing) {
+        std::fprintf(stderr, "gap_all_bench: give --drawing=DRAWING.json\n");
+        return 2;
+    }
+    morvane::bench::TheDrawingFile() = *drawing;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

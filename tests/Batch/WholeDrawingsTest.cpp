@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Batch/GapAll.h"
+#include "Batch/Stations.h"
+#include "BatchDrawing.h"
+#include "Host/DrawingFile.h"
+#include "analysis/GapMath.h"
+
+namespace morvane::batch {
+namespace {
+
+using namespace testing;
+
+const char* const kRealDrawings[] = {"kicad_interf_u.json", "kicad_video_muxdata.json",
+                                     "qet_perceuse_schema_f3.json"};
+
+constexpr double kSchematicHalfGap = 0.00125;
+
+host::Drawing RealDrawing(const std::string& name) {
+    return host::LoadDrawing(std::string(MORVANE_DRAWINGS_DIR) + "/" + name);
+}
+
+// Short connectors on a grid, each crossing a few others, with diagonal lines over
+// them: more connectors than one piece of the parallel search takes.
+host::Drawing Grid() {
+    std::vector<Item> items;
+    constexpr int kRows = 50;
+    constexpr int kRuns = 25;
+    for (int i = 0; i < kRows; ++i) {
+        for (int j = 0; j < kRuns; ++j) {
+            const double y = 0.01 * i;
+            const double x = 0.04 * j;
+            const std::string n = std::to_string(items.size());
+            items.push_back({"H" + n, kConnector, {{x + 0.0025, y}, {x + 0.0375, y}}});
+            items.push_back({"V" + n, kConnector, {{y, x + 0.0025}, {y, x + 0.0375}}});
+        }
+    }
+    for (int k = 0; k < 20; ++k) {
+        items.push_back(
+            {"L" + std::to_string(k), kLine, {{0.05 * k, 0.0013}, {0.05 * k + 0.2, 0.9013}}});
+    }
+    return DrawingOf(items);
+}
+
+double Along(const engine::Path& path, const Stations& stations, double x, double y) {
+    const engine::Nearest nearest = path.ClosestTo({x, y});
+    return stations.At(nearest.segment, nearest.at);
+}
+
+TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
+    // The standard size, and one fit for a schematic's grid, where most wires are short.
+    for (const double half : {kHalfGap, kSchematicHalfGap}) {
+        for (const char* name : kRealDrawings) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(half);
+            GapAllOptions options;
+            options.halfGap = half;
+            host::EngineDrawing engine(RealDrawing(name), {});
+            const auto& objects = engine.Sheet()->AllObjects();
+            const GapAllResult result = GapAll(*engine.Sheet(), options);
+            ASSERT_FALSE(result.search.crossings.empty());
+            EXPECT_EQ(result.Gapped() + result.skipped.size(), result.search.crossings.size());
+
+            for (const PlacedGap& gap : result.placed) {
+                const GapEnds& e = gap.ends;
+                std::size_t held = 0;
+                for (const Crossing& c : result.search.crossings) {
+                    if ((c.connector == gap.connector || c.other == gap.connector) &&
+                        InGapBox(c.at.x, c.at.y, e.x1, e.y1, e.x2, e.y2)) {
+                        ++held;
+                    }
+                }
+                EXPECT_GE(held, gap.crossings) << objects[gap.connector]->Id();
+                ASSERT_GE(gap.crossings, 1u);
+
+                // Walked in full both ways: no end of the connector was reached.
+                const engine::Path& path = objects[gap.connector]->Polyline().GetPath();
+                const Stations stations(path.Vertices());
+                const double from = Along(path, stations, e.x1, e.y1);
+                const double to = Along(path, stations, e.x2, e.y2);
+                EXPECT_GE(to - from, 2 * half - 1e-12) << objects[gap.connector]->Id();
+                EXPECT_LE(to - from, 2 * half * gap.crossings + 1e-12);
+            }
+
+            const host::Drawing once = engine.Current();
+            EXPECT_TRUE(GapAll(*engine.Sheet(), options).placed.empty());
+            EXPECT_EQ(engine.Current(), once);
+        }
+    }
+}
+
+void ExpectSame(const GapAllResult& one, const GapAllResult& all) {
+    ASSERT_EQ(one.placed.size(), all.placed.size());
+    for (std::size_t i = 0; i < one.placed.size(); ++i) {
+        EXPECT_EQ(one.placed[i].connector, all.placed[i].connector);
+        EXPECT_EQ(one.placed[i].ends.x1, all.placed[i].ends.x1);
+        EXPECT_EQ(one.placed[i].ends.y1, all.placed[i].ends.y1);
+        EXPECT_EQ(one.placed[i].ends.x2, all.placed[i].ends.x2);
+        EXPECT_EQ(one.placed[i].ends.y2, all.placed[i].ends.y2);
+    }
+    ASSERT_EQ(one.skipped.size(), all.skipped.size());
+    for (std::size_t i = 0; i < one.skipped.size(); ++i) {
+        EXPECT_EQ(one.skipped[i].interrupted, all.skipped[i].interrupted);
+        EXPECT_EQ(one.skipped[i].crossing.at, all.skipped[i].crossing.at);
+    }
+    EXPECT_EQ(one.search.meetings, all.search.meetings);
+}
+
+TEST(GapAllThreads, OneThreadAndEveryCoreGiveTheSameGaps) {
+    std::vector<std::pair<std::string, host::Drawing>> drawings = {{"grid", Grid()}};
+    for (const char* name : kRealDrawings) {
+        drawings.emplace_back(name, RealDrawing(name));
+    }
+    for (const auto& [name, drawing] : drawings) {
+        SCOPED_TRACE(name);
+        GapAllOptions one;
+        one.threads = 1;
+        one.halfGap = kSchematicHalfGap;
+        GapAllOptions all = one;
+        all.threads = 0;
+        host::EngineDrawing first(drawing, {});
+        host::EngineDrawing second(drawing, {});
+        const GapAllResult a = GapAll(*first.Sheet(), one);
+        const GapAllResult b = GapAll(*second.Sheet(), all);
+        ASSERT_FALSE(a.placed.empty());
+        ExpectSame(a, b);
+        EXPECT_EQ(first.Current(), second.Current());
+    }
+}
+
+}  // namespace
+}  // namespace morvane::batch
