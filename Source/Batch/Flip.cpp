@@ -34,8 +34,9 @@ std::vector<StoredGap> GapsByDistance(const engine::Sheet& sheet, engine::Point 
             const std::vector<GapEnds> ends = GapsIn(*store);
             for (std::size_t g = 0; g < ends.size(); ++g) {
                 const GapEnds& e = ends[g];
-                gaps.push_back({static_cast<std::uint32_t>(i), static_cast<std::int32_t>(g + 1), e,
-                                MidpointDistance(pointer.x, pointer.y, e.x1, e.y1, e.x2, e.y2)});
+                gaps.push_back(
+                    {static_cast<std::uint32_t>(i), static_cast<std::int32_t>(g + 1), e,
+                     MidpointDistance({pointer.x, pointer.y}, {e.x1, e.y1, e.x2, e.y2})});
             }
         }
     }
@@ -51,7 +52,8 @@ std::optional<Met> CrossingIn(engine::Sheet& sheet, const StoredGap& gap, engine
     for (const Met& m : MeetingsOf(sheet, gap.connector)) {
         const engine::Point p = m.contact.at;
         const GapEnds& e = gap.ends;
-        if (m.contact.kind == MeetingKind::Crossing && InGapBox(p.x, p.y, e.x1, e.y1, e.x2, e.y2) &&
+        if (m.contact.kind == MeetingKind::Crossing &&
+            InGapBox({p.x, p.y}, {e.x1, e.y1, e.x2, e.y2}) &&
             (!best || Distance(p, pointer) < Distance(best->contact.at, pointer))) {
             best = m;
         }

@@ -54,7 +54,7 @@ std::unordered_map<std::uint32_t, std::vector<GapEnds>> GapsBefore(const engine:
 
 bool Holds(const std::vector<GapEnds>& gaps, Point p) {
     return std::any_of(gaps.begin(), gaps.end(), [&](const GapEnds& g) {
-        return InGapBox(p.x, p.y, g.x1, g.y1, g.x2, g.y2);
+        return InGapBox({p.x, p.y}, {g.x1, g.y1, g.x2, g.y2});
     });
 }
 

@@ -25,7 +25,7 @@ TidyResult RemoveOrphanGaps(engine::Sheet& sheet) {
         for (std::size_t g = 0; g < gaps.size(); ++g) {
             const GapEnds& gap = gaps[g];
             const bool holds = std::any_of(met.begin(), met.end(), [&](const Met& m) {
-                return InGapBox(m.contact.at.x, m.contact.at.y, gap.x1, gap.y1, gap.x2, gap.y2);
+                return InGapBox({m.contact.at.x, m.contact.at.y}, {gap.x1, gap.y1, gap.x2, gap.y2});
             });
             if (!holds) {
                 orphans.push_back(g);

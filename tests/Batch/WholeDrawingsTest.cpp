@@ -68,7 +68,7 @@ TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
                 std::size_t held = 0;
                 for (const Crossing& c : result.search.crossings) {
                     if ((c.connector == gap.connector || c.other == gap.connector) &&
-                        InGapBox(c.at.x, c.at.y, e.x1, e.y1, e.x2, e.y2)) {
+                        InGapBox({c.at.x, c.at.y}, {e.x1, e.y1, e.x2, e.y2})) {
                         ++held;
                     }
                 }
