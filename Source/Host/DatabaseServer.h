@@ -75,6 +75,8 @@ class DatabaseServer final : public platform::IDatabaseServer,
     GapDatabase& Database() const { return *m_database; }
     // The document's identity in the database: its drawing file's path.
     const std::string& Path() const { return m_path; }
+    // The document's identity from now on, as when its file gets one of its own.
+    void SetPath(std::string path) { m_path = std::move(path); }
     // Every connector recorded so far, each time its recording was committed.
     const RecordLog& Recorded() const { return m_log; }
 

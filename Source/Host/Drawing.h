@@ -30,6 +30,9 @@ struct DrawingItem {
 struct Drawing {
     // The file's units; points and gaps are held in metres whatever they are.
     std::string units = "m";
+    // The drawing's stable identity, kept however its file is moved or renamed; empty
+    // when it has none yet.
+    std::string id;
     std::vector<DrawingItem> objects;
     // Ids of the selected objects, in order.
     std::vector<std::string> selection;

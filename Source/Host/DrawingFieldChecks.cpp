@@ -198,6 +198,12 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     if (!metresPerUnit) {
         place.Refuse("units", "must be \"m\", \"mm\" or \"in\", not \"" + drawing.units + "\"");
     }
+    if (fields.id.present) {
+        drawing.id = TextOf(place, "id", fields.id);
+        if (drawing.id.empty()) {
+            place.Refuse("id", "must not be empty");
+        }
+    }
     if (!fields.objects.present) {
         place.Refuse("objects", "missing");
     }

@@ -81,6 +81,7 @@ struct DrawingFields {
     TextField format;
     IntegerField version;
     TextField units;
+    TextField id;
     FieldShape objects;
     ReadField<std::vector<TextField>> selection;
 };

@@ -198,6 +198,8 @@ class DrawingReader {
             ReadInteger(value, m_fields.version);
         } else if (key == "units") {
             ReadText(value, m_fields.units);
+        } else if (key == "id") {
+            ReadText(value, m_fields.id);
         } else if (key == "objects") {
             ReadEntries(value);
         } else if (key == "selection") {

@@ -30,9 +30,12 @@ std::string DrawingText(const Drawing& drawing) {
     const double metresPerUnit = MetresPerUnit(drawing.units).value_or(1.0);
     const auto unit = [metresPerUnit](double metres) { return metres / metresPerUnit; };
     // One object a line, as the drawings people read and diff are laid out.
-    std::string text =
-        ordered{{"format", kDrawingFormat}, {"version", kDrawingVersion}, {"units", drawing.units}}
-            .dump();
+    ordered head{
+        {"format", kDrawingFormat}, {"version", kDrawingVersion}, {"units", drawing.units}};
+    if (!drawing.id.empty()) {
+        head["id"] = drawing.id;
+    }
+    std::string text = head.dump();
     text.pop_back();
     text += ",\n \"objects\": [";
     const char* separator = "\n  ";

@@ -25,4 +25,8 @@ std::string DocumentPath(const std::filesystem::path& drawing) {
     return error ? std::filesystem::absolute(drawing).string() : path.string();
 }
 
+std::string DocumentKey(const Drawing& drawing, const std::filesystem::path& file) {
+    return drawing.id.empty() ? DocumentPath(file) : drawing.id;
+}
+
 }  // namespace morvane::host

@@ -29,8 +29,8 @@ int Run(const RunOptions& options) {
         std::filesystem::absolute(options.library.value_or(MORVANE_LIBRARY_FILE)),
         options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
     auto database = std::make_shared<GapDatabase>(options.database.value_or(DefaultDatabase()));
-    HostSession session(drawing, DocumentPath(options.drawing), database, std::cerr, controls,
-                        true);
+    HostSession session(drawing, DocumentKey(drawing, options.drawing), database, std::cerr,
+                        controls, true);
     session.Check(script, options.script);
 
     std::ofstream trace;

@@ -61,6 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownUnits",
                  R"({"format": "morvane-drawing", "version": 1, "units": "ft", "objects": []})",
                  {"drawing", "\"units\"", "\"ft\""}},
+        BadInput{
+            "IdNotAString",
+            R"({"format": "morvane-drawing", "version": 1, "units": "m", "id": 7, "objects": []})",
+            {"drawing", "\"id\"", "must be a string"}},
+        BadInput{
+            "DrawingIdEmpty",
+            R"({"format": "morvane-drawing", "version": 1, "units": "m", "id": "", "objects": []})",
+            {"drawing", "\"id\"", "must not be empty"}},
         BadInput{"MissingObjects",
                  R"({"format": "morvane-drawing", "version": 1, "units": "m"})",
                  {"drawing", "\"objects\"", "missing"}},
@@ -202,6 +210,7 @@ TEST(DrawingFile, SavedAndLoadedAgainIsTheSameDrawingToTheLastBit) {
                        {"L1", ObjectKind::Line, {{0.5, -1}, {0.5, 1}}, {}},
                        {"S1", ObjectKind::Other, {{2, 2}, {2, 2}, {3, 2}}, {}}};
     drawing.selection = {"L1"};
+    drawing.id = "{5b0c1d2e-0f3a-4b6c-9d8e-7f6a5b4c3d2e}";
     const auto file = folder / "round.json";
 
     SaveDrawing(drawing, file);

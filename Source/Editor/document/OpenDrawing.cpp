@@ -1,5 +1,7 @@
 #include "document/OpenDrawing.h"
 
+#include <QUuid>
+
 #include "Host/DrawingFile.h"
 #include "Host/HostPaths.h"
 
@@ -10,12 +12,26 @@ OpenDrawing::OpenDrawing(const std::filesystem::path& file, const host::HostRegi
                          GapHistory::Warning warning)
     : m_file(file),
       m_loaded(host::LoadDrawing(file)),
-      m_session(m_loaded, host::DocumentPath(file), std::move(database), diagnostics, controls,
-                true),
+      m_id(m_loaded.id),
+      m_session(m_loaded, host::DocumentKey(m_loaded, file), std::move(database), diagnostics,
+                controls, true),
       m_history(m_session, m_stack, std::move(warning)) {}
 
 void OpenDrawing::Save(const std::filesystem::path& file) {
-    host::SaveDrawing(m_session.Engine().Current(), file);
+    // A copy saved as another file is another drawing: it does not share the records
+    // of the one it was copied from.
+    const bool elsewhere = host::DocumentPath(file) != host::DocumentPath(m_file);
+    host::Drawing drawing = m_session.Engine().Current();
+    drawing.id = m_id.empty() || elsewhere
+                     ? QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()
+                     : m_id;
+    host::SaveDrawing(drawing, file);
+    if (drawing.id != m_id) {
+        // The file holds every gap as it stands, so nothing needs recording under the
+        // new identity until the command lets a connector go again.
+        m_id = drawing.id;
+        m_session.Server()->SetPath(m_id);
+    }
     m_file = file;
     m_stack.setClean();
 }

@@ -32,12 +32,17 @@ class OpenDrawing {
 
     // Writes the drawing with its gaps to `file`, atomically (the old file stays as
     // it was when writing fails, and host::DrawingFileError says why), and makes it
-    // the drawing's file.
+    // the drawing's file. A drawing saved for the first time, or saved as another
+    // file, gets a new identity, under which the database records it from then on.
     void Save(const std::filesystem::path& file);
+
+    // Empty until the drawing is first saved, when its file had none.
+    const std::string& Identity() const { return m_id; }
 
   private:
     std::filesystem::path m_file;
     host::Drawing m_loaded;
+    std::string m_id;
     host::HostSession m_session;
     QUndoStack m_stack;
     GapHistory m_history;

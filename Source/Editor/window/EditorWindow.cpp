@@ -143,6 +143,7 @@ bool EditorWindow::CloseDrawing(bool ask) {
     if (!m_drawing) {
         return true;
     }
+    bool discard = false;
     if (ask && !m_options.playing && m_drawing->Modified()) {
         const auto answer = QMessageBox::question(
             this, tr("Morvane"),
@@ -152,8 +153,13 @@ bool EditorWindow::CloseDrawing(bool ask) {
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !Save())) {
             return false;
         }
+        discard = answer == QMessageBox::Discard;
     }
     m_drawing->Session().Close(nullptr);
+    // Changes not kept leave the database too, so the drawing opens as it was saved.
+    if (discard && m_drawing->History().cleanIndex() >= 0) {
+        m_drawing->History().setIndex(m_drawing->History().cleanIndex());
+    }
     m_dock->Release();
     m_canvas->Show(nullptr);
     m_history.removeStack(&m_drawing->History());
@@ -228,6 +234,10 @@ void EditorWindow::Settle() {
         QStringLiteral("%1[*] - Morvane")
             .arg(QFileInfo(QString::fromStdString(m_drawing->File().string())).fileName()));
     setWindowModified(m_drawing->Modified());
+    if (m_options.playing) {
+        // The canvas keeps the host's window size; the window grows to hold it and the bar.
+        resize(size().expandedTo(sizeHint()));
+    }
     m_canvas->update();
 }
 

@@ -1,0 +1,129 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include "EditorFixture.h"
+#include "canvas/DrawingCanvas.h"
+#include "document/ModalMessageBox.h"
+
+namespace morvane::editor::testing {
+namespace {
+
+using EditorWindowUse = EditorFixture;
+
+// W10 of this real drawing runs along y = -0.18288; W165 crosses it at x = 0.06477.
+const std::string kRealDrawing = MORVANE_DRAWINGS_DIR "/kicad_interf_u.json";
+
+TEST_F(EditorWindowUse, TheBarIsDockedAndThePromptShownWhileTheCommandRuns) {
+    OpenCopy(kCrossings, "crossings.json");
+    EXPECT_FALSE(BarDocked());
+    QTest::keyClick(&m_window->Canvas(), Qt::Key_G);
+    EXPECT_TRUE(BarDocked());
+    EXPECT_EQ(Prompt(), "Left click to select a connection or Right click to exit");
+
+    Move(0.03, 0.1005);
+    Click(1, 0.03, 0.1005);
+    EXPECT_EQ(m_window->Drawing()->Session().BoundId(), "W1");
+    // Escape is the right button: W1 is let go and the command ends.
+    QTest::keyClick(&m_window->Canvas(), Qt::Key_Escape);
+    const auto& recorded = m_window->Drawing()->Session().Database().Recorded();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded.front().connector, "W1");
+    EXPECT_FALSE(m_window->Drawing()->Session().CommandRunning());
+    EXPECT_FALSE(BarDocked());
+    EXPECT_EQ(Prompt(), "");
+}
+
+TEST_F(EditorWindowUse, OpeningAnotherDrawingEndsTheCommandFirst) {
+    OpenCopy(kCrossings, "crossings.json");
+    Start();
+    Move(0.03, 0.1005);
+    Click(1, 0.03, 0.1005);
+    ClickGapSwitchUntil(true);
+    GapW1At(0.1002);
+    OpenCopy(kCrossings, "second.json");
+    EXPECT_FALSE(BarDocked());
+    // The first drawing's W1 was let go, and so recorded, as the command ended.
+    ASSERT_TRUE(Open(m_folder / "crossings.json"));
+    EXPECT_EQ(StoreGaps("W1").size(), 1u);
+}
+
+TEST_F(EditorWindowUse, WheelZoomKeepsThePointUnderThePointer) {
+    OpenCopy(kCrossings, "crossings.json");
+    DrawingCanvas& canvas = m_window->Canvas();
+    const QPointF pixel = canvas.PixelOf({0.1, 0.1});
+    const double before = canvas.PixelOf({0.18, 0.1}).x() - pixel.x();
+    canvas.ZoomAbout(pixel, 4.0);
+    const QPointF after = canvas.PixelOf({0.1, 0.1});
+    EXPECT_NEAR(after.x(), pixel.x(), 1e-6);
+    EXPECT_NEAR(after.y(), pixel.y(), 1e-6);
+    EXPECT_NEAR(canvas.PixelOf({0.18, 0.1}).x() - after.x(), 4.0 * before, 1e-6);
+    m_window->Actions().fit->trigger();
+    EXPECT_NEAR(canvas.PixelOf({0.1, 0.1}).x(), pixel.x(), 1.0);
+}
+
+TEST_F(EditorWindowUse, AStandardGapPreviewOnARealDrawingLooksRight) {
+    OpenCopy(kRealDrawing, "interf_u.json");
+    m_window->Canvas().ZoomAbout(m_window->Canvas().PixelOf({0.064, -0.184}), 6.0);
+    Start();
+    Move(0.055, -0.18289);
+    Click(1, 0.055, -0.18289);
+    ClickGapSwitchUntil(true);
+    Move(0.06478, -0.18290);
+    ASSERT_EQ(Prompt(), kGapPrompt);
+    const QImage shot = m_window->grab().toImage();
+    const QString file = QStringLiteral(MORVANE_TEST_OUTPUT_DIR "/editor-standard-gap.png");
+    EXPECT_TRUE(shot.save(file));
+    // The preview is drawn in its own colour somewhere on the canvas.
+    const QImage canvas = m_window->Canvas().grab().toImage();
+    int preview = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QColor c = canvas.pixelColor(x, y);
+            preview += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    EXPECT_GT(preview, 20) << file.toStdString();
+}
+
+struct MessageCase {
+    const char* name;
+    std::int32_t style;
+    QMessageBox::Icon icon;
+    // The answer of the button pressed first, and of the default one.
+    QMessageBox::StandardButton press;
+    std::int32_t pressed;
+    std::int32_t byDefault;
+};
+
+class CommandMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(CommandMessage, IsAModalBoxWithTheTitleTextIconAndButtonsAsked) {
+    const MessageCase& c = GetParam();
+    const host::ShownMessage message{"Gapping", "No intersections found", c.style};
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Gapping");
+        EXPECT_EQ(box->text(), "No intersections found");
+        EXPECT_EQ(box->icon(), c.icon);
+        box->button(c.press)->click();
+    });
+    EXPECT_EQ(ShowModal(nullptr, message, false), c.pressed);
+    EXPECT_EQ(ShowModal(nullptr, message, true), c.byDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, CommandMessage,
+    ::testing::Values(MessageCase{"Exclamation", 48, QMessageBox::Warning, QMessageBox::Ok, 1, 1},
+                      MessageCase{"YesNoSecondDefault", 4 + 32 + 256, QMessageBox::Question,
+                                  QMessageBox::Yes, 6, 7},
+                      MessageCase{"OkCancelCritical", 1 + 16, QMessageBox::Critical,
+                                  QMessageBox::Cancel, 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace morvane::editor::testing
