@@ -21,7 +21,8 @@ void DynamicDisplay::Refresh() {
 
 void DynamicDisplay::Add(const platform::Ref<platform::Object>& geometry, std::int32_t& style,
                          std::int32_t mode, std::int32_t flags) {
-    m_items.emplace_back(ShapeItem{GeometryOf(geometry).Snapshot(), style, mode, flags});
+    m_items.emplace_back(std::in_place_type<ShapeItem>, GeometryOf(geometry).Snapshot(), style,
+                         mode, flags);
 }
 
 void DynamicDisplay::AddPicture(double x, double y, const platform::Ref<platform::Picture>& picture,

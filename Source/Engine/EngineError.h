@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,14 @@ enum class EngineError : std::int32_t {
 // Raises a platform::AutomationError with the engine as its source.
 [[noreturn]] void RaiseEngineError(EngineError number, const std::string& description);
 
+[[noreturn]] void RaiseNotFinite(const char* what);
+
 // Refuses a coordinate, size or distance that is not a finite number; `what` names it.
-void RequireFinite(double value, const char* what);
+// Inline, as geometries are set by the thousand on a pointer move.
+inline void RequireFinite(double value, const char* what) {
+    if (!std::isfinite(value)) {
+        RaiseNotFinite(what);
+    }
+}
 
 }  // namespace morvane::engine

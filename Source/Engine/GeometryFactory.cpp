@@ -4,7 +4,7 @@
 
 #include "Engine/CircleGeometry.h"
 #include "Engine/LineGeometry.h"
-#include "Engine/PointGeometry.h"
+#include "Engine/PointPool.h"
 
 namespace morvane::engine {
 
@@ -17,7 +17,7 @@ platform::Ref<platform::ICircle> GeometryFactory::CreateCircle() {
 }
 
 platform::Ref<platform::IPoint> GeometryFactory::CreatePoint() {
-    return std::make_shared<PointGeometry>();
+    return PointPool::OfThisThread().Take();
 }
 
 }  // namespace morvane::engine

@@ -4,7 +4,8 @@
 
 namespace morvane::engine {
 
-// Makes the transient geometries: LineGeometry, CircleGeometry, PointGeometry.
+// Makes the transient geometries: LineGeometry, CircleGeometry, PointGeometry (points
+// from the thread's PointPool).
 class GeometryFactory final : public platform::IGeometryFactory {
   public:
     platform::Ref<platform::ILine> CreateLine() override;

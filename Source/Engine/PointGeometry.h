@@ -10,6 +10,8 @@ namespace morvane::engine {
 class PointGeometry final : public EngineGeometry, public virtual platform::IPoint {
   public:
     void Set(double x, double y) override;
+    // Back at the origin, as a new point.
+    void Reset() { m_at = {}; }
     double X() override { return m_at.x; }
     double Y() override { return m_at.y; }
     // `further` receives the same distance.

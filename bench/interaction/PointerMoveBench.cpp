@@ -102,8 +102,26 @@ void BruteForce(benchmark::State& state, Size size) {
     state.counters["items"] = static_cast<double>(display.size());
 }
 
+// The floor of a move: the connector's vertices written as plain points into a vector
+// kept from move to move, as the move writes one marker for each.
+void WritePoints(benchmark::State& state) {
+    const std::vector<engine::Point>& vertices = TheDrawing().Data().vertices;
+    std::vector<engine::Point> written;
+    written.reserve(vertices.size());
+    for (auto _ : state) {
+        written.clear();
+        for (const engine::Point& vertex : vertices) {
+            written.push_back(vertex);
+        }
+        benchmark::DoNotOptimize(written.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["items"] = static_cast<double>(written.size());
+}
+
 constexpr int kRepetitions = 9;
 
+BENCHMARK(WritePoints)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK_CAPTURE(PointerMove, standard, Size::Standard)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(kRepetitions);
@@ -122,7 +140,11 @@ BENCHMARK_CAPTURE(BruteForce, manual, Size::Manual)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    morvane::bench::RatioReporter reporter({{"PointerMove/standard", "BruteForce/standard"},
+    // Printed as "baseline / ours": the move against the loop, and the brute force against
+    // the move.
+    morvane::bench::RatioReporter reporter({{"WritePoints", "PointerMove/standard"},
+                                            {"WritePoints", "PointerMove/manual"},
+                                            {"PointerMove/standard", "BruteForce/standard"},
                                             {"PointerMove/manual", "BruteForce/manual"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "Engine/PointGeometry.h"
+#include "platform/Reference.h"
+
+namespace morvane::engine {
+
+// Point geometries handed out again once every holder has let them go, so that the
+// markers of a pointer move, made and let go by the thousand, cost no allocation after
+// the first move. A point is taken on one thread and may be let go on any: each thread
+// takes from its own pool. A pool keeps a few points; while all of them are held, new
+// points are made as usual and are not kept.
+class PointPool {
+  public:
+    static constexpr std::size_t kKept = 64;
+
+    static PointPool& OfThisThread();
+
+    // A point at the origin that nobody else holds.
+    platform::Ref<PointGeometry> Take();
+
+  private:
+    std::vector<platform::Ref<PointGeometry>> m_points;
+    // Where the search for a free point starts: the one taken last.
+    std::size_t m_next = 0;
+};
+
+}  // namespace morvane::engine
