@@ -1,8 +1,14 @@
 # Adds every direct subfolder of the current source folder that has a CMakeLists.txt.
+# The folders named after QT are left out of a build without Qt.
 function(morvane_add_subdirectories)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "QT")
     file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
     list(SORT children)
     foreach(child IN LISTS children)
+        get_filename_component(name ${child} NAME)
+        if(NOT MORVANE_WITH_QT AND name IN_LIST arg_QT)
+            continue()
+        endif()
         if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
             add_subdirectory(${child})
         endif()
