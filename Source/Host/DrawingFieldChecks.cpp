@@ -24,6 +24,9 @@ std::string Place::Object() const {
 namespace {
 
 void RefuseRows(const Place& place, const char* field, const RowsField& rows) {
+    if (rows.fault == RowsField::Fault::None) {
+        return;
+    }
     const std::string row = std::string(field) + "[" + std::to_string(rows.faultRow) + "]";
     const std::string number = row + "[" + std::to_string(rows.faultColumn) + "]";
     switch (rows.fault) {
