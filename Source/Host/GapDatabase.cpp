@@ -45,6 +45,31 @@ const char* const kSchema[] = {
 
 }  // namespace
 
+// Each statement is bound to the values here, which a write sets before running it.
+struct GapDatabase::Writes {
+    explicit Writes(soci::session& sql)
+        : record((sql.prepare << "INSERT INTO connectors (document, connector, revision)"
+                                 " VALUES (:document, :connector, 1)"
+                                 " ON CONFLICT (document, connector) DO UPDATE"
+                                 " SET revision = connectors.revision + 1",
+                  soci::use(document), soci::use(connector))),
+          clear((sql.prepare << "DELETE FROM gaps WHERE document = :document"
+                                " AND connector = :connector",
+                 soci::use(document), soci::use(connector))),
+          insert((sql.prepare << "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2)"
+                                 " VALUES (:document, :connector, :position, :x1, :y1, :x2, :y2)",
+                  soci::use(document), soci::use(connector), soci::use(position), soci::use(gap.x1),
+                  soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2))) {}
+
+    std::string document;
+    std::string connector;
+    int position = 0;
+    Gap gap;
+    soci::statement record;
+    soci::statement clear;
+    soci::statement insert;
+};
+
 GapDatabase::GapDatabase(std::string url) : m_url(std::move(url)), m_name(WithoutPassword(m_url)) {}
 
 GapDatabase::~GapDatabase() = default;
@@ -77,7 +102,15 @@ soci::session& GapDatabase::Connected() {
     return *m_session;
 }
 
+GapDatabase::Writes& GapDatabase::Prepared() {
+    if (!m_writes) {
+        m_writes = std::make_unique<Writes>(*m_session);
+    }
+    return *m_writes;
+}
+
 void GapDatabase::Disconnect() {
+    m_writes.reset();
     m_session.reset();
 }
 
@@ -168,26 +201,17 @@ void GapDatabase::Recording::Write(const ConnectorGaps& record) {
     if (!m_open || !m_database.m_session) {
         throw DatabaseError("the recording in " + m_database.m_name + " is over");
     }
-    soci::session& sql = *m_database.m_session;
     try {
-        sql << "INSERT INTO connectors (document, connector, revision)"
-               " VALUES (:document, :connector, 1)"
-               " ON CONFLICT (document, connector) DO UPDATE"
-               " SET revision = connectors.revision + 1",
-            soci::use(m_document), soci::use(record.connector);
-        sql << "DELETE FROM gaps WHERE document = :document AND connector = :connector",
-            soci::use(m_document), soci::use(record.connector);
-        int position = 0;
-        Gap gap;
-        soci::statement insert =
-            (sql.prepare << "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2)"
-                            " VALUES (:document, :connector, :position, :x1, :y1, :x2, :y2)",
-             soci::use(m_document), soci::use(record.connector), soci::use(position),
-             soci::use(gap.x1), soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2));
+        Writes& writes = m_database.Prepared();
+        writes.document = m_document;
+        writes.connector = record.connector;
+        writes.record.execute(true);
+        writes.clear.execute(true);
+        writes.position = 0;
         for (const Gap& each : record.gaps) {
-            ++position;
-            gap = each;
-            insert.execute(true);
+            ++writes.position;
+            writes.gap = each;
+            writes.insert.execute(true);
         }
     } catch (const std::exception& error) {
         Fail("cannot record connector " + record.connector + " of " + m_document, error);

@@ -70,12 +70,18 @@ class GapDatabase {
     std::unique_ptr<Recording> BeginRecording(const std::string& document);
 
   private:
+    // The statements a recording writes with, prepared once per connection.
+    struct Writes;
+
     soci::session& Connected();
+    Writes& Prepared();
     void Disconnect();
 
     std::string m_url;
     std::string m_name;
     std::unique_ptr<soci::session> m_session;
+    // Goes before the session it was prepared on.
+    std::unique_ptr<Writes> m_writes;
 };
 
 }  // namespace morvane::host
