@@ -79,6 +79,11 @@ TEST_F(EditorWindowUse, AStandardGapPreviewOnARealDrawingLooksRight) {
     EXPECT_TRUE(shot.save(file));
     // The preview is drawn in its own colour somewhere on the canvas.
     const QImage canvas = m_window->Canvas().grab().toImage();
+    // The cursor picture beside the pointer, four times as large, for a closer look.
+    const QPoint pointer = m_window->Canvas().PixelOf({0.06478, -0.18290}).toPoint();
+    EXPECT_TRUE(canvas.copy(QRect(pointer - QPoint(60, 60), QSize(120, 120)))
+                    .scaled(480, 480)
+                    .save(QStringLiteral(MORVANE_TEST_OUTPUT_DIR "/editor-standard-gap-near.png")));
     int preview = 0;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -87,6 +92,15 @@ TEST_F(EditorWindowUse, AStandardGapPreviewOnARealDrawingLooksRight) {
         }
     }
     EXPECT_GT(preview, 20) << file.toStdString();
+    // The cursor picture, right of and below the pointer, shows its navy marks.
+    int navy = 0;
+    for (int y = pointer.y(); y < pointer.y() + 40; ++y) {
+        for (int x = pointer.x(); x < pointer.x() + 40; ++x) {
+            const QColor c = canvas.pixelColor(x, y);
+            navy += c.red() < 40 && c.green() < 40 && c.blue() > 100 && c.blue() < 160;
+        }
+    }
+    EXPECT_GT(navy, 4) << file.toStdString();
 }
 
 struct MessageCase {

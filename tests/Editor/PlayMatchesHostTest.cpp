@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/EngineDrawing.h"
 #include "Host/GapDatabase.h"
 #include "Host/HostPaths.h"
 #include "XServer.h"
@@ -127,8 +129,13 @@ TEST_P(PlayMatchesHost, TheSameTraceRecordsAndGaps) {
     const std::string script = Script();
     const Played host = Run("host", "env -u XDG_RUNTIME_DIR", MORVANE_HOST_PROGRAM,
                             "run " + Quoted(session.drawing) + " --script " + Quoted(script));
+    // What the window showed at the end, beside the test program, for a look.
+    const std::string screenshot =
+        std::string(MORVANE_TEST_OUTPUT_DIR) + "/play-" + session.name + "-" + platform + ".png";
+    std::filesystem::remove(screenshot);
     const Played editor = Run("editor", environment, MORVANE_EDITOR_PROGRAM,
-                              Quoted(session.drawing) + " --play " + Quoted(script));
+                              Quoted(session.drawing) + " --play " + Quoted(script) +
+                                  " --screenshot " + Quoted(screenshot));
 
     ASSERT_FALSE(host.trace.empty());
     ASSERT_EQ(editor.trace.size(), host.trace.size());
@@ -139,6 +146,10 @@ TEST_P(PlayMatchesHost, TheSameTraceRecordsAndGaps) {
     EXPECT_FALSE(host.recorded.empty());
     // Both echo the command's errors and messages alike, and Qt says nothing.
     EXPECT_EQ(editor.errors, host.errors);
+    // The window holds the canvas at the host's window size, and the bar.
+    const QImage shown(QString::fromStdString(screenshot));
+    EXPECT_GE(shown.width(), host::EngineDrawing::kWindowWidth);
+    EXPECT_GT(shown.height(), host::EngineDrawing::kWindowHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -37,6 +37,10 @@ EditorCommandLine ParseEditorCommandLine(const QStringList& arguments) {
         QStringLiteral(
             "With --play, write one JSON line after each event, as morvane-host run does."),
         QStringLiteral("T.jsonl"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("With --play, save a picture of the window as the script left it."),
+        QStringLiteral("PNG"));
     const QCommandLineOption database(
         QStringLiteral("db"),
         QStringLiteral("Where connectors are recorded for this run: a postgresql:// URL or an "
@@ -49,7 +53,7 @@ EditorCommandLine ParseEditorCommandLine(const QStringList& arguments) {
         QStringLiteral("registry"),
         QStringLiteral("The registry store to register the library in (default: a private one)."),
         QStringLiteral("PATH"));
-    parser.addOptions({play, trace, database, library, registry});
+    parser.addOptions({play, trace, screenshot, database, library, registry});
     if (!parser.parse(arguments)) {
         throw EditorUsageError(parser.errorText().toStdString());
     }
@@ -71,6 +75,7 @@ EditorCommandLine ParseEditorCommandLine(const QStringList& arguments) {
     }
     line.play = Value(parser, play);
     line.trace = Value(parser, trace);
+    line.screenshot = Value(parser, screenshot);
     line.database = Value(parser, database);
     line.library = Value(parser, library);
     line.registry = Value(parser, registry);
@@ -79,6 +84,9 @@ EditorCommandLine ParseEditorCommandLine(const QStringList& arguments) {
     }
     if (line.trace && !line.play) {
         throw EditorUsageError("--trace traces a script played with --play");
+    }
+    if (line.screenshot && !line.play) {
+        throw EditorUsageError("--screenshot shows the window after a script played with --play");
     }
     return line;
 }

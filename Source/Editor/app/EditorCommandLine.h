@@ -7,12 +7,14 @@
 
 namespace morvane::editor {
 
-// morvane [DRAWING] [--play SCRIPT.jsonl [--trace T.jsonl]] [--db URL] [--library PATH]
-//         [--registry PATH]
+// morvane [DRAWING] [--play SCRIPT.jsonl [--trace T.jsonl] [--screenshot PNG]] [--db URL]
+//         [--library PATH] [--registry PATH]
 struct EditorCommandLine {
     std::optional<std::string> drawing;
     std::optional<std::string> play;
     std::optional<std::string> trace;
+    // With --play: a picture of the window as the script left it.
+    std::optional<std::string> screenshot;
     std::optional<std::string> database;
     std::optional<std::string> library;
     std::optional<std::string> registry;

@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QTimer>
+#include <QPixmap>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,7 +29,13 @@ int Play(editor::EditorWindow& window, const editor::EditorCommandLine& line) {
             throw std::runtime_error(*line.trace + ": cannot be written");
         }
     }
-    editor::ScriptPlayer(window).Play(script, *line.play, line.trace ? &trace : nullptr);
+    std::ostream* traced = line.trace ? &trace : nullptr;
+    editor::ScriptPlayer player(window);
+    player.Play(script, *line.play, traced);
+    if (line.screenshot && !window.grab().save(QString::fromStdString(*line.screenshot))) {
+        throw std::runtime_error(*line.screenshot + ": cannot be written");
+    }
+    player.Finish(traced);
     if (line.trace && !trace.flush()) {
         throw std::runtime_error(*line.trace + ": cannot be written");
     }

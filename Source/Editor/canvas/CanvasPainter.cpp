@@ -38,7 +38,7 @@ QPixmap Pixmap(const platform::Picture& picture) {
             .convertToFormat(QImage::Format_ARGB32);
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setMask(QBitmap::fromImage(
-        image.createMaskFromColor(0xFF000000u | picture.MaskColour(), Qt::MaskOutColor)));
+        image.createMaskFromColor(0xFF000000u | picture.MaskColour(), Qt::MaskInColor)));
     return pixmap;
 }
 

@@ -52,9 +52,14 @@ void ScriptPlayer::Play(const std::vector<host::ScriptLine>& lines, const std::s
     session.Check(lines, script);
     session.SetRoute([this](const host::Event& event) { Route(event); });
     session.Play(lines, trace);
-    session.Close(trace);
-    session.SetRoute({});
-    m_window.Settle();
+}
+
+void ScriptPlayer::Finish(std::ostream* trace) {
+    if (OpenDrawing* drawing = m_window.Drawing()) {
+        drawing->Session().Close(trace);
+        drawing->Session().SetRoute({});
+        m_window.Settle();
+    }
 }
 
 void ScriptPlayer::Pointer(QEvent::Type type, Qt::MouseButton button, double x, double y,

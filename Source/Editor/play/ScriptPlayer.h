@@ -21,10 +21,12 @@ class ScriptPlayer {
     explicit ScriptPlayer(EditorWindow& window);
 
     // Refuses (host::ScriptError) what the drawing or the editor cannot play, before
-    // anything runs; then plays every line and closes the drawing, so a command still
-    // running is ended and traced.
+    // anything runs; then plays every line.
     void Play(const std::vector<host::ScriptLine>& lines, const std::string& script,
               std::ostream* trace);
+    // Closes the drawing as the script left it, so a command still running is ended
+    // and traced.
+    void Finish(std::ostream* trace);
 
   private:
     void Route(const host::Event& event);
