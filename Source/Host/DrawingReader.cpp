@@ -168,9 +168,12 @@ class DrawingReader {
   private:
     void Check(simdjson::error_code error) const {
         if (error != simdjson::SUCCESS) {
-            throw DrawingFileError(m_file +
-                                   ": not a JSON document: " + simdjson::error_message(error));
+            NotJson(error);
         }
+    }
+
+    [[noreturn]] void NotJson(simdjson::error_code error) const {
+        throw DrawingFileError(m_file + ": not a JSON document: " + simdjson::error_message(error));
     }
 
     template <class Value>
@@ -275,9 +278,9 @@ class DrawingReader {
         }
         std::size_t index = 0;
         for (auto element : Get(value.get_array())) {
-            Along along(m_location, index);
             json::value row = Get(std::move(element));
             if (rows.fault != RowsField::Fault::None) {
+                Along along(m_location, index);
                 SkipValue(row);
             } else {
                 ReadRow(row, rows, index);
@@ -287,9 +290,12 @@ class DrawingReader {
     }
 
     // A row that is an array decides by its length first, then by its first value that is
-    // not a number.
+    // not a number. Rows are the bulk of a drawing: where they lie is noted only once
+    // something in them is not as it should be.
     void ReadRow(json::value value, RowsField& rows, std::size_t index) {
-        if (TypeOf(value) != json::json_type::array) {
+        json::array numbers;
+        if (value.get_array().get(numbers) != simdjson::SUCCESS) {
+            Along along(m_location, index);
             SkipValue(value);
             Fault(rows, RowsField::Fault::NotARow, index, 0);
             return;
@@ -297,13 +303,18 @@ class DrawingReader {
         double row[4] = {};
         std::size_t column = 0;
         std::optional<std::size_t> notANumber;
-        for (auto element : Get(value.get_array())) {
-            Along along(m_location, column);
+        for (auto element : numbers) {
             json::value number = Get(std::move(element));
-            if (TypeOf(number) != json::json_type::number) {
+            double read = 0.0;
+            if (const simdjson::error_code error = number.get_double().get(read); error) {
+                Along inRow(m_location, index);
+                Along inColumn(m_location, column);
+                if (TypeOf(number) == json::json_type::number) {
+                    RefuseNumber(number, error);
+                }
                 SkipValue(number);
                 notANumber = notANumber ? notANumber : column;
-            } else if (const double read = ReadNumber(number); column < rows.width) {
+            } else if (column < rows.width) {
                 row[column] = read;
             }
             ++column;
@@ -370,7 +381,13 @@ class DrawingReader {
     // A number read as a double; one beyond a double is refused with its place.
     double ReadNumber(auto& value) const {
         double number = 0.0;
-        const simdjson::error_code error = value.get_double().get(number);
+        if (const simdjson::error_code error = value.get_double().get(number); error) {
+            RefuseNumber(value, error);
+        }
+        return number;
+    }
+
+    [[noreturn]] void RefuseNumber(auto& value, simdjson::error_code error) const {
         if (error == simdjson::NUMBER_ERROR && IsJsonNumber(value.raw_json_token())) {
             if (!m_fields.isObject) {
                 // No field to name.
@@ -379,8 +396,7 @@ class DrawingReader {
             throw DrawingFileError(m_file + ": " + m_location.Object() + ": field \"" +
                                    m_location.Field() + "\": must be a finite number");
         }
-        Check(error);
-        return number;
+        NotJson(error);
     }
 
     // Any value, which only has to be JSON.

@@ -44,9 +44,10 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
     m_sheet->Reserve(drawing.objects.size());
     engine::Box extent;
     bool first = true;
+    // One buffer for every object's vertices on their way into the sheet.
+    std::vector<engine::Point> vertices;
     for (const DrawingItem& item : drawing.objects) {
-        std::vector<engine::Point> vertices;
-        vertices.reserve(item.points.size());
+        vertices.clear();
         for (const Point& point : item.points) {
             vertices.push_back(engine::Point{point.x, point.y});
         }
