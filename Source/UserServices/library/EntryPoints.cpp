@@ -29,7 +29,11 @@ std::filesystem::path ServerPath() {
     if (::dladdr(&kAnchor, &info) == 0 || info.dli_fname == nullptr) {
         throw std::runtime_error("the library cannot find its own file");
     }
-    return std::filesystem::canonical(info.dli_fname);
+    // The folder is resolved, the file name kept as loaded: registered through its soname
+    // link (libmorvane.so.1), the store still names the library after a minor upgrade
+    // replaces the file behind the link.
+    const std::filesystem::path loaded = std::filesystem::absolute(info.dli_fname);
+    return std::filesystem::canonical(loaded.parent_path()) / loaded.filename();
 }
 
 morvane::registry::RegistryStore StoreFromEnvironment() {
