@@ -11,6 +11,7 @@
 #include "Host/HostRegistry.h"
 #include "Host/HostSession.h"
 #include "Host/RuntimeFolder.h"
+#include "Host/ServerLibrary.h"
 #include "Host/SessionScript.h"
 
 namespace {
@@ -26,7 +27,7 @@ int Run(const RunOptions& options) {
     const std::vector<ScriptLine> script = ReadScript(options.script);
     // Only the path that the library's registration writes is loaded afterwards.
     const HostRegistry controls(
-        std::filesystem::absolute(options.library.value_or(MORVANE_LIBRARY_FILE)),
+        std::filesystem::absolute(options.library.value_or(DefaultServerLibrary())),
         options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
     auto database = std::make_shared<GapDatabase>(options.database.value_or(DefaultDatabase()));
     HostSession session(drawing, DocumentKey(drawing, options.drawing), database, std::cerr,
