@@ -29,15 +29,15 @@ set(MORVANE_PUBLIC_HEADERS
     library/ControlSites.h
     library/MemberIds.h
     library/ObjectRef.h
-    command/GappingCursorModes.h
-    command/GappingSite.h
-    gapbar/IGapBar.h
+    interaction/GappingCursorModes.h
+    state/GappingSite.h
     platform/Controls.h
     platform/DrawingObjects.h
     platform/DynamicDisplay.h
     platform/EngineApplication.h
     platform/Geometry.h
     platform/HostServices.h
+    platform/IGapBar.h
     platform/LateBound.h
     platform/Object.h
     platform/Picture.h)

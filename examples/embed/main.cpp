@@ -6,11 +6,11 @@
 //
 //     embed-host STORE.json
 
-#include <morvane/command/GappingSite.h>
 #include <morvane/library/ComServer.h>
 #include <morvane/library/ControlSites.h>
 #include <morvane/library/MemberIds.h>
 #include <morvane/library/ObjectRef.h>
+#include <morvane/state/GappingSite.h>
 
 #include <QApplication>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <morvane/gapbar/IGapBar.h>
+#include <morvane/platform/IGapBar.h>
 
 #include <optional>
 #include <vector>

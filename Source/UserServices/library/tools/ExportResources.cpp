@@ -13,7 +13,7 @@
 
 #include "library/Bitmaps.h"
 #include "library/Resources.h"
-#include "library/StringTable.h"
+#include "resources/StringTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "library/host/LoadedServer.h"
+#include "library/loader/LoadedServer.h"
 
 int main(int argc, char** argv) {
     CLI::App app{
