@@ -35,12 +35,14 @@ set(MORVANE_PUBLIC_HEADERS
     platform/DrawingObjects.h
     platform/DynamicDisplay.h
     platform/EngineApplication.h
+    platform/Gap.h
     platform/Geometry.h
     platform/HostServices.h
     platform/IGapBar.h
     platform/LateBound.h
     platform/Object.h
-    platform/Picture.h)
+    platform/Picture.h
+    platform/Point.h)
 foreach(header IN LISTS MORVANE_PUBLIC_HEADERS)
     get_filename_component(folder ${header} DIRECTORY)
     install(FILES ${PROJECT_SOURCE_DIR}/Source/UserServices/${header}

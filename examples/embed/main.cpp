@@ -117,9 +117,10 @@ int Run(const std::string& store) {
         std::cerr << "embed-host: the connector's gap was not recorded\n";
         return 1;
     }
-    const auto& [from, to] = recorded->second.front();
-    std::cout << "recorded W1: gap from " << embed::Text(from) << " to " << embed::Text(to) << "\n";
-    if (!Near({(from.x + to.x) / 2, (from.y + to.y) / 2}, crossing)) {
+    const morvane::platform::Gap& gap = recorded->second.front();
+    std::cout << "recorded W1: gap from " << embed::Text(XY{gap.x1, gap.y1}) << " to "
+              << embed::Text(XY{gap.x2, gap.y2}) << "\n";
+    if (!Near({(gap.x1 + gap.x2) / 2, (gap.y1 + gap.y2) / 2}, crossing)) {
         std::cerr << "embed-host: the gap is not centred on the crossing\n";
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "Host/DrawingFile.h"
 #include "Host/HostRegistry.h"
 #include "Host/RuntimeFolder.h"
+#include "Host/ServerLibrary.h"
 #include "Host/SessionScript.h"
 #include "app/EditorCommandLine.h"
 #include "play/ScriptPlayer.h"
@@ -45,7 +46,7 @@ int Play(editor::EditorWindow& window, const editor::EditorCommandLine& line) {
 
 int Run(const editor::EditorCommandLine& line) {
     const host::HostRegistry controls(
-        std::filesystem::absolute(line.library.value_or(MORVANE_LIBRARY_FILE)),
+        std::filesystem::absolute(line.library.value_or(host::DefaultServerLibrary())),
         line.registry ? std::optional<std::filesystem::path>(*line.registry) : std::nullopt);
     editor::EditorWindow window(controls, {line.database, line.play.has_value()});
     if (line.play) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <morvane/platform/Point.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,10 +9,7 @@
 // Plane arithmetic for the example's engine: points and straight segments, nothing more.
 namespace embed {
 
-struct XY {
-    double x;
-    double y;
-};
+using XY = morvane::platform::Point;
 
 using Segment = std::pair<XY, XY>;
 

@@ -14,7 +14,7 @@ void GapStore::Attach(const Ref<Object>& graphic) {
 }
 
 void GapStore::AddGap(double x1, double y1, double x2, double y2) {
-    m_gaps.push_back({{x1, y1}, {x2, y2}});
+    m_gaps.push_back({x1, y1, x2, y2});
 }
 
 std::size_t GapStore::Index(std::int32_t index) const {
@@ -30,10 +30,10 @@ void GapStore::RemoveGap(std::int32_t index) {
 
 Ref<Object> GapStore::GetGap(std::int32_t index, double& x1, double& y1, double& x2, double& y2) {
     const Gap& gap = m_gaps[Index(index)];
-    x1 = gap.first.x;
-    y1 = gap.first.y;
-    x2 = gap.second.x;
-    y2 = gap.second.y;
+    x1 = gap.x1;
+    y1 = gap.y1;
+    x2 = gap.x2;
+    y2 = gap.y2;
     return nullptr;
 }
 

@@ -17,7 +17,7 @@
 // boxes, the screen, and a database that records each connector's gaps.
 namespace embed {
 
-using Gap = std::pair<XY, XY>;
+using morvane::platform::Gap;
 
 // A connector's gaps, 1-based as the command counts them.
 class GapStore final : public platform::IGapStore, public std::enable_shared_from_this<GapStore> {
