@@ -13,9 +13,9 @@ constexpr const char* kProgram = "morvane-host";
 const char* const kRunHelp =
     R"(A file written may be -, standard output. Connectors are recorded in the
 SQLite file $XDG_DATA_HOME/morvane/gaps.sqlite unless --db names another file or
-a postgresql:// URL. The library registered is the libmorvane.so built with this
-program unless --library names another; the registry store is a private one for
-the run unless --registry names one.
+a postgresql:// URL. The library registered is the libmorvane.so.1 installed
+beside this program (else the one built with it) unless --library names another;
+the registry store is a private one for the run unless --registry names one.
 
 The session script holds one JSON object a line, played in order:
   {"do": "start"}                      create the command and its bar
