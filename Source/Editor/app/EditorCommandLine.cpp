@@ -1,92 +1,68 @@
 #include "app/EditorCommandLine.h"
 
-#include <QCommandLineParser>
+#include <CLI/CLI.hpp>
+#include <sstream>
 
 namespace morvane::editor {
 
 namespace {
 
-std::optional<std::string> Value(const QCommandLineParser& parser,
-                                 const QCommandLineOption& option) {
-    if (!parser.isSet(option)) {
-        return std::nullopt;
-    }
-    return parser.value(option).toStdString();
-}
+constexpr const char* kProgram = "morvane";
+
+const char* const kFooter =
+    R"(Without --play the editor opens the drawing, if one is named, and stays open:
+Tools > Gapping (or G) starts the command. With --play it plays the session
+script (the events of morvane-host run --help) through its own window, writes
+the trace that morvane-host run writes for it, and quits. Connectors are
+recorded in the database of the preferences (Edit > Preferences) unless --db
+names an SQLite file or a postgresql:// URL for this run.)";
 
 }  // namespace
 
-EditorCommandLine ParseEditorCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Opens a drawing in the Morvane editor, where the Gapping command places "
-                       "and removes gaps where connectors cross. With --play, plays a session "
-                       "script through the window and quits."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("DRAWING"),
-        QStringLiteral("The drawing to open (a morvane-drawing JSON file)."),
-        QStringLiteral("[DRAWING]"));
-    const QCommandLineOption play(
-        QStringLiteral("play"),
-        QStringLiteral("Play the session script through the window, then quit."),
-        QStringLiteral("SCRIPT.jsonl"));
-    const QCommandLineOption trace(
-        QStringLiteral("trace"),
-        QStringLiteral(
-            "With --play, write one JSON line after each event, as morvane-host run does."),
-        QStringLiteral("T.jsonl"));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("With --play, save a picture of the window as the script left it."),
-        QStringLiteral("PNG"));
-    const QCommandLineOption database(
-        QStringLiteral("db"),
-        QStringLiteral("Where connectors are recorded for this run: a postgresql:// URL or an "
-                       "SQLite file (default: the preferences)."),
-        QStringLiteral("URL"));
-    const QCommandLineOption library(QStringLiteral("library"),
-                                     QStringLiteral("The control library to register and run."),
-                                     QStringLiteral("PATH"));
-    const QCommandLineOption registry(
-        QStringLiteral("registry"),
-        QStringLiteral("The registry store to register the library in (default: a private one)."),
-        QStringLiteral("PATH"));
-    parser.addOptions({play, trace, screenshot, database, library, registry});
-    if (!parser.parse(arguments)) {
-        throw EditorUsageError(parser.errorText().toStdString());
-    }
-    if (parser.isSet(help)) {
-        parser.showHelp();
-    }
-    if (parser.isSet(version)) {
-        parser.showVersion();
-    }
-
+EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& arguments) {
     EditorCommandLine line;
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) {
-        throw EditorUsageError("one drawing at a time: " +
-                               positional.join(QLatin1Char(' ')).toStdString());
+    CLI::App program(
+        "Opens a drawing in the Morvane editor, where the Gapping command places "
+        "and removes gaps where connectors cross.",
+        kProgram);
+    program.set_version_flag("--version", std::string(kProgram) + " " MORVANE_VERSION);
+    program.footer(kFooter);
+    program.get_formatter()->column_width(26);
+    program.add_option("DRAWING", line.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("");
+    CLI::Option* play =
+        program.add_option("--play", line.play, "play the session script, then quit")
+            ->type_name("S.jsonl");
+    program.add_option("--trace", line.trace, "with --play, write one JSON line after each event")
+        ->type_name("T.jsonl")
+        ->needs(play);
+    program
+        .add_option("--screenshot", line.screenshot,
+                    "with --play, save a picture of the window as the script left it")
+        ->type_name("PNG")
+        ->needs(play);
+    program.add_option("--db", line.database, "where connectors are recorded for this run")
+        ->type_name("URL");
+    program.add_option("--library", line.library, "the control library to register and run")
+        ->type_name("PATH");
+    program.add_option("--registry", line.registry, "the registry store to register it in")
+        ->type_name("PATH");
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        program.parse(reversed);
+    } catch (const CLI::Success& asked) {
+        std::ostringstream out;
+        std::ostringstream ignored;
+        program.exit(asked, out, ignored);
+        line.printed = out.str();
+        return line;
+    } catch (const CLI::ParseError& error) {
+        throw EditorUsageError(error.what());
     }
-    if (!positional.isEmpty()) {
-        line.drawing = positional.front().toStdString();
-    }
-    line.play = Value(parser, play);
-    line.trace = Value(parser, trace);
-    line.screenshot = Value(parser, screenshot);
-    line.database = Value(parser, database);
-    line.library = Value(parser, library);
-    line.registry = Value(parser, registry);
     if (line.play && !line.drawing) {
         throw EditorUsageError("--play needs a DRAWING to play the script on");
-    }
-    if (line.trace && !line.play) {
-        throw EditorUsageError("--trace traces a script played with --play");
-    }
-    if (line.screenshot && !line.play) {
-        throw EditorUsageError("--screenshot shows the window after a script played with --play");
     }
     return line;
 }

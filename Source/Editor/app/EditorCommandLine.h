@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStringList>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace morvane::editor {
 
@@ -18,6 +18,9 @@ struct EditorCommandLine {
     std::optional<std::string> database;
     std::optional<std::string> library;
     std::optional<std::string> registry;
+    // The help or the version that was asked for: it goes to standard output and
+    // nothing runs.
+    std::optional<std::string> printed;
 };
 
 // Arguments that make no run; the message says what is wrong.
@@ -26,8 +29,7 @@ class EditorUsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The arguments with the program's name first. --help and --version print and exit
-// as Qt's command line parser does.
-EditorCommandLine ParseEditorCommandLine(const QStringList& arguments);
+// The arguments after the program's name, once Qt has taken its own.
+EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace morvane::editor

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPixmap>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -65,19 +66,48 @@ int Run(const editor::EditorCommandLine& line) {
     return QApplication::exec();
 }
 
+// Whether Qt has a screen to show the window on, or has been told which platform to use.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const host::RuntimeFolder runtime;
+    // A script plays, and the help prints, without a screen too.
+    const bool display = HasDisplay();
+    if (!display) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setApplicationName(QStringLiteral("morvane"));
-    QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
+    // Qt has taken the arguments that are its own out of argv.
+    editor::EditorCommandLine line;
     try {
-        return Run(editor::ParseEditorCommandLine(QApplication::arguments()));
+        line = editor::ParseEditorCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const editor::EditorUsageError& error) {
-        std::cerr << "morvane: " << error.what() << "\n(morvane --help tells the usage)\n";
+        std::cerr << "morvane: " << error.what()
+                  << "\nTry 'morvane --help' for more information.\n";
         return kUsageFailure;
+    }
+    if (line.printed) {
+        std::cout << *line.printed;
+        return 0;
+    }
+    if (!display && !line.play) {
+        std::cerr << "morvane: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is "
+                     "not set); --play plays a script without one\n";
+        return kUsageFailure;
+    }
+    try {
+        return Run(line);
     } catch (const host::DrawingFileError& error) {
         std::cerr << "morvane: " << error.what() << '\n';
         return kUsageFailure;
