@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "Engine/EngineError.h"
@@ -56,11 +57,12 @@ ObjectValue ValueOf(const DrawingObject& object, std::size_t position) {
     return {object.Range(), {static_cast<std::uint32_t>(position), outline}};
 }
 
-std::string ClassKey(const std::string& classId) {
-    std::string key = classId;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return key;
+// Class identifiers are told apart without regard to case, and without a copy: a gap
+// store is made each time a connector is bound.
+bool SameClass(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char l, unsigned char r) {
+        return std::toupper(l) == std::toupper(r);
+    });
 }
 
 }  // namespace
@@ -134,8 +136,9 @@ std::vector<std::uint32_t> Sheet::Overlapping(const Box& box) const {
     }
     std::vector<std::uint32_t> found;
     m_index->tree.query(bgi::intersects(box),
-                        boost::make_function_output_iterator(
-                            [&](const ObjectValue& value) { found.push_back(value.second.position); }));
+                        boost::make_function_output_iterator([&](const ObjectValue& value) {
+                            found.push_back(value.second.position);
+                        }));
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -247,11 +250,19 @@ void Sheet::RegisterComponent(const std::string& classId, ComponentFactory facto
         RaiseEngineError(EngineError::InvalidArgument,
                          "No factory was given for the component " + classId);
     }
-    m_factories[ClassKey(classId)] = std::move(factory);
+    for (auto& [known, made] : m_factories) {
+        if (SameClass(known, classId)) {
+            made = std::move(factory);
+            return;
+        }
+    }
+    m_factories.emplace_back(classId, std::move(factory));
 }
 
 platform::Ref<platform::Object> Sheet::CreateComponent(const std::string& classId) {
-    const auto found = m_factories.find(ClassKey(classId));
+    const auto found = std::find_if(m_factories.begin(), m_factories.end(), [&](const auto& known) {
+        return SameClass(known.first, classId);
+    });
     if (found == m_factories.end()) {
         RaiseEngineError(EngineError::CannotCreate,
                          "No component is registered with the class identifier " + classId);

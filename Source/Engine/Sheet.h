@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Engine/DrawingObject.h"
@@ -80,7 +80,8 @@ class Sheet final : public platform::ISheet {
 
     std::vector<platform::Ref<DrawingObject>> m_objects;
     std::unique_ptr<Index> m_index;
-    std::unordered_map<std::string, ComponentFactory> m_factories;
+    // A few classes, each under the identifier it was registered with.
+    std::vector<std::pair<std::string, ComponentFactory>> m_factories;
 };
 
 }  // namespace morvane::engine

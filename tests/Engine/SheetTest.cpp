@@ -108,6 +108,23 @@ TEST(SheetComponents, CreatesByClassIdentifierAndRefusesUnknownOnes) {
     }
 }
 
+TEST(SheetComponents, AClassIdentifierIsKnownInAnyCaseAndALaterRegistrationReplaces) {
+    Sheet sheet;
+    const auto first = std::make_shared<Sheet>();
+    const auto second = std::make_shared<Sheet>();
+    sheet.RegisterComponent("{abcdef00-0000-0000-0000-00000000000a}", [&] { return first; });
+    EXPECT_TRUE(platform::SameObject(
+        sheet.CreateComponent("{ABCDEF00-0000-0000-0000-00000000000A}"), first));
+
+    sheet.RegisterComponent("{ABCDEF00-0000-0000-0000-00000000000A}", [&] { return second; });
+
+    EXPECT_TRUE(platform::SameObject(
+        sheet.CreateComponent("{abcdef00-0000-0000-0000-00000000000a}"), second));
+    // A prefix of a known identifier is another class.
+    EXPECT_THROW(sheet.CreateComponent("{abcdef00-0000-0000-0000-00000000000"),
+                 platform::AutomationError);
+}
+
 // Random drawings on a grid, so that box edges often pass exactly through
 // vertices and along lines; every query against a walk over all objects.
 TEST(SheetOracle, AreaQueryMatchesABruteForceWalk) {
