@@ -200,7 +200,7 @@ std::vector<platform::Ref<DrawingObject>> Sheet::InBox(const Box& box) {
     return found;
 }
 
-void Sheet::ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool /*flag*/,
+void Sheet::ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool /*flag*/,
                          const platform::Ref<platform::Object>& filter,
                          platform::Ref<platform::IQueryResult>& result) {
     RequireFinite(xlo, "The box's low x");

@@ -52,7 +52,7 @@ class Sheet final : public platform::ISheet {
     // Objects lying in or touching the box (given in either corner order), in the
     // order added; `result` stays empty when none is found. `flag` is not used; a
     // filter is not supported and is refused.
-    void ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool flag,
+    void ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool flag,
                       const platform::Ref<platform::Object>& filter,
                       platform::Ref<platform::IQueryResult>& result) override;
     // The same, typed.

@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "Host/Gap.h"
+#include "platform/Point.h"
 
 namespace morvane::host {
 
 enum class ObjectKind { Connector, Line, Other };
 
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-
-    bool operator==(const Point&) const = default;
-};
+using platform::Point;
 
 struct DrawingItem {
     std::string id;

@@ -22,9 +22,10 @@ std::string ReportLine(const ErrorReport& report) {
 }
 
 void ErrorReporter::ReportError(const std::string& source, const std::string& description,
-                                std::string& helpFile, std::int32_t& helpContext,
-                                std::int32_t& number, std::string& procedure, std::int32_t style,
-                                std::int32_t reserved1, std::int32_t reserved2) {
+                                const std::string& helpFile, std::int32_t helpContext,
+                                std::int32_t number, const std::string& procedure,
+                                std::int32_t style, std::int32_t reserved1,
+                                std::int32_t reserved2) {
     m_reports.push_back(ErrorReport{source, description, helpFile, helpContext, number, procedure,
                                     style, reserved1, reserved2});
     if (m_echo != nullptr) {

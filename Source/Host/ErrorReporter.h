@@ -5,22 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ErrorReport.h"
 #include "platform/HostServices.h"
 
 namespace morvane::host {
 
-// One ReportError call with its nine arguments.
-struct ErrorReport {
-    std::string source;
-    std::string description;
-    std::string helpFile;
-    std::int32_t helpContext = 0;
-    std::int32_t number = 0;
-    std::string procedure;
-    std::int32_t style = 0;
-    std::int32_t reserved1 = 0;
-    std::int32_t reserved2 = 0;
-};
+using platform::ErrorReport;
 
 // "procedure: error number (source): description", on one line.
 std::string ReportLine(const ErrorReport& report);
@@ -31,8 +21,8 @@ class ErrorReporter final : public platform::IErrorReporter {
     explicit ErrorReporter(std::ostream* echo = nullptr) : m_echo(echo) {}
 
     void ReportError(const std::string& source, const std::string& description,
-                     std::string& helpFile, std::int32_t& helpContext, std::int32_t& number,
-                     std::string& procedure, std::int32_t style, std::int32_t reserved1,
+                     const std::string& helpFile, std::int32_t helpContext, std::int32_t number,
+                     const std::string& procedure, std::int32_t style, std::int32_t reserved1,
                      std::int32_t reserved2) override;
 
     const std::vector<ErrorReport>& Reports() const { return m_reports; }

@@ -5,7 +5,7 @@
 
 namespace morvane::bench {
 
-void WalkingSheet::ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool,
+void WalkingSheet::ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool,
                                 const platform::Ref<platform::Object>&,
                                 platform::Ref<platform::IQueryResult>& result) {
     const engine::Box box({std::min(xlo, xhi), std::min(ylo, yhi)},

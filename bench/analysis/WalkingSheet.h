@@ -13,7 +13,7 @@ class WalkingSheet final : public platform::ISheet {
   public:
     explicit WalkingSheet(platform::Ref<engine::Sheet> sheet) : m_sheet(std::move(sheet)) {}
 
-    void ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool flag,
+    void ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool flag,
                       const platform::Ref<platform::Object>& filter,
                       platform::Ref<platform::IQueryResult>& result) override;
     platform::Ref<platform::Object> CreateComponent(const std::string& classId) override;

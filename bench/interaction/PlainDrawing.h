@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Engine/Point.h"
+#include "platform/Gap.h"
 
 namespace morvane::bench {
 
@@ -11,12 +12,7 @@ struct Segment {
     engine::Point to;
 };
 
-struct GapEnds {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-};
+using GapEnds = platform::Gap;
 
 // The drawing as plain numbers, for the brute-force baseline: the connector's
 // vertices, the crossing lines and the stored gaps.

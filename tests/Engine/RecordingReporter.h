@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ErrorReport.h"
 #include "platform/HostServices.h"
 
 namespace morvane::engine::test {
@@ -11,20 +12,15 @@ namespace morvane::engine::test {
 // Keeps every report it is given.
 class RecordingReporter final : public platform::IErrorReporter {
   public:
-    struct Report {
-        std::string source;
-        std::string description;
-        std::int32_t number;
-        std::string procedure;
-    };
-
-    void ReportError(const std::string& source, const std::string& description, std::string&,
-                     std::int32_t&, std::int32_t& number, std::string& procedure, std::int32_t,
-                     std::int32_t, std::int32_t) override {
-        reports.push_back({source, description, number, procedure});
+    void ReportError(const std::string& source, const std::string& description,
+                     const std::string& helpFile, std::int32_t helpContext, std::int32_t number,
+                     const std::string& procedure, std::int32_t style, std::int32_t reserved1,
+                     std::int32_t reserved2) override {
+        reports.push_back({source, description, helpFile, helpContext, number, procedure, style,
+                           reserved1, reserved2});
     }
 
-    std::vector<Report> reports;
+    std::vector<platform::ErrorReport> reports;
 };
 
 }  // namespace morvane::engine::test

@@ -49,7 +49,7 @@ const std::vector<platform::Ref<platform::Object>>& QueryResult::Objects() {
     return objects;
 }
 
-void Sheet::ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool flag,
+void Sheet::ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool flag,
                          const platform::Ref<platform::Object>& filter,
                          platform::Ref<platform::IQueryResult>& result) {
     Call("ObjectsInBox", Arguments(xlo, ylo, xhi, yhi, flag, filter));

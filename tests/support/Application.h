@@ -89,7 +89,7 @@ class Sheet final : public platform::ISheet, public Fake {
     // The stores made by CreateComponent with the gap store's class id, in order.
     std::vector<platform::Ref<GapStore>> createdStores;
 
-    void ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool flag,
+    void ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool flag,
                       const platform::Ref<platform::Object>& filter,
                       platform::Ref<platform::IQueryResult>& result) override;
     // Answers a store holder for the gap store's class id; raises 5 for any other.

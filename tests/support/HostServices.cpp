@@ -16,6 +16,13 @@ std::ostream& operator<<(std::ostream& out, const Gap& gap) {
                << ", " << Describe(gap.y2) << ")";
 }
 
+std::ostream& operator<<(std::ostream& out, const ErrorReport& report) {
+    return out << "ReportError(" << Describe(report.source) << ", " << Describe(report.description)
+               << ", " << Describe(report.helpFile) << ", " << report.helpContext << ", "
+               << report.number << ", " << Describe(report.procedure) << ", " << report.style
+               << ", " << report.reserved1 << ", " << report.reserved2 << ")";
+}
+
 }  // namespace morvane::platform
 
 namespace morvane::fake {
@@ -81,17 +88,11 @@ platform::Ref<platform::Object> StoreHolder::Store() {
     return store;
 }
 
-std::ostream& operator<<(std::ostream& out, const Report& report) {
-    return out << "ReportError(" << Describe(report.source) << ", " << Describe(report.description)
-               << ", " << Describe(report.helpFile) << ", " << report.helpContext << ", "
-               << report.number << ", " << Describe(report.procedure) << ", " << report.style
-               << ", " << report.reserved1 << ", " << report.reserved2 << ")";
-}
-
 void ErrorReporter::ReportError(const std::string& source, const std::string& description,
-                                std::string& helpFile, std::int32_t& helpContext,
-                                std::int32_t& number, std::string& procedure, std::int32_t style,
-                                std::int32_t reserved1, std::int32_t reserved2) {
+                                const std::string& helpFile, std::int32_t helpContext,
+                                std::int32_t number, const std::string& procedure,
+                                std::int32_t style, std::int32_t reserved1,
+                                std::int32_t reserved2) {
     Call("ReportError", Arguments(source, description, helpFile, helpContext, number, procedure,
                                   style, reserved1, reserved2));
     reports.push_back({source, description, helpFile, helpContext, number, procedure, style,

@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/ErrorReport.h"
 #include "platform/Gap.h"
 #include "platform/HostServices.h"
 #include "platform/LateBound.h"
 #include "platform/Point.h"
 #include "support/Fake.h"
 
-// How a test message shows a point or a gap.
+// How a test message shows a point, a gap or a report.
 namespace morvane::platform {
 std::ostream& operator<<(std::ostream& out, const Point& point);
 std::ostream& operator<<(std::ostream& out, const Gap& gap);
+std::ostream& operator<<(std::ostream& out, const ErrorReport& report);
 }  // namespace morvane::platform
 
 namespace morvane::fake {
@@ -72,20 +74,7 @@ class StoreHolder final : public platform::IStoreHolder, public Fake {
 };
 
 // The nine arguments of one ReportError.
-struct Report {
-    std::string source;
-    std::string description;
-    std::string helpFile;
-    std::int32_t helpContext = 0;
-    std::int32_t number = 0;
-    std::string procedure;
-    std::int32_t style = 0;
-    std::int32_t reserved1 = 0;
-    std::int32_t reserved2 = 0;
-
-    bool operator==(const Report&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Report& report);
+using Report = platform::ErrorReport;
 
 class ErrorReporter final : public platform::IErrorReporter, public Fake {
   public:
@@ -95,8 +84,8 @@ class ErrorReporter final : public platform::IErrorReporter, public Fake {
     std::vector<Report> reports;
 
     void ReportError(const std::string& source, const std::string& description,
-                     std::string& helpFile, std::int32_t& helpContext, std::int32_t& number,
-                     std::string& procedure, std::int32_t style, std::int32_t reserved1,
+                     const std::string& helpFile, std::int32_t helpContext, std::int32_t number,
+                     const std::string& procedure, std::int32_t style, std::int32_t reserved1,
                      std::int32_t reserved2) override;
 
     std::vector<std::string> Procedures() const;

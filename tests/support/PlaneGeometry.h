@@ -3,16 +3,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/Point.h"
+
 // Plain plane arithmetic behind the fake geometries' default answers. A polyline of
 // one vertex is a point; exact coordinates give exact answers at ends and vertices.
 namespace morvane::fake {
 
-struct Vertex {
-    double x = 0.0;
-    double y = 0.0;
-
-    bool operator==(const Vertex&) const = default;
-};
+using Vertex = platform::Point;
 
 using Polyline = std::vector<Vertex>;
 

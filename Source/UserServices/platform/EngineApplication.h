@@ -24,7 +24,7 @@ class IQueryResult : public virtual Object {
 class ISheet : public virtual Object {
   public:
     // Objects lying in or touching the box; `result` stays empty when none is found.
-    virtual void ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool flag,
+    virtual void ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool flag,
                               const Ref<Object>& filter, Ref<IQueryResult>& result) = 0;
     // Creates a component by its braced class identifier.
     virtual Ref<Object> CreateComponent(const std::string& classId) = 0;

@@ -4,12 +4,8 @@ namespace morvane::platform {
 
 void ReportToHost(IErrorReporter& reporter, const AutomationError& error,
                   const std::string& procedure) {
-    std::string helpFile = error.HelpFile();
-    std::int32_t helpContext = error.HelpContext();
-    std::int32_t number = error.Number();
-    std::string procedureText = procedure;
-    reporter.ReportError(error.Source(), error.Description(), helpFile, helpContext, number,
-                         procedureText, kReportStyle, 0, 0);
+    reporter.ReportError(error.Source(), error.Description(), error.HelpFile(), error.HelpContext(),
+                         error.Number(), procedure, kReportStyle, 0, 0);
 }
 
 AutomationError AsAutomationError(std::exception_ptr thrown) {

@@ -41,9 +41,9 @@ class IStoreHolder : public virtual Object {
 class IErrorReporter : public virtual Object {
   public:
     virtual void ReportError(const std::string& source, const std::string& description,
-                             std::string& helpFile, std::int32_t& helpContext, std::int32_t& number,
-                             std::string& procedure, std::int32_t style, std::int32_t reserved1,
-                             std::int32_t reserved2) = 0;
+                             const std::string& helpFile, std::int32_t helpContext,
+                             std::int32_t number, const std::string& procedure, std::int32_t style,
+                             std::int32_t reserved1, std::int32_t reserved2) = 0;
 };
 
 class IConnectorRecord : public virtual Object {};

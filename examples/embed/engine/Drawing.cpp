@@ -40,9 +40,9 @@ Ref<DrawnObject> MakeLine(std::string name, XY from, XY to) {
                                          std::make_shared<LineGeometry>(from, to));
 }
 
-// The box is read only; the flag and the filter are not used by this engine.
-void Sheet::ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool,
-                         const Ref<Object>&, Ref<platform::IQueryResult>& result) {
+// The flag and the filter are not used by this engine.
+void Sheet::ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool, const Ref<Object>&,
+                         Ref<platform::IQueryResult>& result) {
     std::vector<Ref<Object>> found;
     for (const Ref<DrawnObject>& object : m_objects) {
         double oxlo = 0.0;

@@ -71,7 +71,7 @@ class Sheet final : public platform::ISheet {
 
     void Add(Ref<DrawnObject> object) { m_objects.push_back(std::move(object)); }
 
-    void ObjectsInBox(double& xlo, double& ylo, double& xhi, double& yhi, bool flag,
+    void ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool flag,
                       const Ref<Object>& filter, Ref<platform::IQueryResult>& result) override;
     Ref<Object> CreateComponent(const std::string& classId) override;
 

@@ -38,8 +38,9 @@ Ref<Object> GapStore::GetGap(std::int32_t index, double& x1, double& y1, double&
 }
 
 void ErrorReporter::ReportError(const std::string& source, const std::string& description,
-                                std::string&, std::int32_t&, std::int32_t& number,
-                                std::string& procedure, std::int32_t, std::int32_t, std::int32_t) {
+                                const std::string&, std::int32_t, std::int32_t number,
+                                const std::string& procedure, std::int32_t, std::int32_t,
+                                std::int32_t) {
     ++m_reports;
     m_out << "error " << number << " in " << procedure << " (" << source << "): " << description
           << "\n";

@@ -50,8 +50,8 @@ class ErrorReporter final : public platform::IErrorReporter {
     int Reports() const { return m_reports; }
 
     void ReportError(const std::string& source, const std::string& description,
-                     std::string& helpFile, std::int32_t& helpContext, std::int32_t& number,
-                     std::string& procedure, std::int32_t style, std::int32_t reserved1,
+                     const std::string& helpFile, std::int32_t helpContext, std::int32_t number,
+                     const std::string& procedure, std::int32_t style, std::int32_t reserved1,
                      std::int32_t reserved2) override;
 
   private:

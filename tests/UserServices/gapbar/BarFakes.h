@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ErrorReport.h"
 #include "platform/HostServices.h"
 #include "platform/IGapBar.h"
 
@@ -35,29 +36,17 @@ class FakeScreen final : public platform::IScreen {
     int m_yAnswers = std::numeric_limits<int>::max();
 };
 
-struct Report {
-    std::string source;
-    std::string description;
-    std::string helpFile;
-    std::int32_t helpContext;
-    std::int32_t number;
-    std::string procedure;
-    std::int32_t style;
-    std::int32_t reserved1;
-    std::int32_t reserved2;
-};
-
 class RecordingReporter final : public platform::IErrorReporter {
   public:
     void ReportError(const std::string& source, const std::string& description,
-                     std::string& helpFile, std::int32_t& helpContext, std::int32_t& number,
-                     std::string& procedure, std::int32_t style, std::int32_t reserved1,
+                     const std::string& helpFile, std::int32_t helpContext, std::int32_t number,
+                     const std::string& procedure, std::int32_t style, std::int32_t reserved1,
                      std::int32_t reserved2) override {
         reports.push_back({source, description, helpFile, helpContext, number, procedure, style,
                            reserved1, reserved2});
     }
 
-    std::vector<Report> reports;
+    std::vector<platform::ErrorReport> reports;
 };
 
 // Counts HealAllGaps and runs what the test gives it each time.

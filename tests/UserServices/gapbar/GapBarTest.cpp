@@ -245,7 +245,7 @@ TEST_P(SinkFailure, IsReportedAtTheQtBoundaryAndTheBarGoesOn) {
 
     ClickHeal(*bar);
     ASSERT_EQ(reporter->reports.size(), 1u);
-    const Report& report = reporter->reports.front();
+    const platform::ErrorReport& report = reporter->reports.front();
     EXPECT_EQ(report.procedure, "tbarButtons_ButtonClick");
     EXPECT_EQ(report.number, GetParam().number);
     EXPECT_EQ(report.source, GetParam().source);
@@ -296,7 +296,7 @@ TEST_P(InitializeFailure, IsReportedAndSkipsTheRemainingSteps) {
     auto bar = MakeBar();
 
     ASSERT_EQ(reporter->reports.size(), 1u);
-    const Report& report = reporter->reports.front();
+    const platform::ErrorReport& report = reporter->reports.front();
     EXPECT_EQ(report.procedure, "UserControl_Initialize");
     EXPECT_EQ(report.number, FakeScreen::kScreenError);
     EXPECT_EQ(report.source, "FakeScreen");
