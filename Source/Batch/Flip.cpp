@@ -16,7 +16,7 @@ namespace {
 struct StoredGap {
     std::uint32_t connector;
     std::int32_t index;  // 1-based
-    GapEnds ends;
+    platform::Gap ends;
     double distance;
 };
 
@@ -31,12 +31,11 @@ std::vector<StoredGap> GapsByDistance(const engine::Sheet& sheet, engine::Point 
     const auto& objects = sheet.AllObjects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (const platform::Ref<platform::IGapStore> store = StoreOf(*objects[i])) {
-            const std::vector<GapEnds> ends = GapsIn(*store);
+            const std::vector<platform::Gap> ends = GapsIn(*store);
             for (std::size_t g = 0; g < ends.size(); ++g) {
-                const GapEnds& e = ends[g];
-                gaps.push_back(
-                    {static_cast<std::uint32_t>(i), static_cast<std::int32_t>(g + 1), e,
-                     MidpointDistance({pointer.x, pointer.y}, {e.x1, e.y1, e.x2, e.y2})});
+                const platform::Gap& e = ends[g];
+                gaps.push_back({static_cast<std::uint32_t>(i), static_cast<std::int32_t>(g + 1), e,
+                                MidpointDistance(OnPlatform(pointer), e)});
             }
         }
     }
@@ -51,9 +50,8 @@ std::optional<Met> CrossingIn(engine::Sheet& sheet, const StoredGap& gap, engine
     std::optional<Met> best;
     for (const Met& m : MeetingsOf(sheet, gap.connector)) {
         const engine::Point p = m.contact.at;
-        const GapEnds& e = gap.ends;
-        if (m.contact.kind == MeetingKind::Crossing &&
-            InGapBox({p.x, p.y}, {e.x1, e.y1, e.x2, e.y2}) &&
+        const platform::Gap& e = gap.ends;
+        if (m.contact.kind == MeetingKind::Crossing && InGapBox(OnPlatform(p), e) &&
             (!best || Distance(p, pointer) < Distance(best->contact.at, pointer))) {
             best = m;
         }

@@ -25,8 +25,8 @@ struct FlipResult {
     std::uint32_t from = 0;
     std::uint32_t to = 0;
     engine::Point crossing;
-    GapEnds removed;
-    GapEnds placed;
+    platform::Gap removed;
+    platform::Gap placed;
 };
 
 // Moves the gap nearest (x, y) that holds a proper crossing to the other connector

@@ -39,12 +39,13 @@ std::vector<bool> ScopeOf(const engine::Sheet& sheet, const std::vector<std::str
 }
 
 // The gaps every object had before this run, for the objects that have any.
-std::unordered_map<std::uint32_t, std::vector<GapEnds>> GapsBefore(const engine::Sheet& sheet) {
-    std::unordered_map<std::uint32_t, std::vector<GapEnds>> before;
+std::unordered_map<std::uint32_t, std::vector<platform::Gap>> GapsBefore(
+    const engine::Sheet& sheet) {
+    std::unordered_map<std::uint32_t, std::vector<platform::Gap>> before;
     const auto& objects = sheet.AllObjects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (const Ref<platform::IGapStore> store = StoreOf(*objects[i])) {
-            if (std::vector<GapEnds> gaps = GapsIn(*store); !gaps.empty()) {
+            if (std::vector<platform::Gap> gaps = GapsIn(*store); !gaps.empty()) {
                 before.emplace(static_cast<std::uint32_t>(i), std::move(gaps));
             }
         }
@@ -52,10 +53,9 @@ std::unordered_map<std::uint32_t, std::vector<GapEnds>> GapsBefore(const engine:
     return before;
 }
 
-bool Holds(const std::vector<GapEnds>& gaps, Point p) {
-    return std::any_of(gaps.begin(), gaps.end(), [&](const GapEnds& g) {
-        return InGapBox({p.x, p.y}, {g.x1, g.y1, g.x2, g.y2});
-    });
+bool Holds(const std::vector<platform::Gap>& gaps, Point p) {
+    return std::any_of(gaps.begin(), gaps.end(),
+                       [&](const platform::Gap& g) { return InGapBox(OnPlatform(p), g); });
 }
 
 class Placement {
@@ -123,8 +123,9 @@ class Placement {
             if (!geometry) {
                 geometry = platform::As<platform::IConnectorGeometry>(m_objects[g]->Geometry());
             }
-            const GapEnds ends = StandardGap(*geometry, crossings[open[group.first].crossing].at,
-                                             crossings[open[group.last].crossing].at, half);
+            const platform::Gap ends =
+                StandardGap(*geometry, crossings[open[group.first].crossing].at,
+                            crossings[open[group.last].crossing].at, half);
             m_result.placed.push_back(
                 {g, ends, static_cast<std::uint32_t>(group.last - group.first + 1)});
             if (!m_options.dryRun) {
@@ -152,7 +153,7 @@ class Placement {
     const std::vector<Ref<engine::DrawingObject>>& m_objects;
     const GapAllOptions& m_options;
     GapAllResult& m_result;
-    const std::unordered_map<std::uint32_t, std::vector<GapEnds>> m_before;
+    const std::unordered_map<std::uint32_t, std::vector<platform::Gap>> m_before;
 };
 
 }  // namespace

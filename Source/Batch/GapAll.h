@@ -38,7 +38,7 @@ enum class SkipReason {
 
 struct PlacedGap {
     std::uint32_t connector = 0;
-    GapEnds ends;
+    platform::Gap ends;
     // The crossings it holds: one, or several merged.
     std::uint32_t crossings = 0;
 };

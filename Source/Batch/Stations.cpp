@@ -21,9 +21,9 @@ double Stations::At(std::size_t segment, engine::Point at) const {
     return m_cumulative[segment] + std::hypot(at.x - from.x, at.y - from.y);
 }
 
-GapEnds StandardGap(platform::IConnectorGeometry& geometry, engine::Point first, engine::Point last,
-                    double half) {
-    GapEnds ends;
+platform::Gap StandardGap(platform::IConnectorGeometry& geometry, engine::Point first,
+                          engine::Point last, double half) {
+    platform::Gap ends;
     geometry.PointAlong(first.x, first.y, half, platform::Along::TowardStart, ends.x1, ends.y1);
     geometry.PointAlong(last.x, last.y, half, platform::Along::TowardEnd, ends.x2, ends.y2);
     return ends;

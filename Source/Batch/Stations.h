@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/Point.h"
+#include "platform/Gap.h"
 #include "platform/Geometry.h"
 
 namespace morvane::batch {
@@ -23,11 +24,9 @@ class Stations {
     std::vector<double> m_cumulative;
 };
 
-struct GapEnds;
-
 // The command's standard gap on a connector: its half-width walked along the
 // connector back from `first` and on from `last` (the same point for one crossing).
-GapEnds StandardGap(platform::IConnectorGeometry& geometry, engine::Point first, engine::Point last,
-                    double half);
+platform::Gap StandardGap(platform::IConnectorGeometry& geometry, engine::Point first,
+                          engine::Point last, double half);
 
 }  // namespace morvane::batch

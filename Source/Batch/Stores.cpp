@@ -23,11 +23,10 @@ Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet, const Ref<engine::Drawin
     return store;
 }
 
-std::vector<GapEnds> GapsIn(platform::IGapStore& store) {
-    std::vector<GapEnds> gaps(static_cast<std::size_t>(store.Count()));
+std::vector<platform::Gap> GapsIn(platform::IGapStore& store) {
+    std::vector<platform::Gap> gaps(static_cast<std::size_t>(store.Count()));
     for (std::size_t i = 0; i < gaps.size(); ++i) {
-        GapEnds& g = gaps[i];
-        store.GetGap(static_cast<std::int32_t>(i + 1), g.x1, g.y1, g.x2, g.y2);
+        gaps[i] = platform::ReadGap(store, static_cast<std::int32_t>(i + 1));
     }
     return gaps;
 }

@@ -4,17 +4,17 @@
 
 #include "Engine/DrawingObject.h"
 #include "Engine/Sheet.h"
+#include "platform/Gap.h"
 #include "platform/HostServices.h"
+#include "platform/Point.h"
 
 // The gap stores of a sheet's connectors, reached the way the command reaches them.
 namespace morvane::batch {
 
-struct GapEnds {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-};
+// The same position as the command's geometry helpers take it.
+inline platform::Point OnPlatform(engine::Point p) {
+    return {p.x, p.y};
+}
 
 // The object's store, or empty when it has none.
 platform::Ref<platform::IGapStore> StoreOf(engine::DrawingObject& object);
@@ -24,6 +24,6 @@ platform::Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet,
                                             const platform::Ref<engine::DrawingObject>& object);
 
 // Every gap of the store, in its order.
-std::vector<GapEnds> GapsIn(platform::IGapStore& store);
+std::vector<platform::Gap> GapsIn(platform::IGapStore& store);
 
 }  // namespace morvane::batch

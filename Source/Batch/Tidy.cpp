@@ -15,7 +15,7 @@ TidyResult RemoveOrphanGaps(engine::Sheet& sheet) {
         if (!store) {
             continue;
         }
-        const std::vector<GapEnds> gaps = GapsIn(*store);
+        const std::vector<platform::Gap> gaps = GapsIn(*store);
         if (gaps.empty()) {
             continue;
         }
@@ -23,9 +23,9 @@ TidyResult RemoveOrphanGaps(engine::Sheet& sheet) {
         const std::vector<Met> met = MeetingsOf(sheet, place);
         std::vector<std::size_t> orphans;
         for (std::size_t g = 0; g < gaps.size(); ++g) {
-            const GapEnds& gap = gaps[g];
+            const platform::Gap& gap = gaps[g];
             const bool holds = std::any_of(met.begin(), met.end(), [&](const Met& m) {
-                return InGapBox({m.contact.at.x, m.contact.at.y}, {gap.x1, gap.y1, gap.x2, gap.y2});
+                return InGapBox(OnPlatform(m.contact.at), gap);
             });
             if (!holds) {
                 orphans.push_back(g);

@@ -10,7 +10,7 @@ namespace morvane::batch {
 
 struct RemovedGap {
     std::uint32_t connector = 0;
-    GapEnds ends;
+    platform::Gap ends;
 };
 
 struct TidyResult {

@@ -170,7 +170,7 @@ std::vector<Case> Cases() {
 
 class GapAllCases : public ::testing::TestWithParam<Case> {};
 
-void ExpectNear(const GapEnds& got, const host::Gap& want) {
+void ExpectNear(const platform::Gap& got, const host::Gap& want) {
     constexpr double kTolerance = 1e-12;
     EXPECT_NEAR(got.x1, want.x1, kTolerance);
     EXPECT_NEAR(got.y1, want.y1, kTolerance);
@@ -190,7 +190,7 @@ TEST_P(GapAllCases, PlacesTheGapsOnTheConnectorsTheRulePicks) {
         SCOPED_TRACE(i);
         EXPECT_EQ(objects[result.placed[i].connector]->Id(), c.gaps[i].connector);
         ExpectNear(result.placed[i].ends, c.gaps[i].ends);
-        const GapEnds& e = result.placed[i].ends;
+        const platform::Gap& e = result.placed[i].ends;
         added[c.gaps[i].connector].push_back({e.x1, e.y1, e.x2, e.y2});
     }
     ASSERT_EQ(result.skipped.size(), c.skipped.size());

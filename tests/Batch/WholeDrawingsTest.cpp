@@ -64,11 +64,11 @@ TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
             EXPECT_EQ(result.Gapped() + result.skipped.size(), result.search.crossings.size());
 
             for (const PlacedGap& gap : result.placed) {
-                const GapEnds& e = gap.ends;
+                const platform::Gap& e = gap.ends;
                 std::size_t held = 0;
                 for (const Crossing& c : result.search.crossings) {
                     if ((c.connector == gap.connector || c.other == gap.connector) &&
-                        InGapBox({c.at.x, c.at.y}, {e.x1, e.y1, e.x2, e.y2})) {
+                        InGapBox(OnPlatform(c.at), e)) {
                         ++held;
                     }
                 }
