@@ -87,6 +87,71 @@ void AddRun(CLI::App& program, CommandLine& line) {
         ->type_name("PATH");
 }
 
+const char* const kGapAllHelp =
+    R"(At every proper crossing of two connectors, or of a connector and a line, a
+standard gap is placed on one connector: by the rule, the more horizontal of the
+two (horizontal, the default), the more vertical (vertical) or the later in the
+file (later); equals go to the later. A connector crossing a line, or an object of
+kind other with --include-other, takes the gap itself. Touches, T-joints, shared
+ends and collinear overlaps are no crossings. Crossings closer together than one
+gap width share a gap; a crossing whose gap would run past the end of its
+connector, or that a gap of either object already holds, is skipped and listed.
+The gap is the drawing's own "gap" (its half-width) or 0.003 m either side.
+
+The connectors changed are recorded in the database as the command records them;
+the drawing file is only written with --save.)";
+
+void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::string>& database,
+                    std::optional<std::string>& save) {
+    verb->add_option("DRAWING", drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("--db", database, "where connectors are recorded")->type_name("URL");
+    verb->add_option("--save", save, "write the drawing with its gaps to this file")
+        ->type_name("OUT.json");
+}
+
+void AddGapAll(CLI::App& program, CommandLine& line) {
+    GapAllArguments& gapAll = line.gapAll;
+    CLI::App* verb =
+        program.add_subcommand("gap-all", "Gap every crossing of a drawing in one go.");
+    verb->callback([&line] { line.verb = Verb::GapAll; });
+    verb->footer(kGapAllHelp);
+    AddDrawingWork(verb, gapAll.drawing, gapAll.database, gapAll.save);
+    verb->add_option("--rule", gapAll.rule, "which of two crossing connectors takes the gap")
+        ->type_name("horizontal|vertical|later")
+        ->check(CLI::IsMember({"horizontal", "vertical", "later"}));
+    verb->add_option("--connector", gapAll.connectors, "only the crossings of these connectors")
+        ->type_name("ID")
+        ->expected(1, -1);
+    verb->add_flag("--include-other", gapAll.includeOther,
+                   "gap connectors where they cross objects of kind other too")
+        ->disable_flag_override();
+    CLI::Option* dryRun =
+        verb->add_flag("--dry-run", gapAll.dryRun, "say what would be gapped, change nothing")
+            ->disable_flag_override();
+    dryRun->excludes("--save");
+    verb->add_flag("--json", gapAll.json, "print the summary as JSON")->disable_flag_override();
+}
+
+void AddTidy(CLI::App& program, CommandLine& line) {
+    CLI::App* verb =
+        program.add_subcommand("tidy", "Remove every gap that no longer holds a crossing.");
+    verb->callback([&line] { line.verb = Verb::Tidy; });
+    AddDrawingWork(verb, line.tidy.drawing, line.tidy.database, line.tidy.save);
+}
+
+void AddFlip(CLI::App& program, CommandLine& line) {
+    CLI::App* verb = program.add_subcommand(
+        "flip", "Move the gap nearest a point to the other connector of its crossing.");
+    verb->callback([&line] { line.verb = Verb::Flip; });
+    AddDrawingWork(verb, line.flip.drawing, line.flip.database, line.flip.save);
+    verb->add_option("--at", line.flip.at, "the point, in the drawing's units")
+        ->type_name("X Y")
+        ->expected(2)
+        ->required();
+}
+
 // The verb that was given, for the hint after a usage error.
 std::string CommandOf(CLI::App& program) {
     const auto verbs = program.get_subcommands();
@@ -115,6 +180,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     program.require_subcommand(1);
     program.get_formatter()->column_width(26);
     AddRun(program, line);
+    AddGapAll(program, line);
+    AddTidy(program, line);
+    AddFlip(program, line);
 
     if (arguments.empty()) {
         throw UsageError("no command given", kProgram);

@@ -23,11 +23,43 @@ struct RunOptions {
     std::optional<std::string> registry;
 };
 
-enum class Verb { Run };
+// morvane-host gap-all DRAWING [--rule horizontal|vertical|later] [--connector ID ...]
+//                      [--include-other] [--dry-run] [--db URL] [--save OUT.json] [--json]
+struct GapAllArguments {
+    std::string drawing;
+    std::string rule = "horizontal";
+    std::vector<std::string> connectors;
+    bool includeOther = false;
+    bool dryRun = false;
+    std::optional<std::string> database;
+    std::optional<std::string> save;
+    // The summary as one JSON document instead of lines of text.
+    bool json = false;
+};
+
+// morvane-host tidy DRAWING [--db URL] [--save OUT.json]
+struct TidyArguments {
+    std::string drawing;
+    std::optional<std::string> database;
+    std::optional<std::string> save;
+};
+
+// morvane-host flip DRAWING --at X Y [--db URL] [--save OUT.json]
+struct FlipArguments {
+    std::string drawing;
+    std::vector<double> at;
+    std::optional<std::string> database;
+    std::optional<std::string> save;
+};
+
+enum class Verb { Run, GapAll, Tidy, Flip };
 
 struct CommandLine {
     Verb verb = Verb::Run;
     RunOptions run;
+    GapAllArguments gapAll;
+    TidyArguments tidy;
+    FlipArguments flip;
     // The help or the version that was asked for: it goes to standard output and
     // nothing runs.
     std::optional<std::string> printed;

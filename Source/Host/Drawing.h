@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Drawing {
     // when it has none yet.
     std::string id;
     std::vector<DrawingItem> objects;
+    // The drawing's own standard gap: its half-width, in metres; the command's when unset.
+    std::optional<double> gap;
     // Ids of the selected objects, in order.
     std::vector<std::string> selection;
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "Batch/GapAll.h"
+#include "Host/BatchVerbs.h"
 #include "Host/CommandLine.h"
 #include "Host/DrawingFile.h"
 #include "Host/GapDatabase.h"
@@ -56,6 +58,27 @@ int Run(const RunOptions& options) {
     return 0;
 }
 
+int Dispatch(const CommandLine& line, int argc, char** argv) {
+    switch (line.verb) {
+        case Verb::GapAll:
+            return GapAllVerb(line.gapAll, std::cout, std::cerr);
+        case Verb::Tidy:
+            return TidyVerb(line.tidy, std::cout, std::cerr);
+        case Verb::Flip:
+            return FlipVerb(line.flip, std::cout, std::cerr);
+        case Verb::Run:
+            break;
+    }
+    // The bar is a widget that nobody looks at: no display is needed.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    // The bar's widgets need an application object.
+    const RuntimeFolder runtime;
+    QApplication app(argc, argv);
+    return Run(line.run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,19 +93,15 @@ int main(int argc, char** argv) {
         std::cout << *line.printed;
         return 0;
     }
-    // The bar is a widget that nobody looks at: no display is needed.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    // The bar's widgets need an application object.
-    const RuntimeFolder runtime;
-    QApplication app(argc, argv);
     try {
-        return Run(line.run);
+        return Dispatch(line, argc, argv);
     } catch (const DrawingFileError& error) {
         std::cerr << "morvane-host: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const ScriptError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const morvane::batch::UnknownConnector& error) {
         std::cerr << "morvane-host: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const std::exception& error) {

@@ -1,0 +1,63 @@
+#include "Host/BatchDrawing.h"
+
+#include "Batch/Recording.h"
+#include "Host/DrawingFile.h"
+#include "Host/DrawingUnits.h"
+#include "Host/HostPaths.h"
+#include "analysis/GapMath.h"
+#include "platform/AutomationError.h"
+
+namespace morvane::host {
+
+namespace {
+
+std::map<std::string, Gaps> RecordedGaps(GapDatabase& database, const std::string& path,
+                                         std::ostream& diagnostics) {
+    try {
+        return database.Recorded(path);
+    } catch (const DatabaseError& error) {
+        diagnostics << "morvane-host: " << error.what() << "; using the drawing's own gaps\n";
+        return {};
+    }
+}
+
+}  // namespace
+
+BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
+                           std::ostream& diagnostics)
+    : m_diagnostics(diagnostics) {
+    const Drawing drawing = LoadDrawing(file);
+    const std::string path = DocumentPath(file);
+    auto gaps = std::make_shared<GapDatabase>(database);
+    m_engine = std::make_unique<EngineDrawing>(drawing, RecordedGaps(*gaps, path, diagnostics));
+    m_halfGap = drawing.gap.value_or(kHalfGap);
+    m_metresPerUnit = host::MetresPerUnit(drawing.units).value_or(1.0);
+    m_server = std::make_shared<DatabaseServer>(
+        std::move(gaps), m_engine->Document(), path,
+        [this](const platform::Ref<platform::IConnector>& connector) {
+            return m_engine->IdOf(connector);
+        });
+}
+
+bool BatchDrawing::Record(const std::vector<std::uint32_t>& places) {
+    const auto& objects = Sheet().AllObjects();
+    std::vector<platform::Ref<platform::Object>> connectors;
+    connectors.reserve(places.size());
+    for (const std::uint32_t place : places) {
+        connectors.push_back(objects[place]);
+    }
+    try {
+        batch::RecordConnectors(*m_server, m_engine->Document(), connectors);
+        return true;
+    } catch (const platform::AutomationError& error) {
+        m_diagnostics << "morvane-host: the gaps could not be recorded: " << error.Description()
+                      << '\n';
+        return false;
+    }
+}
+
+void BatchDrawing::Save(const std::string& file) const {
+    SaveDrawing(m_engine->Current(), file);
+}
+
+}  // namespace morvane::host
