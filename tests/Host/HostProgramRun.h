@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -21,6 +25,25 @@ inline std::string Quoted(const std::string& text) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs morvane-host with these arguments, its output caught in files of `folder`.
+inline Outcome RunHost(const std::vector<std::string>& arguments, const TempFolder& folder) {
+    std::string command = Quoted(MORVANE_HOST_PROGRAM);
+    for (const std::string& argument : arguments) {
+        command += " " + Quoted(argument);
+    }
+    const auto out = folder / "out.txt";
+    const auto err = folder / "err.txt";
+    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    const int status = std::system(command.c_str());
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
 
 }  // namespace morvane::host::testing

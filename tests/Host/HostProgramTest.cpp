@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,29 +16,16 @@ namespace morvane::host {
 namespace {
 
 using testing::kCrossings;
-using testing::Quoted;
 using testing::ReadFile;
 
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::Outcome;
 
 class HostProgram : public ::testing::Test {
   protected:
     Outcome Run(const std::vector<std::string>& arguments) {
-        std::string command = Quoted(MORVANE_HOST_PROGRAM);
-        for (const std::string& argument : arguments) {
-            command += " " + Quoted(argument);
-        }
-        const auto out = m_folder / "out.txt";
-        const auto err = m_folder / "err.txt";
-        command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-        const int status = std::system(command.c_str());
-        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+        return testing::RunHost(arguments, m_folder);
     }
 
     std::string Script(const std::string& name, const std::string& text) {
