@@ -1,5 +1,6 @@
 #include "Engine/Document.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -12,6 +13,14 @@ Document::Document(platform::Ref<Sheet> sheet)
     if (!m_sheet) {
         RaiseEngineError(EngineError::ObjectNotSet, "A document needs a sheet");
     }
+}
+
+void Document::SetStandardGap(double half) {
+    if (!std::isfinite(half) || half <= 0.0) {
+        RaiseEngineError(EngineError::InvalidArgument,
+                         "A standard gap needs a positive half-width");
+    }
+    m_standardGap = half;
 }
 
 }  // namespace morvane::engine

@@ -3,6 +3,7 @@
 #include "Engine/SelectSet.h"
 #include "Engine/Sheet.h"
 #include "platform/EngineApplication.h"
+#include "platform/Gap.h"
 
 namespace morvane::engine {
 
@@ -14,6 +15,10 @@ class Document final : public platform::IDocument {
 
     platform::Ref<platform::ISheet> ActiveSheet() override { return m_sheet; }
     platform::Ref<platform::ISelectSet> SelectSet() override { return m_selection; }
+    double StandardGap() override { return m_standardGap; }
+
+    // Raises InvalidArgument for a half-width that is not a positive finite number.
+    void SetStandardGap(double half);
 
     const platform::Ref<Sheet>& EngineSheet() const { return m_sheet; }
     const platform::Ref<engine::SelectSet>& EngineSelectSet() const { return m_selection; }
@@ -21,6 +26,7 @@ class Document final : public platform::IDocument {
   private:
     platform::Ref<Sheet> m_sheet;
     platform::Ref<engine::SelectSet> m_selection;
+    double m_standardGap = platform::kStandardHalfGap;
 };
 
 }  // namespace morvane::engine

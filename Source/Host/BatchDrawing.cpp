@@ -4,7 +4,6 @@
 #include "Host/DrawingFile.h"
 #include "Host/DrawingUnits.h"
 #include "Host/HostPaths.h"
-#include "analysis/GapMath.h"
 #include "platform/AutomationError.h"
 
 namespace morvane::host {
@@ -30,7 +29,7 @@ BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
     const std::string path = DocumentPath(file);
     auto gaps = std::make_shared<GapDatabase>(database);
     m_engine = std::make_unique<EngineDrawing>(drawing, RecordedGaps(*gaps, path, diagnostics));
-    m_halfGap = drawing.gap.value_or(kHalfGap);
+    m_halfGap = m_engine->Document()->StandardGap();
     m_metresPerUnit = host::MetresPerUnit(drawing.units).value_or(1.0);
     m_server = std::make_shared<DatabaseServer>(
         std::move(gaps), m_engine->Document(), path,

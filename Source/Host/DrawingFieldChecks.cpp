@@ -201,6 +201,12 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     if (!metresPerUnit) {
         place.Refuse("units", "must be \"m\", \"mm\" or \"in\", not \"" + drawing.units + "\"");
     }
+    if (fields.gap.present) {
+        if (!fields.gap.wellTyped || !(fields.gap.value > 0.0)) {
+            place.Refuse("gap", "must be a number above 0 (the half-width of the standard gap)");
+        }
+        drawing.gap = fields.gap.value * *metresPerUnit;
+    }
     if (fields.id.present) {
         drawing.id = TextOf(place, "id", fields.id);
         if (drawing.id.empty()) {

@@ -28,6 +28,7 @@ struct ReadField : FieldShape {
 
 using TextField = ReadField<std::string>;
 using IntegerField = ReadField<std::int64_t>;
+using NumberField = ReadField<double>;
 
 // A field that must be an array of rows of `width` numbers ("points", "gaps"), checked
 // as it is read: the rows' numbers, up to the first row that is not such an array.
@@ -82,6 +83,7 @@ struct DrawingFields {
     IntegerField version;
     TextField units;
     TextField id;
+    NumberField gap;
     FieldShape objects;
     ReadField<std::vector<TextField>> selection;
 };

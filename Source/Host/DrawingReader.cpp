@@ -201,6 +201,8 @@ class DrawingReader {
             ReadInteger(value, m_fields.version);
         } else if (key == "units") {
             ReadText(value, m_fields.units);
+        } else if (key == "gap") {
+            ReadDouble(value, m_fields.gap);
         } else if (key == "id") {
             ReadText(value, m_fields.id);
         } else if (key == "objects") {
@@ -376,6 +378,16 @@ class DrawingReader {
             // Larger than any version: wrapped, it still differs from every one.
             integer.value = static_cast<std::int64_t>(Get(value.get_uint64()));
         }
+    }
+
+    void ReadDouble(json::value value, NumberField& number) {
+        number.present = true;
+        number.wellTyped = TypeOf(value) == json::json_type::number;
+        if (!number.wellTyped) {
+            SkipValue(value);
+            return;
+        }
+        number.value = ReadNumber(value);
     }
 
     // A number read as a double; one beyond a double is refused with its place.

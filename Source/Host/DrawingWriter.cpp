@@ -35,6 +35,9 @@ std::string DrawingText(const Drawing& drawing) {
     if (!drawing.id.empty()) {
         head["id"] = drawing.id;
     }
+    if (drawing.gap) {
+        head["gap"] = unit(*drawing.gap);
+    }
     std::string text = head.dump();
     text.pop_back();
     text += ",\n \"objects\": [";

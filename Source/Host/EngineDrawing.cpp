@@ -38,7 +38,7 @@ ObjectKind HostKind(engine::ObjectKind kind) {
 }  // namespace
 
 EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded)
-    : m_units(drawing.units), m_sheet(std::make_shared<engine::Sheet>()) {
+    : m_units(drawing.units), m_gap(drawing.gap), m_sheet(std::make_shared<engine::Sheet>()) {
     m_sheet->RegisterComponent(platform::kGapStoreClassId,
                                [] { return std::make_shared<StoreHolder>(); });
     m_sheet->Reserve(drawing.objects.size());
@@ -70,6 +70,9 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
     m_count = drawing.objects.size();
     m_sheet->BuildIndex();
     m_document = std::make_shared<engine::Document>(m_sheet);
+    if (drawing.gap) {
+        m_document->SetStandardGap(*drawing.gap);
+    }
     std::vector<platform::Ref<platform::Object>> selection;
     for (const std::string& id : drawing.selection) {
         selection.push_back(Find(id));
@@ -114,6 +117,7 @@ platform::Ref<GapStore> EngineDrawing::StoreOf(engine::DrawingObject& object) {
 Drawing EngineDrawing::Current() const {
     Drawing drawing;
     drawing.units = m_units;
+    drawing.gap = m_gap;
     for (const auto& object : m_sheet->AllObjects()) {
         DrawingItem item{object->Id(), HostKind(object->Kind()), {}, {}};
         for (const engine::Point& vertex : object->Polyline().GetPath().Vertices()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class EngineDrawing {
 
   private:
     std::string m_units;
+    std::optional<double> m_gap;
     platform::Ref<engine::Sheet> m_sheet;
     platform::Ref<engine::Document> m_document;
     platform::Ref<engine::Window> m_window;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "Host/DrawingFile.h"
 #include "Host/GapDatabase.h"
@@ -121,6 +122,57 @@ TEST_F(BatchVerbs, FlipMovesAGapToTheOtherConnectorAndRefusesALine) {
     EXPECT_NE(refused.err.find("crosses line L1, which cannot take a gap"), std::string::npos)
         << refused.err;
     EXPECT_EQ(Recorded(drawing), recorded);
+}
+
+// W1 runs along y = 0, crossed by W2 at x = 0.5 and by W3 at x = 0.7; the drawing's
+// standard gap is 1.25 mm either side.
+const char* const kSmallGap =
+    R"({"format": "morvane-drawing", "version": 1, "units": "m", "gap": 0.00125, "objects": [
+        {"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]]},
+        {"id": "W2", "kind": "connector", "points": [[0.5, -0.5], [0.5, 0.5]]},
+        {"id": "W3", "kind": "connector", "points": [[0.7, -0.5], [0.7, 0.5]]}]})";
+
+TEST_F(BatchVerbs, TheDrawingsGapSizesTheCommandsGapItsPreviewCircleAndGapAll) {
+    const std::string drawing = File("small-gap.json");
+    std::ofstream(drawing, std::ios::binary) << kSmallGap;
+    std::ofstream(File("s.jsonl"), std::ios::binary)
+        << "{\"do\": \"start\"}\n"
+           "{\"do\": \"click\", \"button\": 1, \"x\": 0.3, \"y\": 0.0004}\n"
+           "{\"do\": \"move\", \"x\": 0.5, \"y\": 0.0004}\n"
+           "{\"do\": \"click\", \"button\": 1, \"x\": 0.5, \"y\": 0.0004}\n"
+           "{\"do\": \"terminate\"}\n";
+    const Outcome session =
+        Run({"run", drawing, "--script", File("s.jsonl"), "--trace", File("trace.jsonl")});
+    ASSERT_EQ(session.status, 0) << session.err;
+    std::vector<json> trace;
+    std::istringstream lines(testing::ReadFile(m_folder / "trace.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        trace.push_back(json::parse(line));
+    }
+    ASSERT_GE(trace.size(), 4u);
+    bool circled = false;
+    for (const json& item : trace[2]["display"]) {
+        if (item["item"] == "circle") {
+            circled = true;
+            EXPECT_EQ(item["a"].get<double>(), 0.0025);
+            EXPECT_EQ(item["b"].get<double>(), 0.0025);
+        }
+    }
+    EXPECT_TRUE(circled) << trace[2].dump();
+    const json& clicked = trace[3]["gaps"]["W1"];
+    ASSERT_EQ(clicked.size(), 1u) << trace[3].dump();
+    EXPECT_NEAR(clicked[0][0].get<double>(), 0.49875, 1e-12);
+    EXPECT_NEAR(clicked[0][2].get<double>(), 0.50125, 1e-12);
+
+    // Gap-all places the same gap at the other crossing, and leaves the clicked one.
+    const Outcome all = Run({"gap-all", drawing, "--json"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const json summary = json::parse(all.out);
+    ASSERT_EQ(summary["placed"].size(), 1u) << all.out;
+    EXPECT_NEAR(summary["placed"][0]["gap"][0].get<double>(), 0.69875, 1e-12);
+    EXPECT_NEAR(summary["placed"][0]["gap"][2].get<double>(), 0.70125, 1e-12);
+    ASSERT_EQ(summary["skipped"].size(), 1u);
+    EXPECT_EQ(summary["skipped"][0]["reason"], "already gapped");
 }
 
 TEST_F(BatchVerbs, BadArgumentsAreRefusedBeforeAnythingChanges) {

@@ -6,6 +6,7 @@
 
 #include "platform/DrawingObjects.h"
 #include "platform/EngineApplication.h"
+#include "platform/Gap.h"
 
 namespace morvane::host::testing {
 
@@ -38,6 +39,7 @@ class FakeDocument final : public platform::IDocument {
   public:
     platform::Ref<platform::ISheet> ActiveSheet() override { return nullptr; }
     platform::Ref<platform::ISelectSet> SelectSet() override { return nullptr; }
+    double StandardGap() override { return platform::kStandardHalfGap; }
 };
 
 }  // namespace morvane::host::testing

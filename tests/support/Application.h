@@ -8,6 +8,7 @@
 
 #include "platform/DynamicDisplay.h"
 #include "platform/EngineApplication.h"
+#include "platform/Gap.h"
 #include "platform/LateBound.h"
 #include "platform/Picture.h"
 #include "support/Fake.h"
@@ -119,6 +120,10 @@ class Document final : public platform::IDocument, public Fake {
 
     platform::Ref<platform::ISheet> ActiveSheet() override;
     platform::Ref<platform::ISelectSet> SelectSet() override;
+    // A plain value: read without a journal entry, so that earlier journals stay as they were.
+    double StandardGap() override { return standardGap; }
+
+    double standardGap = platform::kStandardHalfGap;
 };
 
 // Pixel (px, py) lies at (originX + px * scale, originY - py * scale): y runs up in

@@ -10,7 +10,7 @@
 namespace morvane {
 
 // Half of a standard gap: from the crossing point to each end.
-inline constexpr double kHalfGap = 0.003;
+inline constexpr double kHalfGap = platform::kStandardHalfGap;
 // The two size values of a marker circle.
 inline constexpr double kMarkerSize = 0.006;
 // The library's own quarter and half circle: deliberately these decimals, not pi/2 and pi.

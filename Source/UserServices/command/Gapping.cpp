@@ -71,6 +71,7 @@ void Gapping::igCommand1_Initialize() {
         s.m_oDynDisplay = s.m_oRadApp->DynamicDisplay();
         Use(m_site.igMouse1).SetLocateHighlight(false);
         s.m_lDisplayStyle = s.m_oRadApp->DisplayStyle();
+        s.m_dStandardGap = s.m_oDocument->StandardGap();
         s.m_bManualGapStarted = false;
         s.m_bExiting = false;
 

@@ -25,8 +25,9 @@ void GapEdits::AddStandardGap(const Ref<platform::Object>& crossingObject) {
             double ay = 0.0;
             double bx = 0.0;
             double by = 0.0;
-            Use(s.m_oGeometry).PointAlong(x, y, kHalfGap, platform::Along::TowardStart, ax, ay);
-            s.m_oGeometry->PointAlong(x, y, kHalfGap, platform::Along::TowardEnd, bx, by);
+            const double half = s.m_dStandardGap;
+            Use(s.m_oGeometry).PointAlong(x, y, half, platform::Along::TowardStart, ax, ay);
+            s.m_oGeometry->PointAlong(x, y, half, platform::Along::TowardEnd, bx, by);
             if (s.m_oGraphic && s.m_oGaps) {
                 s.m_oGaps->AddGap(ax, ay, bx, by);
             }

@@ -49,7 +49,9 @@ void AddTicks(GappingState& s, const std::array<Ref<platform::ILine>, N>& lines)
 
 void AddMarkerCircle(GappingState& s, double x, double y) {
     const Ref<platform::ICircle> circle = Use(s.m_oGeomFactory).CreateCircle();
-    Use(circle).SetCenterAndSize(x, y, kMarkerSize, kMarkerSize, 0.0);
+    // As wide as the standard gap the click would place.
+    const double size = 2 * s.m_dStandardGap;
+    Use(circle).SetCenterAndSize(x, y, size, size, 0.0);
     circle->SetCenter(x, y);
     Use(s.m_oDynDisplay).Add(circle, s.m_lDisplayStyle, kPreviewMode, 0);
 }

@@ -42,6 +42,8 @@ class IDocument : public virtual Object {
   public:
     virtual Ref<ISheet> ActiveSheet() = 0;
     virtual Ref<ISelectSet> SelectSet() = 0;
+    // The half-width of the drawing's standard gap, in model units.
+    virtual double StandardGap() = 0;
 };
 
 // Repaint is called by name (HasRepaint).

@@ -4,6 +4,10 @@
 
 namespace morvane::platform {
 
+// The standard gap's half-width, from the crossing to each end, of a drawing that
+// sets no size of its own.
+inline constexpr double kStandardHalfGap = 0.003;
+
 // A gap's two ends, as a gap store keeps them.
 struct Gap {
     double x1 = 0.0;

@@ -71,6 +71,8 @@ struct GappingState {
     }
 
     std::int32_t m_lDisplayStyle = 0;
+    // The drawing's standard gap, from the crossing to each end; read at activation.
+    double m_dStandardGap = platform::kStandardHalfGap;
     bool m_bManualGapStarted = false;
     bool m_bExiting = false;
 

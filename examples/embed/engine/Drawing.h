@@ -2,6 +2,7 @@
 
 #include <morvane/platform/DrawingObjects.h>
 #include <morvane/platform/EngineApplication.h>
+#include <morvane/platform/Gap.h>
 
 #include <functional>
 #include <memory>
@@ -95,6 +96,8 @@ class Document final : public platform::IDocument {
 
     Ref<platform::ISheet> ActiveSheet() override { return m_sheet; }
     Ref<platform::ISelectSet> SelectSet() override { return m_selection; }
+    // This host's drawings have no size of their own: the standard one.
+    double StandardGap() override { return platform::kStandardHalfGap; }
 
   private:
     Ref<Sheet> m_sheet;
