@@ -48,7 +48,8 @@ class GapStore final : public platform::IGapStore,
         : Fake(std::move(journal), "GapStore", std::move(label)) {}
 
     std::vector<Gap> gaps;
-    platform::Ref<platform::Object> attached;
+    // Weak, as the graphic holds its store: a strong one would keep both alive for ever.
+    std::weak_ptr<platform::Object> attached;
 
     std::int32_t Count() override;
     // Keeps the graphic and hands it this store (its SetGaps).
