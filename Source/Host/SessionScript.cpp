@@ -46,11 +46,12 @@ class Line {
 
 event::Click ClickOf(const Line& line) {
     event::Click click;
+    // Compared as JSON values: a conversion first would wrap 4294967297 round to 1.
     const json& button = line.Required("button");
-    if (!button.is_number_integer() || (button.get<int>() != 1 && button.get<int>() != 2)) {
+    if (!button.is_number_integer() || (button != 1 && button != 2)) {
         line.Refuse("\"button\" must be 1 (left) or 2 (right)");
     }
-    click.button = static_cast<std::int16_t>(button.get<int>());
+    click.button = button == 1 ? 1 : 2;
     click.x = line.Number("x");
     click.y = line.Number("y");
     if (line.Has("pick")) {
@@ -169,6 +170,11 @@ std::vector<ScriptLine> ParseScript(std::string_view text, const std::string& fi
 }
 
 std::vector<ScriptLine> ReadScript(const std::filesystem::path& file) {
+    // A folder opens as a stream that reads nothing, which would play as an empty script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        throw ScriptError(file.string() + ": is a folder, not a session script");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw ScriptError(file.string() + ": cannot be opened for reading");

@@ -2,6 +2,7 @@
 
 #include "Host/CommandLine.h"
 #include "Host/SessionScript.h"
+#include "support/TempFolder.h"
 
 namespace morvane::host {
 namespace {
@@ -47,6 +48,11 @@ TEST(SessionScript, RefusesALineThatCannotBeReadWithItsNumber) {
         {"{\"do\": \"move\", \"x\": 0.1}", "\"y\" is missing"},
         {"{\"do\": \"move\", \"x\": \"0.1\", \"y\": 0}", "\"x\" must be a finite number"},
         {"{\"do\": \"click\", \"button\": 3, \"x\": 0, \"y\": 0}", "\"button\""},
+        // Each of these is 1 or 2 once cut to 32 bits or rounded.
+        {"{\"do\": \"click\", \"button\": 4294967297, \"x\": 0, \"y\": 0}", "\"button\""},
+        {"{\"do\": \"click\", \"button\": 4294967298, \"x\": 0, \"y\": 0}", "\"button\""},
+        {"{\"do\": \"click\", \"button\": -4294967295, \"x\": 0, \"y\": 0}", "\"button\""},
+        {"{\"do\": \"click\", \"button\": 1.5, \"x\": 0, \"y\": 0}", "\"button\""},
         {"{\"do\": \"click\", \"button\": 1, \"x\": 0, \"y\": 0, \"pick\": 7}", "\"pick\""},
         {"{\"do\": \"bar\", \"gap\": true, \"heal\": true}", "one of"},
         {"{\"do\": \"bar\", \"heal\": false}", "\"heal\" must be true"},
@@ -63,6 +69,17 @@ TEST(SessionScript, RefusesALineThatCannotBeReadWithItsNumber) {
             EXPECT_TRUE(message.starts_with("s.jsonl:3: ")) << message;
             EXPECT_NE(message.find(says), std::string::npos) << message;
         }
+    }
+}
+
+TEST(SessionScript, AFolderIsRefusedNamingItInsteadOfPlayingAsAnEmptyScript) {
+    test::TempFolder folder;
+    try {
+        ReadScript(folder.Path());
+        FAIL() << "accepted";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  folder.Path().string() + ": is a folder, not a session script");
     }
 }
 
