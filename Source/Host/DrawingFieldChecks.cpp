@@ -5,6 +5,7 @@
 #include <functional>
 #include <numeric>
 
+#include "Host/DrawingExtent.h"
 #include "Host/DrawingUnits.h"
 
 namespace morvane::host {
@@ -229,6 +230,7 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     drawing.selection = SelectionOf(place, fields, items, byId);
     drawing.objects = std::move(items);
     Scale(drawing, *metresPerUnit);
+    CheckExtent(file, drawing);
     return drawing;
 }
 

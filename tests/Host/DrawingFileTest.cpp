@@ -116,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
                  Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
                        R"( "gaps": [[0.4, 0, -1e400, 0]]})"),
                  {"object \"W1\"", "\"gaps[0][2]\"", "finite"}},
+        // Each number is finite; the distances between them are not.
+        BadInput{"ExtentNotFiniteWithinAnObject",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1e308, 0],)"
+                       R"( [-1e308, 0]]})"),
+                 {"object \"W1\" (objects[0])", "\"points[2]\"", "extent is not finite"}},
+        BadInput{"ExtentNotFiniteAcrossObjects",
+                 Drawn(kWire + R"(, {"id": "L1", "kind": "line", "points": [[0, 1e308], [0, 1]]},)"
+                               R"( {"id": "L2", "kind": "line", "points": [[0, 0], [0, -1e308]]})"),
+                 {"object \"L2\" (objects[2])", "\"points[1]\"", "extent is not finite"}},
+        BadInput{"ExtentNotFiniteByAGap",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1.5e308, 0]],)"
+                       R"( "gaps": [[0.4, 0, -1e308, 0]]})"),
+                 {"object \"W1\" (objects[0])", "\"gaps[0]\"", "extent is not finite"}},
         BadInput{"SelectionOfAnUnknownId",
                  Drawn(kWire, R"(, "selection": ["W9"])"),
                  {"drawing", "\"selection[0]\"", "W9"}}),

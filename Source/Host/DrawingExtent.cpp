@@ -1,0 +1,56 @@
+#include "Host/DrawingExtent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Host/DrawingFieldChecks.h"
+
+namespace morvane::host {
+
+namespace {
+
+class Extent {
+  public:
+    // Whether the extent is still finite with (x, y) in it.
+    bool Take(double x, double y) {
+        m_xlo = std::min(m_xlo, x);
+        m_xhi = std::max(m_xhi, x);
+        m_ylo = std::min(m_ylo, y);
+        m_yhi = std::max(m_yhi, y);
+        return std::isfinite(m_xhi - m_xlo) && std::isfinite(m_yhi - m_ylo);
+    }
+
+  private:
+    double m_xlo = std::numeric_limits<double>::max();
+    double m_xhi = std::numeric_limits<double>::lowest();
+    double m_ylo = std::numeric_limits<double>::max();
+    double m_yhi = std::numeric_limits<double>::lowest();
+};
+
+[[noreturn]] void Refuse(const Place& place, const std::string& field) {
+    place.Refuse(field, "lies so far from the rest of the drawing that its extent is not finite");
+}
+
+}  // namespace
+
+void CheckExtent(const std::string& file, const Drawing& drawing) {
+    Extent extent;
+    for (std::size_t index = 0; index < drawing.objects.size(); ++index) {
+        const DrawingItem& item = drawing.objects[index];
+        const Place place(file, index, &item.id);
+        for (std::size_t k = 0; k < item.points.size(); ++k) {
+            if (!extent.Take(item.points[k].x, item.points[k].y)) {
+                Refuse(place, "points[" + std::to_string(k) + "]");
+            }
+        }
+        for (std::size_t k = 0; k < item.gaps.size(); ++k) {
+            const Gap& gap = item.gaps[k];
+            if (!extent.Take(gap.x1, gap.y1) || !extent.Take(gap.x2, gap.y2)) {
+                Refuse(place, "gaps[" + std::to_string(k) + "]");
+            }
+        }
+    }
+}
+
+}  // namespace morvane::host
