@@ -186,11 +186,29 @@ class DrawingReader {
     json::json_type TypeOf(auto& value) const { return Get(value.type()); }
 
     void ReadDrawingObject(json::object& object) {
+        ForFields(object,
+                  [&](std::string_view key, json::value value) { ReadDrawingField(key, value); });
+    }
+
+    // Calls `read` with each field's key and value, the place noted at that field.
+    template <class Read>
+    void ForFields(json::object& object, Read&& read) {
         for (auto result : object) {
             json::field field = Get(std::move(result));
             const std::string_view key = Get(field.unescaped_key());
             Along along(m_location, key);
-            ReadDrawingField(key, field.value());
+            read(key, field.value());
+        }
+    }
+
+    // Calls `read` with each element and its index, the place noted at that element.
+    template <class Read>
+    void ForElements(auto& value, Read&& read) {
+        std::size_t index = 0;
+        for (auto element : Get(value.get_array())) {
+            Along along(m_location, index);
+            read(Get(std::move(element)), index);
+            ++index;
         }
     }
 
@@ -224,12 +242,7 @@ class DrawingReader {
             SkipValue(value);
             return;
         }
-        std::size_t index = 0;
-        for (auto element : Get(value.get_array())) {
-            Along along(m_location, index);
-            ReadEntry(Get(std::move(element)), index);
-            ++index;
-        }
+        ForElements(value, [&](json::value entry, std::size_t index) { ReadEntry(entry, index); });
     }
 
     void ReadEntry(json::value value, std::size_t index) {
@@ -239,12 +252,9 @@ class DrawingReader {
             SkipValue(value);
         } else {
             m_location.EnterEntry(index, m_entry.id);
-            for (auto result : Get(value.get_object())) {
-                json::field field = Get(std::move(result));
-                const std::string_view key = Get(field.unescaped_key());
-                Along along(m_location, key);
-                ReadEntryField(key, field.value());
-            }
+            json::object object = Get(value.get_object());
+            ForFields(object,
+                      [&](std::string_view key, json::value field) { ReadEntryField(key, field); });
             m_location.LeaveEntry();
         }
         if (!m_refused) {
@@ -345,12 +355,9 @@ class DrawingReader {
             SkipValue(value);
             return;
         }
-        std::size_t index = 0;
-        for (auto element : Get(value.get_array())) {
-            Along along(m_location, index);
-            ReadText(Get(std::move(element)), m_fields.selection.value.emplace_back());
-            ++index;
-        }
+        ForElements(value, [&](json::value id, std::size_t) {
+            ReadText(id, m_fields.selection.value.emplace_back());
+        });
     }
 
     void ReadText(json::value value, TextField& text) {
@@ -418,24 +425,14 @@ class DrawingReader {
         }
         switch (TypeOf(value)) {
             case json::json_type::array: {
-                std::size_t index = 0;
-                for (auto element : Get(value.get_array())) {
-                    Along along(m_location, index);
-                    json::value inner = Get(std::move(element));
-                    SkipValue(inner);
-                    ++index;
-                }
+                ForElements(value, [&](json::value inner, std::size_t) { SkipValue(inner); });
                 return;
             }
-            case json::json_type::object:
-                for (auto result : Get(value.get_object())) {
-                    json::field field = Get(std::move(result));
-                    const std::string_view key = Get(field.unescaped_key());
-                    Along along(m_location, key);
-                    json::value inner = field.value();
-                    SkipValue(inner);
-                }
+            case json::json_type::object: {
+                json::object object = Get(value.get_object());
+                ForFields(object, [&](std::string_view, json::value inner) { SkipValue(inner); });
                 return;
+            }
             case json::json_type::number:
                 ReadNumber(value);
                 return;
