@@ -103,6 +103,20 @@ TEST_F(EditorWindowUse, AStandardGapPreviewOnARealDrawingLooksRight) {
     EXPECT_GT(navy, 4) << file.toStdString();
 }
 
+TEST_F(EditorWindowUse, AboutNamesTheVersionAndTheDatabaseInUse) {
+    OpenCopy(kCrossings, "crossings.json");
+    QString text;
+    QTimer::singleShot(0, [&text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->accept();
+    });
+    m_window->Actions().about->trigger();
+    EXPECT_TRUE(text.contains(QStringLiteral("Morvane " MORVANE_VERSION))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(m_database.string()))) << text.toStdString();
+}
+
 struct MessageCase {
     const char* name;
     std::int32_t style;
