@@ -87,7 +87,7 @@ install(FILES ${resource_outputs} DESTINATION ${MORVANE_DATA_DIR}/resources COMP
 
 # A page of the manual for each program; the editor's desktop entry and icon with it.
 install(FILES ${PROJECT_SOURCE_DIR}/share/man/morvane-host.1
-    ${PROJECT_SOURCE_DIR}/share/man/morvane-register.1
+    ${PROJECT_SOURCE_DIR}/share/man/morvane-idl.1 ${PROJECT_SOURCE_DIR}/share/man/morvane-register.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 if(TARGET ${MORVANE_EDITOR_TARGET})
     install(FILES ${PROJECT_SOURCE_DIR}/share/man/morvane.1
