@@ -58,6 +58,17 @@ EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
     gapping =
         Add(tools, QObject::tr("&Gapping"), QStringLiteral("gapping"), {QKeySequence(Qt::Key_G)});
     gapping->setToolTip(QObject::tr("Place and remove gaps where connectors cross (G)"));
+    tools->addSeparator();
+    gapAll = Add(tools, QObject::tr("Gap &All Crossings"), QStringLiteral("gapAll"), {});
+    gapAll->setToolTip(QObject::tr("Place a standard gap at every crossing of the drawing"));
+    removeOrphans =
+        Add(tools, QObject::tr("Remove &Orphan Gaps"), QStringLiteral("removeOrphans"), {});
+    removeOrphans->setToolTip(QObject::tr("Remove every gap that no longer holds a crossing"));
+    flipGap = Add(tools, QObject::tr("F&lip Gap"), QStringLiteral("flipGap"),
+                  {QKeySequence(Qt::SHIFT | Qt::Key_F)});
+    flipGap->setToolTip(
+        QObject::tr("Move the gap under the pointer to the other connector of its crossing "
+                    "(Shift+F)"));
 
     QMenu* help = window.menuBar()->addMenu(QObject::tr("&Help"));
     about = Add(help, QObject::tr("&About Morvane"), QStringLiteral("about"), {});

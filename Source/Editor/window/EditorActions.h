@@ -27,6 +27,9 @@ struct EditorActions {
     QAction* zoomOut;
     QAction* fit;
     QAction* gapping;
+    QAction* gapAll;
+    QAction* removeOrphans;
+    QAction* flipGap;
     QAction* about;
 };
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "Host/DrawingFile.h"
 #include "Host/HostedGapBar.h"
 #include "canvas/DrawingCanvas.h"
+#include "document/BatchTools.h"
 #include "document/ModalMessageBox.h"
 #include "settings/PreferencesDialog.h"
 #include "window/BarDock.h"
@@ -25,6 +27,8 @@ namespace morvane::editor {
 namespace {
 
 constexpr double kZoomStep = 1.5;
+// How long the status bar tells what a tool did, in milliseconds.
+constexpr int kToolMessageTime = 8000;
 const QString kDrawingFilter = QObject::tr("Drawings (*.json);;All files (*)");
 
 }  // namespace
@@ -64,6 +68,16 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
             [this] { m_canvas->Zoom(1 / kZoomStep); });
     connect(m_actions.fit, &QAction::triggered, m_canvas, &DrawingCanvas::Fit);
     connect(m_actions.gapping, &QAction::triggered, this, &EditorWindow::StartGapping);
+    connect(m_actions.gapAll, &QAction::triggered, this,
+            [this] { RunTool([](BatchTools& tools) { return tools.GapAllCrossings(); }); });
+    connect(m_actions.removeOrphans, &QAction::triggered, this,
+            [this] { RunTool([](BatchTools& tools) { return tools.RemoveOrphanGaps(); }); });
+    connect(m_actions.flipGap, &QAction::triggered, this, [this] {
+        if (m_drawing) {
+            const QPoint pixel = m_canvas->mapFromGlobal(QCursor::pos());
+            FlipGapAt(m_drawing->Session().Engine().Window()->ModelAt(pixel.x(), pixel.y()));
+        }
+    });
     connect(m_actions.about, &QAction::triggered, this, &EditorWindow::ShowAbout);
     connect(m_canvas, &DrawingCanvas::Delivered, this, &EditorWindow::Settle);
 
@@ -209,10 +223,24 @@ void EditorWindow::StartGapping() {
     Settle();
 }
 
+void EditorWindow::FlipGapAt(engine::Point at) {
+    RunTool([at](BatchTools& tools) { return tools.FlipGap(at); });
+}
+
+void EditorWindow::RunTool(const std::function<QString(BatchTools&)>& work) {
+    if (!m_drawing) {
+        return;
+    }
+    BatchTools tools(*m_drawing);
+    statusBar()->showMessage(work(tools), kToolMessageTime);
+    Settle();
+}
+
 void EditorWindow::Settle() {
     const bool open = m_drawing != nullptr;
-    for (QAction* action : {m_actions.save, m_actions.saveAs, m_actions.zoomIn, m_actions.zoomOut,
-                            m_actions.fit, m_actions.gapping}) {
+    for (QAction* action :
+         {m_actions.save, m_actions.saveAs, m_actions.zoomIn, m_actions.zoomOut, m_actions.fit,
+          m_actions.gapping, m_actions.gapAll, m_actions.removeOrphans, m_actions.flipGap}) {
         action->setEnabled(open);
     }
     if (!open) {

@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <QUndoGroup>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Engine/Point.h"
 #include "Host/HostRegistry.h"
 #include "document/OpenDrawing.h"
 #include "settings/EditorSettings.h"
@@ -16,6 +18,7 @@ class QLabel;
 namespace morvane::editor {
 
 class BarDock;
+class BatchTools;
 class DrawingCanvas;
 
 // The editor's main window: one drawing at a time on the canvas, the gapping command
@@ -45,6 +48,8 @@ class EditorWindow final : public QMainWindow {
     bool Save();
     bool SaveAs();
     void StartGapping();
+    // Tools > Flip Gap with the pointer at `at` (model units).
+    void FlipGapAt(engine::Point at);
 
     // After each event: gap changes become undo steps, the bar and prompt follow the
     // command, the title follows unsaved changes.
@@ -64,6 +69,8 @@ class EditorWindow final : public QMainWindow {
     void ShowPreferences();
     void Warn(const QString& text);
     void WatchBar();
+    // Runs a Tools action on the open drawing and tells in the status bar what it did.
+    void RunTool(const std::function<QString(BatchTools&)>& work);
     std::string DatabaseUrl() const;
 
     const host::HostRegistry& m_controls;

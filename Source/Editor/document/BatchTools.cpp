@@ -1,0 +1,117 @@
+#include "document/BatchTools.h"
+
+#include <map>
+
+#include "Batch/Flip.h"
+#include "Batch/GapAll.h"
+#include "Batch/Tidy.h"
+#include "Host/EngineDrawing.h"
+#include "document/OpenDrawing.h"
+
+namespace morvane::editor {
+
+namespace {
+
+// The gaps of every connector that has a store, by id.
+std::map<std::string, host::Gaps> GapsNow(const host::EngineDrawing& engine) {
+    std::map<std::string, host::Gaps> gaps;
+    for (const auto& object : engine.Sheet()->AllObjects()) {
+        if (const auto store = host::EngineDrawing::StoreOf(*object)) {
+            gaps.emplace(object->Id(), store->Contents());
+        }
+    }
+    return gaps;
+}
+
+// Makes the connectors changed one undo step, recording each as an undo would.
+void Settle(OpenDrawing& drawing, const std::map<std::string, host::Gaps>& before,
+            const std::vector<std::uint32_t>& changed, const QString& text) {
+    if (changed.empty()) {
+        return;
+    }
+    const host::EngineDrawing& engine = drawing.Session().Engine();
+    const auto& objects = engine.Sheet()->AllObjects();
+    std::vector<BatchChange::Change> changes;
+    for (const std::uint32_t place : changed) {
+        const std::string& id = objects[place]->Id();
+        const auto was = before.find(id);
+        host::Gaps now = host::EngineDrawing::StoreOf(*objects[place])->Contents();
+        drawing.Gaps().Restore(id, now);
+        changes.push_back({id, was == before.end() ? host::Gaps{} : was->second, std::move(now)});
+    }
+    drawing.History().push(new BatchChange(drawing.Gaps(), text, std::move(changes)));
+}
+
+double HalfGap(OpenDrawing& drawing) {
+    return drawing.Session().Engine().Document()->StandardGap();
+}
+
+}  // namespace
+
+QString BatchTools::GapAllCrossings() {
+    const host::EngineDrawing& engine = m_drawing.Session().Engine();
+    const auto before = GapsNow(engine);
+    batch::GapAllOptions options;
+    options.halfGap = HalfGap(m_drawing);
+    const batch::GapAllResult result = batch::GapAll(*engine.Sheet(), options);
+    Settle(m_drawing, before, result.changed, QObject::tr("gap all crossings"));
+    return QObject::tr("%1 crossings: %2 gaps placed, %3 skipped")
+        .arg(result.search.crossings.size())
+        .arg(result.placed.size())
+        .arg(result.skipped.size());
+}
+
+QString BatchTools::RemoveOrphanGaps() {
+    const host::EngineDrawing& engine = m_drawing.Session().Engine();
+    const auto before = GapsNow(engine);
+    const batch::TidyResult result = batch::RemoveOrphanGaps(*engine.Sheet());
+    Settle(m_drawing, before, result.changed, QObject::tr("remove orphan gaps"));
+    return QObject::tr("%1 orphan gaps removed").arg(result.removed.size());
+}
+
+QString BatchTools::FlipGap(engine::Point pointer) {
+    const host::EngineDrawing& engine = m_drawing.Session().Engine();
+    const auto before = GapsNow(engine);
+    const batch::FlipResult result = batch::FlipGap(*engine.Sheet(), pointer, HalfGap(m_drawing));
+    const auto& objects = engine.Sheet()->AllObjects();
+    switch (result.outcome) {
+        case batch::FlipOutcome::NoGap:
+            return QObject::tr("No gap holds a crossing");
+        case batch::FlipOutcome::CannotTakeGap:
+            return QObject::tr("The gap crosses %1, which cannot take a gap")
+                .arg(QString::fromStdString(objects[result.to]->Id()));
+        case batch::FlipOutcome::NearEnd:
+            return QObject::tr("The gap cannot move to %1: it would run past its end")
+                .arg(QString::fromStdString(objects[result.to]->Id()));
+        case batch::FlipOutcome::Moved:
+            break;
+    }
+    const QString from = QString::fromStdString(objects[result.from]->Id());
+    const QString to = QString::fromStdString(objects[result.to]->Id());
+    Settle(m_drawing, before, {result.from, result.to},
+           QObject::tr("flip gap from %1 to %2").arg(from, to));
+    return QObject::tr("Gap moved from %1 to %2").arg(from, to);
+}
+
+BatchChange::BatchChange(GapHistory& history, const QString& text, std::vector<Change> changes)
+    : m_history(history), m_changes(std::move(changes)) {
+    setText(text);
+}
+
+void BatchChange::undo() {
+    for (const Change& change : m_changes) {
+        m_history.Restore(change.connector, change.before);
+    }
+}
+
+void BatchChange::redo() {
+    if (m_done) {
+        m_done = false;
+        return;
+    }
+    for (const Change& change : m_changes) {
+        m_history.Restore(change.connector, change.after);
+    }
+}
+
+}  // namespace morvane::editor
