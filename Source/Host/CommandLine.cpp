@@ -57,7 +57,26 @@ Numbers read back as the same doubles. A command still running when the script
 ends is terminated, as when the drawing is closed, and the trace shows that as one
 more "terminate" line.
 
-Errors reported by the command are printed on standard error, one line each.)";
+Errors reported by the command are printed on standard error, one line each. An
+event that fails is reported naming its script line, and the session goes on. No
+output may be the drawing, the script, the SQLite database or another output;
+such a run is refused before anything is written.
+
+A connector whose record fails (the database locked, full, away) is held back and
+recorded again, in order, with every later record and when the drawing closes
+("close" in the trace). So is one whose record could not be read at the start:
+nothing is recorded over what the database holds unseen. A connector that someone
+else recorded after this run read it is a conflict: its gaps are kept here and
+not recorded. What is not recorded at the end is listed on standard error.
+
+Exit status:
+  0  the session played and everything was recorded
+  1  an event, an output or the run failed
+  2  the command line, the drawing, the script or an output path was refused
+     before anything ran
+  3  the session played, but some connectors are not recorded (listed on
+     standard error)
+When 1 and 3 both apply, the status is 3.)";
 
 void AddRun(CLI::App& program, CommandLine& line) {
     RunOptions& run = line.run;

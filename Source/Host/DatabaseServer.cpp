@@ -1,5 +1,7 @@
 #include "Host/DatabaseServer.h"
 
+#include <algorithm>
+
 #include "platform/AutomationError.h"
 #include "platform/Reference.h"
 
@@ -14,59 +16,60 @@ constexpr const char* kSource = "Morvane host database";
                     description);
 }
 
+std::string Listed(const std::vector<std::string>& connectors) {
+    std::string list;
+    for (const std::string& connector : connectors) {
+        list += (list.empty() ? "" : ", ") + connector;
+    }
+    return list;
+}
+
+bool SameConnector(const ConnectorGaps& l, const ConnectorGaps& r) {
+    return l.connector == r.connector;
+}
+
 }  // namespace
 
 ConnectorGaps ConnectorRecord::Current() const {
     return ConnectorGaps{m_id, m_store ? m_store->Contents() : Gaps{}};
 }
 
-void DocumentRecord::BeginUpdate() {
-    m_recording.reset();
-    m_pending.clear();
-    try {
-        m_recording = m_server->Database().BeginRecording(m_server->Path());
-    } catch (const DatabaseError& error) {
-        RaiseDatabaseError(error.what());
-    }
+DocumentRecord::~DocumentRecord() {
+    m_server->Hold(m_queued);
 }
 
-GapDatabase::Recording& DocumentRecord::Open() {
-    if (!m_recording) {
+void DocumentRecord::BeginUpdate() {
+    m_server->Hold(m_queued);
+    m_queued.clear();
+    m_updating = true;
+}
+
+void DocumentRecord::RequireUpdating() const {
+    if (!m_updating) {
         platform::Raise(
             static_cast<std::int32_t>(platform::ErrorNumber::InvalidCall), kSource,
             "The record of " + m_server->Path() + " is not being updated (BeginUpdate first)");
     }
-    return *m_recording;
 }
 
 void DocumentRecord::Update(const platform::Ref<platform::IConnectorRecord>& record,
                             std::int32_t& result) {
-    GapDatabase::Recording& recording = Open();
+    RequireUpdating();
     auto connector = platform::As<ConnectorRecord>(record);
     ConnectorGaps current = platform::Use(connector).Current();
-    try {
-        recording.Write(current);
-    } catch (const DatabaseError& error) {
-        m_recording.reset();
-        m_pending.clear();
-        RaiseDatabaseError(error.what());
-    }
     result = static_cast<std::int32_t>(current.gaps.size());
-    m_pending.push_back(std::move(current));
+    // A connector given twice is recorded once, as it was given last.
+    std::erase_if(m_queued,
+                  [&](const ConnectorGaps& queued) { return SameConnector(queued, current); });
+    m_queued.push_back(std::move(current));
 }
 
 void DocumentRecord::EndUpdate() {
-    GapDatabase::Recording& recording = Open();
-    try {
-        recording.Commit();
-    } catch (const DatabaseError& error) {
-        m_recording.reset();
-        m_pending.clear();
-        RaiseDatabaseError(error.what());
-    }
-    m_recording.reset();
-    m_server->m_log.insert(m_server->m_log.end(), m_pending.begin(), m_pending.end());
-    m_pending.clear();
+    RequireUpdating();
+    m_updating = false;
+    std::vector<ConnectorGaps> queued = std::move(m_queued);
+    m_queued.clear();
+    m_server->Record(std::move(queued));
 }
 
 platform::Ref<platform::Object> DatabaseServer::Query(
@@ -83,6 +86,108 @@ platform::Ref<platform::Object> DatabaseServer::Query(
     platform::Raise(static_cast<std::int32_t>(platform::ErrorNumber::TypeMismatch), kSource,
                     "The gap database keeps records of the open drawing's document and "
                     "connectors only");
+}
+
+bool DatabaseServer::Retryable() const {
+    return std::any_of(Pending().begin(), Pending().end(),
+                       [](const PendingRecord& item) { return !item.Conflicting(); });
+}
+
+void DatabaseServer::RecordPending() {
+    Record({});
+}
+
+void DatabaseServer::Hold(const std::vector<ConnectorGaps>& records) {
+    for (const ConnectorGaps& record : records) {
+        m_pending.Hold(record);
+    }
+}
+
+void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
+    // What was held back goes first, unless a newer record of its connector follows.
+    std::vector<ConnectorGaps> batch;
+    for (ConnectorGaps& held : m_pending.Retryable()) {
+        if (std::none_of(records.begin(), records.end(), [&](const ConnectorGaps& record) {
+                return SameConnector(record, held);
+            })) {
+            batch.push_back(std::move(held));
+        }
+    }
+    batch.insert(batch.end(), std::make_move_iterator(records.begin()),
+                 std::make_move_iterator(records.end()));
+    if (batch.empty()) {
+        return;
+    }
+
+    std::vector<std::pair<ConnectorGaps, std::int64_t>> written;
+    std::vector<std::pair<ConnectorGaps, RecordedConnector>> conflicts;
+    try {
+        if (!m_read.Known()) {
+            m_read.Adopt(m_database->Read(m_path));
+        }
+        auto recording = m_database->BeginRecording(m_path);
+        for (const ConnectorGaps& record : batch) {
+            if (auto revision = recording->Write(record, m_read.BaseOf(record.connector))) {
+                written.emplace_back(record, *revision);
+                continue;
+            }
+            RecordedConnector theirs = recording->Current(record.connector);
+            if (theirs.gaps == record.gaps) {
+                // Both sides hold the same: there is nothing to decide.
+                written.emplace_back(record, theirs.revision);
+            } else {
+                conflicts.emplace_back(record, std::move(theirs));
+            }
+        }
+        recording->Commit();
+    } catch (const DatabaseError& error) {
+        Hold(batch);
+        std::vector<std::string> held;
+        for (const ConnectorGaps& record : batch) {
+            held.push_back(record.connector);
+        }
+        RaiseDatabaseError(std::string(error.what()) +
+                           "; held back to be recorded again: " + Listed(held));
+    }
+
+    for (auto& [record, revision] : written) {
+        m_read.Advance(record.connector, revision);
+        m_pending.Drop(record.connector);
+        m_log.push_back(std::move(record));
+    }
+    if (conflicts.empty()) {
+        return;
+    }
+    std::vector<std::string> conflicting;
+    for (auto& [mine, theirs] : conflicts) {
+        conflicting.push_back(mine.connector);
+        m_pending.HoldInConflict(std::move(mine), std::move(theirs));
+    }
+    RaiseDatabaseError("conflict: someone else recorded " + Listed(conflicting) + " of " + m_path +
+                       " after it was read here; the gaps here are kept, not recorded");
+}
+
+PendingRecord& DatabaseServer::Conflict(const std::string& connector) {
+    PendingRecord* held = m_pending.Find(connector);
+    if (held == nullptr || !held->Conflicting()) {
+        platform::Raise(static_cast<std::int32_t>(platform::ErrorNumber::InvalidCall), kSource,
+                        "connector " + connector + " of " + m_path + " is in no conflict");
+    }
+    return *held;
+}
+
+void DatabaseServer::KeepMine(const std::string& connector) {
+    PendingRecord& held = Conflict(connector);
+    m_read.Advance(connector, held.theirs->revision);
+    held.theirs.reset();
+}
+
+Gaps DatabaseServer::TakeTheirs(const std::string& connector) {
+    PendingRecord& held = Conflict(connector);
+    Gaps theirs = std::move(held.theirs->gaps);
+    m_read.Advance(connector, held.theirs->revision);
+    m_pending.Drop(connector);
+    return theirs;
 }
 
 }  // namespace morvane::host

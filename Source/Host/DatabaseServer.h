@@ -8,6 +8,8 @@
 
 #include "Host/GapDatabase.h"
 #include "Host/GapStore.h"
+#include "Host/PendingRecords.h"
+#include "Host/ReadRecords.h"
 #include "platform/DrawingObjects.h"
 #include "platform/HostServices.h"
 
@@ -32,41 +34,52 @@ using RecordLog = std::vector<ConnectorGaps>;
 
 class DatabaseServer;
 
-// The database record of a document. BeginUpdate, Update and EndUpdate are one
-// transaction; a failing step rolls it back and raises, and the record starts
-// afresh with the next BeginUpdate.
+// The database record of a document. Update takes each connector's gaps as its store
+// holds them then; EndUpdate records them, after whatever was held back before, in one
+// transaction. Whatever is not recorded is held back by the server, and a failure or
+// a conflict raises.
 class DocumentRecord final : public platform::IDocumentRecord {
   public:
     explicit DocumentRecord(platform::Ref<DatabaseServer> server) : m_server(std::move(server)) {}
+    // Connectors given to Update and never recorded are held back.
+    ~DocumentRecord() override;
+    DocumentRecord(const DocumentRecord&) = delete;
+    DocumentRecord& operator=(const DocumentRecord&) = delete;
 
     void BeginUpdate() override;
-    // `result` is the number of gaps written.
+    // `result` is the number of gaps to be written.
     void Update(const platform::Ref<platform::IConnectorRecord>& record,
                 std::int32_t& result) override;
     void EndUpdate() override;
 
   private:
-    GapDatabase::Recording& Open();
+    void RequireUpdating() const;
 
     platform::Ref<DatabaseServer> m_server;
-    std::unique_ptr<GapDatabase::Recording> m_recording;
-    std::vector<ConnectorGaps> m_pending;
+    bool m_updating = false;
+    std::vector<ConnectorGaps> m_queued;
 };
 
 // How the host names a connector of its drawing.
 using ConnectorNaming = std::function<std::string(const platform::Ref<platform::IConnector>&)>;
 
-// The host's database server and its record lookup, for the one document the host has open.
+// The host's database server and its record lookup, for the one document the host has
+// open. Nothing held in a gap store is lost to the database: a connector whose record
+// failed is held back as pending and recorded again, in order, with every later
+// record and at RecordPending; a connector that someone else recorded after it was
+// read is held back as a conflict until KeepMine or TakeTheirs decides it.
 class DatabaseServer final : public platform::IDatabaseServer,
                              public platform::IRecordLookup,
                              public std::enable_shared_from_this<DatabaseServer> {
   public:
+    // `read` is what the host read of the document's records when it opened it.
     DatabaseServer(std::shared_ptr<GapDatabase> database, platform::Ref<platform::Object> document,
-                   std::string path, ConnectorNaming naming)
+                   std::string path, ConnectorNaming naming, ReadRecords read)
         : m_database(std::move(database)),
           m_document(std::move(document)),
           m_path(std::move(path)),
-          m_naming(std::move(naming)) {}
+          m_naming(std::move(naming)),
+          m_read(std::move(read)) {}
 
     platform::Ref<platform::IRecordLookup> RecordLookup() override { return shared_from_this(); }
     // A connector answers a ConnectorRecord, the open document a DocumentRecord.
@@ -80,13 +93,32 @@ class DatabaseServer final : public platform::IDatabaseServer,
     // Every connector recorded so far, each time its recording was committed.
     const RecordLog& Recorded() const { return m_log; }
 
+    // The connectors whose records are held back, in the order they were let go.
+    const std::vector<PendingRecord>& Pending() const { return m_pending.Items(); }
+    // Whether some held-back record waits only for the database (no conflict).
+    bool Retryable() const;
+    // Records what is held back now, conflicts aside. Raises as EndUpdate does.
+    void RecordPending();
+    // Decides a conflict for mine: it is recorded over theirs with the next record.
+    void KeepMine(const std::string& connector);
+    // Decides a conflict for theirs: mine is given up; answers their gaps, which the
+    // connector's store is to hold from now on.
+    Gaps TakeTheirs(const std::string& connector);
+
   private:
     friend class DocumentRecord;
+
+    // Records what is held back and then `records`, all in one transaction.
+    void Record(std::vector<ConnectorGaps> records);
+    void Hold(const std::vector<ConnectorGaps>& records);
+    PendingRecord& Conflict(const std::string& connector);
 
     std::shared_ptr<GapDatabase> m_database;
     platform::Ref<platform::Object> m_document;
     std::string m_path;
     ConnectorNaming m_naming;
+    ReadRecords m_read;
+    PendingRecords m_pending;
     RecordLog m_log;
 };
 

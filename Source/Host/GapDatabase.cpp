@@ -3,21 +3,16 @@
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
 #include <soci/sqlite3/soci-sqlite3.h>
+#include <sqlite3.h>
 
-#include <regex>
+#include <thread>
 
 namespace morvane::host {
 
 namespace {
 
-bool IsPostgresUrl(const std::string& url) {
-    return url.starts_with("postgresql://") || url.starts_with("postgres://");
-}
-
-std::string WithoutPassword(const std::string& url) {
-    static const std::regex password(R"(^(postgres(?:ql)?://[^:/@]*):[^@]*@)");
-    return std::regex_replace(url, password, "$1:***@");
-}
+// How long a locked SQLite open waits before it tries again.
+constexpr std::chrono::milliseconds kRetryPause{25};
 
 // SOCI's SQLite back end reads a string without '=' as the file's name.
 std::string SqliteConnectString(const std::string& path) {
@@ -28,6 +23,11 @@ std::string SqliteConnectString(const std::string& path) {
         throw DatabaseError("an SQLite file name may not hold both '=' and '\"': " + path);
     }
     return "db=\"" + path + "\"";
+}
+
+bool Locked(const soci::sqlite3_soci_error& error) {
+    const int primary = error.result() & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 const char* const kSchema[] = {
@@ -48,11 +48,17 @@ const char* const kSchema[] = {
 // Each statement is bound to the values here, which a write sets before running it.
 struct GapDatabase::Writes {
     explicit Writes(soci::session& sql)
-        : record((sql.prepare << "INSERT INTO connectors (document, connector, revision)"
-                                 " VALUES (:document, :connector, 1)"
-                                 " ON CONFLICT (document, connector) DO UPDATE"
-                                 " SET revision = connectors.revision + 1",
-                  soci::use(document), soci::use(connector))),
+        // A claim takes the connector's record at the revision it was read at; no row
+        // changes when someone else has recorded the connector since.
+        : claimNew((sql.prepare << "INSERT INTO connectors (document, connector, revision)"
+                                   " VALUES (:document, :connector, 1)"
+                                   " ON CONFLICT (document, connector) DO NOTHING",
+                    soci::use(document), soci::use(connector))),
+          claimNext((sql.prepare << "UPDATE connectors SET revision = :next"
+                                    " WHERE document = :document AND connector = :connector"
+                                    " AND revision = :expected",
+                     soci::use(next), soci::use(document), soci::use(connector),
+                     soci::use(expected))),
           clear((sql.prepare << "DELETE FROM gaps WHERE document = :document"
                                 " AND connector = :connector",
                  soci::use(document), soci::use(connector))),
@@ -63,43 +69,76 @@ struct GapDatabase::Writes {
 
     std::string document;
     std::string connector;
+    long long expected = 0;
+    long long next = 0;
     int position = 0;
     Gap gap;
-    soci::statement record;
+    soci::statement claimNew;
+    soci::statement claimNext;
     soci::statement clear;
     soci::statement insert;
 };
 
-GapDatabase::GapDatabase(std::string url) : m_url(std::move(url)), m_name(WithoutPassword(m_url)) {}
+GapDatabase::GapDatabase(std::string url, std::chrono::milliseconds busyTimeout)
+    : m_url(std::move(url)), m_busyTimeout(busyTimeout) {}
 
 GapDatabase::~GapDatabase() = default;
+
+DatabaseError GapDatabase::Failure(const std::string& what, const std::exception& error) const {
+    return DatabaseError(m_url.Scrub(what + ": " + error.what()));
+}
+
+std::unique_ptr<soci::session> GapDatabase::Connect() const {
+    auto session = std::make_unique<soci::session>();
+    if (m_url.IsPostgres()) {
+        session->open(*soci::factory_postgresql(), m_url.Text());
+        // The schema's "already exists" notices are no news.
+        *session << "SET client_min_messages TO WARNING";
+    } else {
+        session->open(*soci::factory_sqlite3(), SqliteConnectString(m_url.Text()));
+        // Set first: every later step may meet another process's lock.
+        *session << "PRAGMA busy_timeout=" + std::to_string(m_busyTimeout.count());
+        *session << "PRAGMA journal_mode=WAL";
+        *session << "PRAGMA foreign_keys=ON";
+    }
+    for (const char* statement : kSchema) {
+        *session << statement;
+    }
+    return session;
+}
 
 soci::session& GapDatabase::Connected() {
     if (m_session) {
         return *m_session;
     }
-    try {
-        auto session = std::make_unique<soci::session>();
-        if (IsPostgresUrl(m_url)) {
-            session->open(*soci::factory_postgresql(), m_url);
-            // The schema's "already exists" notices are no news.
-            *session << "SET client_min_messages TO WARNING";
-        } else {
-            session->open(*soci::factory_sqlite3(), SqliteConnectString(m_url));
-            *session << "PRAGMA journal_mode=WAL";
-            *session << "PRAGMA busy_timeout=5000";
-            *session << "PRAGMA foreign_keys=ON";
+    const auto deadline = std::chrono::steady_clock::now() + m_busyTimeout;
+    for (;;) {
+        try {
+            m_session = Connect();
+            return *m_session;
+        } catch (const DatabaseError& error) {
+            throw DatabaseError(m_url.Scrub(error.what()));
+        } catch (const soci::sqlite3_soci_error& error) {
+            // Some locks are met without the busy timeout's wait (a journal mode being
+            // changed, a database being recovered): those are waited out here.
+            if (!Locked(error) || std::chrono::steady_clock::now() >= deadline) {
+                throw Failure("cannot open the gap database " + Name(), error);
+            }
+            std::this_thread::sleep_for(kRetryPause);
+        } catch (const std::exception& error) {
+            throw Failure("cannot open the gap database " + Name(), error);
         }
-        for (const char* statement : kSchema) {
-            *session << statement;
-        }
-        m_session = std::move(session);
-    } catch (const DatabaseError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw DatabaseError("cannot open the gap database " + m_name + ": " + error.what());
     }
-    return *m_session;
+}
+
+void GapDatabase::Begin(soci::session& session) const {
+    if (m_url.IsPostgres()) {
+        session.begin();
+    } else {
+        // The write lock is taken at once, so that the transaction never has to
+        // upgrade a read to a write, which SQLite refuses without waiting.
+        session << "BEGIN IMMEDIATE";
+    }
 }
 
 GapDatabase::Writes& GapDatabase::Prepared() {
@@ -114,17 +153,18 @@ void GapDatabase::Disconnect() {
     m_session.reset();
 }
 
-std::map<std::string, Gaps> GapDatabase::Recorded(const std::string& document) {
+DocumentRecords GapDatabase::Read(const std::string& document) {
     soci::session& sql = Connected();
-    std::map<std::string, Gaps> recorded;
+    DocumentRecords recorded;
     try {
         std::string connector;
+        long long revision = 0;
         soci::statement connectors =
-            (sql.prepare << "SELECT connector FROM connectors WHERE document = :document",
-             soci::use(document), soci::into(connector));
+            (sql.prepare << "SELECT connector, revision FROM connectors WHERE document = :document",
+             soci::use(document), soci::into(connector), soci::into(revision));
         connectors.execute();
         while (connectors.fetch()) {
-            recorded[connector];
+            recorded[connector].revision = revision;
         }
         Gap gap;
         soci::statement gaps =
@@ -134,14 +174,21 @@ std::map<std::string, Gaps> GapDatabase::Recorded(const std::string& document) {
              soci::into(gap.x2), soci::into(gap.y2));
         gaps.execute();
         while (gaps.fetch()) {
-            recorded[connector].push_back(gap);
+            recorded[connector].gaps.push_back(gap);
         }
     } catch (const std::exception& error) {
         Disconnect();
-        throw DatabaseError("cannot read the records of " + document + " from " + m_name + ": " +
-                            error.what());
+        throw Failure("cannot read the records of " + document + " from " + Name(), error);
     }
     return recorded;
+}
+
+std::map<std::string, Gaps> GapDatabase::Recorded(const std::string& document) {
+    std::map<std::string, Gaps> gaps;
+    for (auto& [connector, record] : Read(document)) {
+        gaps.emplace(connector, std::move(record.gaps));
+    }
+    return gaps;
 }
 
 std::unique_ptr<GapDatabase::Recording> GapDatabase::BeginRecording(const std::string& document) {
@@ -149,21 +196,21 @@ std::unique_ptr<GapDatabase::Recording> GapDatabase::BeginRecording(const std::s
     // that earns one fresh attempt.
     const bool kept = m_session != nullptr;
     try {
-        Connected().begin();
+        Begin(Connected());
     } catch (const DatabaseError&) {
         throw;
     } catch (const std::exception& error) {
         Disconnect();
         if (!kept) {
-            throw DatabaseError("cannot start recording in " + m_name + ": " + error.what());
+            throw Failure("cannot start recording in " + Name(), error);
         }
         try {
-            Connected().begin();
+            Begin(Connected());
         } catch (const DatabaseError&) {
             throw;
         } catch (const std::exception& again) {
             Disconnect();
-            throw DatabaseError("cannot start recording in " + m_name + ": " + again.what());
+            throw Failure("cannot start recording in " + Name(), again);
         }
     }
     return std::unique_ptr<Recording>(new Recording(*this, document));
@@ -183,6 +230,13 @@ GapDatabase::Recording::~Recording() {
     }
 }
 
+soci::session& GapDatabase::Recording::Open() {
+    if (!m_open || !m_database.m_session) {
+        throw DatabaseError("the recording in " + m_database.Name() + " is over");
+    }
+    return *m_database.m_session;
+}
+
 void GapDatabase::Recording::Fail(const std::string& what, const std::exception& error) {
     m_open = false;
     if (m_database.m_session) {
@@ -194,18 +248,23 @@ void GapDatabase::Recording::Fail(const std::string& what, const std::exception&
     }
     // A failure may have broken the connection; the next recording makes a new one.
     m_database.Disconnect();
-    throw DatabaseError(what + " in " + m_database.m_name + ": " + error.what());
+    throw m_database.Failure(what + " in " + m_database.Name(), error);
 }
 
-void GapDatabase::Recording::Write(const ConnectorGaps& record) {
-    if (!m_open || !m_database.m_session) {
-        throw DatabaseError("the recording in " + m_database.m_name + " is over");
-    }
+std::optional<std::int64_t> GapDatabase::Recording::Write(const ConnectorGaps& record,
+                                                          std::int64_t base) {
+    Open();
     try {
         Writes& writes = m_database.Prepared();
         writes.document = m_document;
         writes.connector = record.connector;
-        writes.record.execute(true);
+        writes.expected = base;
+        writes.next = base + 1;
+        soci::statement& claim = base == 0 ? writes.claimNew : writes.claimNext;
+        claim.execute(true);
+        if (claim.get_affected_rows() != 1) {
+            return std::nullopt;
+        }
         writes.clear.execute(true);
         writes.position = 0;
         for (const Gap& each : record.gaps) {
@@ -216,14 +275,42 @@ void GapDatabase::Recording::Write(const ConnectorGaps& record) {
     } catch (const std::exception& error) {
         Fail("cannot record connector " + record.connector + " of " + m_document, error);
     }
+    return base + 1;
+}
+
+RecordedConnector GapDatabase::Recording::Current(const std::string& connector) {
+    soci::session& sql = Open();
+    RecordedConnector current;
+    try {
+        long long revision = 0;
+        soci::indicator found = soci::i_null;
+        sql << "SELECT revision FROM connectors WHERE document = :document"
+               " AND connector = :connector",
+            soci::use(m_document), soci::use(connector), soci::into(revision, found);
+        if (!sql.got_data() || found != soci::i_ok) {
+            return current;
+        }
+        current.revision = revision;
+        Gap gap;
+        soci::statement gaps =
+            (sql.prepare << "SELECT x1, y1, x2, y2 FROM gaps WHERE document = :document"
+                            " AND connector = :connector ORDER BY position",
+             soci::use(m_document), soci::use(connector), soci::into(gap.x1), soci::into(gap.y1),
+             soci::into(gap.x2), soci::into(gap.y2));
+        gaps.execute();
+        while (gaps.fetch()) {
+            current.gaps.push_back(gap);
+        }
+    } catch (const std::exception& error) {
+        Fail("cannot read the record of connector " + connector + " of " + m_document, error);
+    }
+    return current;
 }
 
 void GapDatabase::Recording::Commit() {
-    if (!m_open || !m_database.m_session) {
-        throw DatabaseError("the recording in " + m_database.m_name + " is over");
-    }
+    soci::session& sql = Open();
     try {
-        m_database.m_session->commit();
+        sql.commit();
         m_open = false;
     } catch (const std::exception& error) {
         Fail("cannot commit the records of " + m_document, error);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "Host/DatabaseUrl.h"
 #include "Host/Gap.h"
 
 namespace soci {
@@ -21,7 +25,19 @@ struct ConnectorGaps {
     bool operator==(const ConnectorGaps&) const = default;
 };
 
-// Why the database could not do what was asked (away, refused, failed).
+// A connector's record: its gaps, and its revision, counted up by every recording of
+// it by anyone. Revision 0 is a connector that has no record.
+struct RecordedConnector {
+    std::int64_t revision = 0;
+    Gaps gaps;
+
+    bool operator==(const RecordedConnector&) const = default;
+};
+
+using DocumentRecords = std::map<std::string, RecordedConnector>;
+
+// Why the database could not do what was asked (away, refused, failed). The message
+// never holds a password of the database's URL.
 class DatabaseError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -34,15 +50,20 @@ class DatabaseError : public std::runtime_error {
 // made again after a failure, so a database that was away is used once it is back.
 class GapDatabase {
   public:
-    explicit GapDatabase(std::string url);
+    // How long SQLite waits for another process's lock before it gives up.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
+    explicit GapDatabase(std::string url, std::chrono::milliseconds busyTimeout = kBusyTimeout);
     ~GapDatabase();
     GapDatabase(const GapDatabase&) = delete;
     GapDatabase& operator=(const GapDatabase&) = delete;
 
     // The URL with any password left out, fit for messages.
-    const std::string& Name() const { return m_name; }
+    const std::string& Name() const { return m_url.Name(); }
 
-    // Every connector recorded for the document, with its gaps.
+    // Every connector recorded for the document, with its revision and gaps.
+    DocumentRecords Read(const std::string& document);
+    // The same, gaps only.
     std::map<std::string, Gaps> Recorded(const std::string& document);
 
     // One transaction: what is written shows only once it is committed, and
@@ -53,14 +74,19 @@ class GapDatabase {
         Recording(const Recording&) = delete;
         Recording& operator=(const Recording&) = delete;
 
-        // Replaces the connector's record and gaps.
-        void Write(const ConnectorGaps& record);
+        // Replaces the connector's record and gaps if its revision is still `base`,
+        // answering the new revision. Answers nothing, and writes nothing, when
+        // someone else has recorded the connector since: a conflict.
+        std::optional<std::int64_t> Write(const ConnectorGaps& record, std::int64_t base);
+        // The connector's record as the database holds it now.
+        RecordedConnector Current(const std::string& connector);
         void Commit();
 
       private:
         friend class GapDatabase;
         Recording(GapDatabase& database, std::string document);
-        void Fail(const std::string& what, const std::exception& error);
+        soci::session& Open();
+        [[noreturn]] void Fail(const std::string& what, const std::exception& error);
 
         GapDatabase& m_database;
         std::string m_document;
@@ -75,10 +101,14 @@ class GapDatabase {
 
     soci::session& Connected();
     Writes& Prepared();
+    std::unique_ptr<soci::session> Connect() const;
+    void Begin(soci::session& session) const;
     void Disconnect();
+    // A DatabaseError saying what failed and why, with no password in it.
+    DatabaseError Failure(const std::string& what, const std::exception& error) const;
 
-    std::string m_url;
-    std::string m_name;
+    DatabaseUrl m_url;
+    std::chrono::milliseconds m_busyTimeout;
     std::unique_ptr<soci::session> m_session;
     // Goes before the session it was prepared on.
     std::unique_ptr<Writes> m_writes;

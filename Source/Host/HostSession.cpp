@@ -11,6 +11,7 @@
 #include "library/loader/GapBarClient.h"
 #include "library/loader/GappingBinding.h"
 #include "platform/EngineApplication.h"
+#include "platform/ErrorConvention.h"
 
 namespace morvane::host {
 
@@ -23,29 +24,60 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
+// The database's records of the document, or nothing when it cannot be read now.
+std::optional<DocumentRecords> ReadAtOpen(GapDatabase& database, const std::string& path,
+                                          std::ostream& diagnostics) {
+    try {
+        return database.Read(path);
+    } catch (const DatabaseError& error) {
+        diagnostics << "morvane-host: " << error.what()
+                    << "; showing the drawing's own gaps, and recording none of them over what"
+                       " the database holds until it has been read\n";
+        return std::nullopt;
+    }
+}
+
+std::map<std::string, Gaps> GapsOf(const DocumentRecords& records) {
+    std::map<std::string, Gaps> gaps;
+    for (const auto& [connector, record] : records) {
+        gaps.emplace(connector, record.gaps);
+    }
+    return gaps;
+}
+
+// What the host shows of each connector when the database's records are unread.
+std::map<std::string, Gaps> OwnGaps(const Drawing& drawing) {
+    std::map<std::string, Gaps> gaps;
+    for (const DrawingItem& item : drawing.objects) {
+        if (item.kind == ObjectKind::Connector && !item.gaps.empty()) {
+            gaps.emplace(item.id, item.gaps);
+        }
+    }
+    return gaps;
+}
+
 }  // namespace
 
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
                          const HostRegistry& controls, bool withBar)
+    : HostSession(drawing, path, database, diagnostics, controls, withBar,
+                  ReadAtOpen(*database, path, diagnostics)) {}
+
+HostSession::HostSession(const Drawing& drawing, std::string path,
+                         std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
+                         const HostRegistry& controls, bool withBar,
+                         const std::optional<DocumentRecords>& read)
     : m_controls(controls),
-      m_drawing(drawing,
-                [&] {
-                    try {
-                        return database->Recorded(path);
-                    } catch (const DatabaseError& error) {
-                        diagnostics << "morvane-host: " << error.what()
-                                    << "; showing the drawing's own gaps\n";
-                        return std::map<std::string, Gaps>{};
-                    }
-                }()),
+      m_drawing(drawing, read ? GapsOf(*read) : std::map<std::string, Gaps>{}),
       m_reporter(std::make_shared<ErrorReporter>(&diagnostics)),
       m_messageBox(std::make_shared<MessageBox>(&diagnostics)) {
     m_server = std::make_shared<DatabaseServer>(
         std::move(database), m_drawing.Document(), std::move(path),
         [this](const platform::Ref<platform::IConnector>& connector) {
             return m_drawing.IdOf(connector);
-        });
+        },
+        read ? ReadRecords(*read) : ReadRecords::Unread(OwnGaps(drawing)));
     m_application = std::make_shared<HostApplication>(m_drawing.Application(), m_server);
     if (withBar) {
         const GapBarSite site{m_reporter, m_screen};
@@ -172,28 +204,60 @@ void HostSession::Deliver(const Event& event) {
                event);
 }
 
-void HostSession::Play(int n, const std::string& action, const Event& event, std::ostream* trace) {
-    m_drawing.Application()->EngineDisplay()->ResetCounts();
-    const auto begin = std::chrono::steady_clock::now();
+void HostSession::Dispatch(const Event& event) {
     if (m_route) {
         m_route(event);
     } else {
         Deliver(event);
+    }
+}
+
+void HostSession::Play(int n, const std::string& action, const std::string& where,
+                       const std::function<void()>& body, std::ostream* trace) {
+    m_drawing.Application()->EngineDisplay()->ResetCounts();
+    const auto begin = std::chrono::steady_clock::now();
+    // An event that fails is reported as its own error, and the session goes on.
+    if (!platform::Guard(*m_reporter, where, body)) {
+        m_failed = true;
     }
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
     Trace(n, action, took.count(), trace);
     m_lastLine = n;
 }
 
-void HostSession::Play(const std::vector<ScriptLine>& lines, std::ostream* trace) {
+void HostSession::Play(const std::vector<ScriptLine>& lines, const std::string& script,
+                       std::ostream* trace) {
     for (const ScriptLine& line : lines) {
-        Play(line.number, line.action, line.event, trace);
+        Play(
+            line.number, line.action,
+            script + ":" + std::to_string(line.number) + ": " + line.action,
+            [&] { Dispatch(line.event); }, trace);
     }
 }
 
 void HostSession::Close(std::ostream* trace) {
     if (CommandRunning()) {
-        Play(m_lastLine + 1, "terminate", event::Terminate{}, trace);
+        Play(
+            m_lastLine + 1, "terminate", "close: terminate", [&] { Dispatch(event::Terminate{}); },
+            trace);
+    }
+    // Records that wait for the database get one more try before the drawing is gone.
+    if (m_server->Retryable()) {
+        Play(
+            m_lastLine + 1, "close", "close", [&] { m_server->RecordPending(); }, trace);
+    }
+}
+
+void HostSession::TakeTheirs(const std::string& connector) {
+    auto object = m_drawing.Find(connector);
+    if (!object) {
+        throw std::invalid_argument("the drawing has no connector \"" + connector + "\"");
+    }
+    Gaps theirs = m_server->TakeTheirs(connector);
+    if (auto store = EngineDrawing::StoreOf(*object)) {
+        store->Replace(std::move(theirs));
+    } else if (!theirs.empty()) {
+        std::make_shared<GapStore>(std::move(theirs))->Attach(object);
     }
 }
 

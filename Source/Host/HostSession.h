@@ -51,11 +51,19 @@ class HostSession {
     // Hands the event to the engine's controls, the bar or the drawing.
     void Deliver(const Event& event);
 
-    // Plays every line, writing the trace line of each to `trace` when given.
-    void Play(const std::vector<ScriptLine>& lines, std::ostream* trace);
+    // Plays every line of `script`, writing the trace line of each to `trace` when
+    // given. An event that fails is reported, naming the script's line, and the
+    // session goes on.
+    void Play(const std::vector<ScriptLine>& lines, const std::string& script, std::ostream* trace);
     // Closes the drawing: a command still running is terminated and traced as one
-    // more "terminate", numbered after the script's last line.
+    // more "terminate", numbered after the script's last line; records still held
+    // back for the database are tried once more, traced as one more "close".
+    // Whatever is still held back after it is in Database().Pending().
     void Close(std::ostream* trace);
+
+    // Decides a conflict of the connector for the other side's record: its store
+    // holds their gaps from now on. (For mine, see DatabaseServer::KeepMine.)
+    void TakeTheirs(const std::string& connector);
 
     // The drawing as it stands, with the last preview on top when `preview`.
     void WriteSvg(const std::string& file, bool preview) const;
@@ -63,9 +71,12 @@ class HostSession {
     const EngineDrawing& Engine() const { return m_drawing; }
     const ErrorReporter& Errors() const { return *m_reporter; }
     const DatabaseServer& Database() const { return *m_server; }
-    // The server through which a change made outside the command is recorded.
+    // The server through which a change made outside the command is recorded, and
+    // which holds back what is not recorded yet (Pending, KeepMine, RecordPending).
     const platform::Ref<DatabaseServer>& Server() const { return m_server; }
     bool CommandRunning() const;
+    // Whether an event, or the close, failed (and was reported).
+    bool Failed() const { return m_failed; }
 
     // Who answers the command's messages; by default they are answered with OK.
     void SetMessagePresenter(MessageBox::Presenter presenter);
@@ -80,7 +91,14 @@ class HostSession {
 
   private:
     void Start();
-    void Play(int n, const std::string& action, const Event& event, std::ostream* trace);
+    HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
+                std::ostream& diagnostics, const HostRegistry& controls, bool withBar,
+                const std::optional<DocumentRecords>& read);
+    // Hands the event to the route, or to Deliver when none is set.
+    void Dispatch(const Event& event);
+    // Runs one event's body, reporting a failure under `where`, and traces it.
+    void Play(int n, const std::string& action, const std::string& where,
+              const std::function<void()>& body, std::ostream* trace);
     void Trace(int n, const std::string& action, double us, std::ostream* trace);
 
     const HostRegistry& m_controls;
@@ -102,6 +120,7 @@ class HostSession {
     std::size_t m_messagesSeen = 0;
     std::size_t m_recordsSeen = 0;
     int m_lastLine = 0;
+    bool m_failed = false;
 };
 
 }  // namespace morvane::host

@@ -7,11 +7,13 @@
 #include "Batch/GapAll.h"
 #include "Host/BatchVerbs.h"
 #include "Host/CommandLine.h"
+#include "Host/DatabaseUrl.h"
 #include "Host/DrawingFile.h"
 #include "Host/GapDatabase.h"
 #include "Host/HostPaths.h"
 #include "Host/HostRegistry.h"
 #include "Host/HostSession.h"
+#include "Host/OutputPaths.h"
 #include "Host/RuntimeFolder.h"
 #include "Host/ServerLibrary.h"
 #include "Host/SessionScript.h"
@@ -20,18 +22,68 @@ namespace {
 
 using namespace morvane::host;
 
-constexpr int kUsageFailure = 2;
+// The exit codes that --help lists.
 constexpr int kRunFailure = 1;
+constexpr int kUsageFailure = 2;
+constexpr int kNotRecorded = 3;
 constexpr const char* kStandardOutput = "-";
 
+// Every file the run reads, which no output may name.
+std::vector<NamedFile> Inputs(const RunOptions& options, const std::string& database) {
+    std::vector<NamedFile> inputs{{"the drawing", options.drawing},
+                                  {"the session script", options.script}};
+    if (!DatabaseUrl(database).IsPostgres()) {
+        inputs.push_back({"the gap database", database});
+    }
+    if (options.library) {
+        inputs.push_back({"the library", *options.library});
+    }
+    if (options.registry) {
+        inputs.push_back({"the registry store", *options.registry});
+    }
+    return inputs;
+}
+
+std::vector<NamedFile> Outputs(const RunOptions& options) {
+    std::vector<NamedFile> outputs;
+    if (options.trace) {
+        outputs.push_back({"--trace", *options.trace});
+    }
+    if (options.svg) {
+        outputs.push_back({"--svg", *options.svg});
+    }
+    return outputs;
+}
+
+// Lists on standard error what the database does not hold; true when that is nothing.
+bool AllRecorded(const DatabaseServer& server) {
+    for (const PendingRecord& held : server.Pending()) {
+        std::cerr << "morvane-host: not recorded: connector " << held.mine.connector << " with "
+                  << held.mine.gaps.size() << (held.mine.gaps.size() == 1 ? " gap" : " gaps");
+        if (held.Conflicting()) {
+            std::cerr << ", in conflict with the record someone else made (revision "
+                      << held.theirs->revision << ", " << held.theirs->gaps.size() << " gaps)";
+        }
+        std::cerr << '\n';
+    }
+    if (!server.Pending().empty()) {
+        std::cerr << "morvane-host: " << server.Pending().size()
+                  << " connector(s) of this run are not recorded in " << server.Database().Name()
+                  << '\n';
+    }
+    return server.Pending().empty();
+}
+
 int Run(const RunOptions& options) {
+    const std::string databaseUrl = options.database.value_or(DefaultDatabase());
+    CheckOutputs(Inputs(options, databaseUrl), Outputs(options));
     const Drawing drawing = LoadDrawing(options.drawing);
     const std::vector<ScriptLine> script = ReadScript(options.script);
     // Only the path that the library's registration writes is loaded afterwards.
     const HostRegistry controls(
         std::filesystem::absolute(options.library.value_or(DefaultServerLibrary())),
         options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
-    auto database = std::make_shared<GapDatabase>(options.database.value_or(DefaultDatabase()));
+    auto database = std::make_shared<GapDatabase>(databaseUrl);
     HostSession session(drawing, DocumentKey(drawing, options.drawing), database, std::cerr,
                         controls, true);
     session.Check(script, options.script);
@@ -46,16 +98,27 @@ int Run(const RunOptions& options) {
     std::ostream* traced = !options.trace                      ? nullptr
                            : *options.trace == kStandardOutput ? &std::cout
                                                                : &trace;
-    session.Play(script, traced);
-    // The picture shows what the user saw last, before the drawing is closed.
+    session.Play(script, options.script, traced);
+    bool failed = session.Failed();
+    // The picture shows what the user saw last, before the drawing is closed; a picture
+    // that cannot be written still lets the drawing close and record.
     if (options.svg) {
-        session.WriteSvg(*options.svg, options.preview);
+        try {
+            session.WriteSvg(*options.svg, options.preview);
+        } catch (const std::exception& error) {
+            std::cerr << "morvane-host: " << error.what() << '\n';
+            failed = true;
+        }
     }
     session.Close(traced);
     if (traced != nullptr && !*traced) {
-        throw std::runtime_error(*options.trace + ": cannot be written");
+        std::cerr << "morvane-host: " << *options.trace << ": cannot be written\n";
+        failed = true;
     }
-    return 0;
+    if (!AllRecorded(session.Database())) {
+        return kNotRecorded;
+    }
+    return failed || session.Failed() ? kRunFailure : 0;
 }
 
 int Dispatch(const CommandLine& line, int argc, char** argv) {
@@ -102,6 +165,9 @@ int main(int argc, char** argv) {
         std::cerr << "morvane-host: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const morvane::batch::UnknownConnector& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const OutputPathError& error) {
         std::cerr << "morvane-host: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const std::exception& error) {

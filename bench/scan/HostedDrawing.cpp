@@ -34,7 +34,8 @@ HostedDrawing::HostedDrawing(const std::filesystem::path& file)
         database, m_drawing->Document(), document,
         [this](const platform::Ref<platform::IConnector>& connector) {
             return m_drawing->IdOf(connector);
-        });
+        },
+        host::ReadRecords(database->Read(document)));
     m_application = std::make_shared<host::HostApplication>(m_drawing->Application(), m_server);
     m_commandControl = std::make_shared<engine::CommandControl>(m_application, m_reporter);
     m_mouseControl = std::make_shared<engine::MouseControl>(m_drawing->Application(), m_reporter);

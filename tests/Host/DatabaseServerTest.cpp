@@ -6,6 +6,7 @@
 #include "Host/DatabaseServer.h"
 #include "Host/ErrorReporter.h"
 #include "HostFakes.h"
+#include "RecordFixture.h"
 #include "TestDatabase.h"
 #include "platform/ErrorConvention.h"
 #include "platform/Reference.h"
@@ -17,61 +18,8 @@ using platform::AutomationError;
 using platform::Ref;
 using testing::TestDatabase;
 
-// A connector with its own store, attached as binding leaves it.
-struct Wire {
-    explicit Wire(std::string id) : connector(std::make_shared<testing::FakeConnector>(id)) {
-        store->Attach(connector->graphic);
-    }
-    Ref<testing::FakeConnector> connector;
-    Ref<GapStore> store = std::make_shared<GapStore>();
-};
-
-class RecordFixture : public ::testing::Test {
-  protected:
-    void Open(TestDatabase::Backend backend) {
-        m_database = TestDatabase::Make(backend);
-        if (!m_database) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server to test "
-                            "against (scripts/test starts one)";
-        }
-        m_server = ServerOn(m_database->Url());
-    }
-
-    Ref<DatabaseServer> ServerOn(const std::string& url, const std::string& path = kPath) {
-        return std::make_shared<DatabaseServer>(
-            std::make_shared<GapDatabase>(url), m_document, path,
-            [](const Ref<platform::IConnector>& connector) {
-                return std::dynamic_pointer_cast<testing::FakeConnector>(connector)->id;
-            });
-    }
-
-    // What the command's UpdateObject does, under its one error handler.
-    bool Record(DatabaseServer& server, const Wire& wire) {
-        return platform::Guard(m_reporter, "UpdateObject", [&] {
-            auto lookup = server.RecordLookup();
-            auto connectorRecord =
-                platform::As<platform::IConnectorRecord>(lookup->Query(wire.connector));
-            auto documentRecord =
-                platform::As<platform::IDocumentRecord>(server.RecordLookup()->Query(m_document));
-            std::int32_t ignored = 0;
-            documentRecord->BeginUpdate();
-            documentRecord->Update(connectorRecord, ignored);
-            documentRecord->EndUpdate();
-        });
-    }
-    bool Record(const Wire& wire) { return Record(*m_server, wire); }
-
-    // What a fresh connection finds recorded for the document.
-    std::map<std::string, Gaps> Stored(const std::string& path = kPath) {
-        return GapDatabase(m_database->Url()).Recorded(path);
-    }
-
-    static constexpr const char* kPath = "/drawings/plant.json";
-    std::unique_ptr<TestDatabase> m_database;
-    Ref<testing::FakeDocument> m_document = std::make_shared<testing::FakeDocument>();
-    Ref<DatabaseServer> m_server;
-    ErrorReporter m_reporter;
-};
+using testing::RecordFixture;
+using testing::Wire;
 
 class RecordProtocol : public RecordFixture,
                        public ::testing::WithParamInterface<TestDatabase::Backend> {
@@ -205,6 +153,71 @@ TEST_P(RecordProtocol, IdsAndPathsWithQuotesAndSemicolonsAreStoredAsData) {
 
     EXPECT_EQ(Stored(path), (std::map<std::string, Gaps>{{wire.connector->id, {{1, 2, 3, 4}}},
                                                          {quoted.connector->id, {{5, 6, 7, 8}}}}));
+}
+
+// Two users (two hosts, two connections) with the same drawing open on one database.
+TEST_P(RecordProtocol, ARecordMadeByAnotherUserAfterItWasReadIsAConflictAndNothingIsLost) {
+    auto other = ServerOn(m_database->Url());
+    Wire mine("W1");
+    Wire theirs("W1");
+    mine.store->Replace({{1, 1, 2, 2}});
+    theirs.store->Replace({{3, 3, 4, 4}});
+
+    ASSERT_TRUE(Record(*other, theirs));
+    EXPECT_FALSE(Record(mine));
+
+    ASSERT_EQ(m_reporter.Reports().size(), 1u);
+    EXPECT_NE(m_reporter.Reports()[0].description.find("conflict: someone else recorded W1"),
+              std::string::npos)
+        << m_reporter.Reports()[0].description;
+    EXPECT_EQ(Stored()["W1"], theirs.store->Contents()) << "theirs is not written over";
+    EXPECT_EQ(mine.store->Contents(), (Gaps{{1, 1, 2, 2}})) << "mine stays in the store";
+    ASSERT_EQ(m_server->Pending().size(), 1u);
+    const PendingRecord& held = m_server->Pending()[0];
+    EXPECT_EQ(held.mine, (ConnectorGaps{"W1", mine.store->Contents()}));
+    ASSERT_TRUE(held.Conflicting());
+    EXPECT_EQ(held.theirs->gaps, theirs.store->Contents());
+    EXPECT_FALSE(m_server->Retryable()) << "a conflict waits for a decision";
+
+    // Another record does not decide it: the conflict stays as it was.
+    Wire w2("W2");
+    ASSERT_TRUE(Record(w2));
+    EXPECT_EQ(Stored()["W1"], theirs.store->Contents());
+    ASSERT_EQ(m_server->Pending().size(), 1u);
+
+    // Keep mine: recorded over theirs; now the other user is the one in conflict.
+    m_server->KeepMine("W1");
+    EXPECT_TRUE(m_server->Retryable());
+    m_server->RecordPending();
+    EXPECT_TRUE(m_server->Pending().empty());
+    EXPECT_EQ(Stored()["W1"], mine.store->Contents());
+    theirs.store->AddGap(5, 5, 6, 6);
+    EXPECT_FALSE(Record(*other, theirs));
+    ASSERT_EQ(other->Pending().size(), 1u);
+    EXPECT_EQ(other->Pending()[0].theirs->gaps, mine.store->Contents());
+
+    // Take theirs: the other user gives up its own and may record again afterwards.
+    EXPECT_EQ(other->TakeTheirs("W1"), mine.store->Contents());
+    EXPECT_TRUE(other->Pending().empty());
+    theirs.store->Replace({{7, 7, 8, 8}});
+    EXPECT_TRUE(Record(*other, theirs));
+    EXPECT_EQ(Stored()["W1"], (Gaps{{7, 7, 8, 8}}));
+}
+
+TEST_P(RecordProtocol, TwoUsersWhoRecordTheSameGapsAreNoConflict) {
+    auto other = ServerOn(m_database->Url());
+    Wire mine("W1");
+    Wire theirs("W1");
+    mine.store->Replace({{1, 1, 2, 2}});
+    theirs.store->Replace({{1, 1, 2, 2}});
+
+    ASSERT_TRUE(Record(*other, theirs));
+    ASSERT_TRUE(Record(mine));
+    mine.store->AddGap(3, 3, 4, 4);
+    ASSERT_TRUE(Record(mine)) << "mine is read at their revision from now on";
+
+    EXPECT_TRUE(m_reporter.Reports().empty());
+    EXPECT_EQ(Stored()["W1"], mine.store->Contents());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordProtocol,

@@ -73,6 +73,11 @@ class HostProgram : public ::testing::Test {
     testing::TempFolder m_folder;
 };
 
+const std::string kBindAndGap =
+    "{\"do\": \"start\"}\n"
+    "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
+    "{\"do\": \"click\", \"button\": 1, \"x\": 0.1, \"y\": 0.1008}\n";
+
 const std::string kBindGapAndLetGo =
     "{\"do\": \"start\"}\n"
     "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
@@ -190,19 +195,114 @@ TEST_F(HostProgram, RecordsInAPostgresDatabaseGivenByItsUrl) {
               (std::map<std::string, Gaps>{{"W1", GapsOf(trace[4]["records"][0]["gaps"])}}));
 }
 
-TEST_F(HostProgram, ADatabaseThatIsAwayIsReportedOnStandardErrorAndTheRunGoesOn) {
+TEST_F(HostProgram, ADatabaseThatIsAwayIsReportedAndWhatItMissesIsListedWithItsOwnExitCode) {
     const std::string away = (m_folder / "no folder" / "gaps.sqlite").string();
     Outcome outcome = Run({"run", kCrossings, "--script", Script("s.jsonl", kBindGapAndLetGo),
                            "--trace", (m_folder / "trace.jsonl").string(), "--db", away});
 
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
     auto trace = Trace();
-    ASSERT_EQ(trace.size(), 5u);
+    ASSERT_EQ(trace.size(), 6u);
     ASSERT_EQ(trace[4]["errors"].size(), 1u) << trace[4].dump();
     EXPECT_EQ(trace[4]["errors"][0]["procedure"], "UpdateObject");
     EXPECT_TRUE(trace[4]["records"].empty());
     EXPECT_EQ(trace[4]["gaps"]["W1"].size(), 1u) << "the gap stays in its store";
+    EXPECT_EQ(trace[5]["do"], "close") << "closing tries the held-back record once more";
+    ASSERT_EQ(trace[5]["errors"].size(), 1u) << trace[5].dump();
+    EXPECT_NE(trace[5]["errors"][0]["description"].get<std::string>().find(
+                  "held back to be recorded again: W1"),
+              std::string::npos);
     EXPECT_NE(outcome.err.find("UpdateObject: error "), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("not recorded: connector W1 with 1 gap\n"), std::string::npos)
+        << outcome.err;
+}
+
+TEST_F(HostProgram, AFailingEventIsReportedWithItsLineAndTheSessionGoesOnAndRecords) {
+    Outcome outcome = RunSession(
+        "{\"do\": \"start\"}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.03, \"y\": 0.1005}\n"
+        "{\"do\": \"zoom\", \"factor\": 1e-320}\n"
+        "{\"do\": \"click\", \"button\": 1, \"x\": 0.1, \"y\": 0.1008}\n");
+
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("s.jsonl:3: zoom: error "), std::string::npos) << outcome.err;
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    ASSERT_EQ(trace[2]["errors"].size(), 1u) << trace[2].dump();
+    EXPECT_TRUE(trace[2]["errors"][0]["procedure"].get<std::string>().ends_with("s.jsonl:3: zoom"))
+        << trace[2].dump();
+    EXPECT_EQ(trace[3]["gaps"]["W1"].size(), 1u) << "the session went on";
+    EXPECT_EQ(trace[4]["do"], "terminate");
+    ASSERT_EQ(trace[4]["records"].size(), 1u);
+    EXPECT_EQ(GapDatabase(Database()).Recorded(Canonical(kCrossings))["W1"],
+              GapsOf(trace[3]["gaps"]["W1"]));
+}
+
+TEST_F(HostProgram, AnSvgThatCannotBeWrittenStillLetsTheCommandEndAndRecord) {
+    Outcome outcome =
+        Run({"run", kCrossings, "--script", Script("s.jsonl", kBindAndGap), "--trace",
+             (m_folder / "trace.jsonl").string(), "--svg", "/dev/full", "--db", Database()});
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("/dev/full: cannot be written"), std::string::npos) << outcome.err;
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 4u);
+    EXPECT_EQ(trace[3]["do"], "terminate");
+    EXPECT_EQ(GapDatabase(Database()).Recorded(Canonical(kCrossings))["W1"],
+              GapsOf(trace[2]["gaps"]["W1"]));
+}
+
+// Each output that names an input (or another output), however it is spelt, is refused
+// before anything is read, played or written.
+TEST_F(HostProgram, AnOutputNamingAnInputIsRefusedAndNothingIsWritten) {
+    const auto drawing = m_folder / "plant.json";
+    std::filesystem::copy_file(kCrossings, drawing);
+    const std::string script = Script("s.jsonl", kBindAndGap);
+    const auto database = m_folder / "gaps.sqlite";
+    GapDatabase(database.string()).Read("/nothing");
+    std::filesystem::create_symlink(drawing, m_folder / "link.json");
+    std::filesystem::create_hard_link(script, m_folder / "hard.jsonl");
+    const std::string sideways = (m_folder.Path() / "." / "plant.json").string();
+    const std::string trace = (m_folder / "trace.jsonl").string();
+
+    const struct {
+        const char* name;
+        std::vector<std::string> outputs;
+        const char* message;
+    } cases[] = {
+        {"trace is the drawing", {"--trace", drawing.string()}, "is the drawing"},
+        {"svg is the drawing", {"--svg", drawing.string()}, "is the drawing"},
+        {"svg is the drawing by a link",
+         {"--svg", (m_folder / "link.json").string()},
+         "is the drawing"},
+        {"trace is the drawing by another path", {"--trace", sideways}, "is the drawing"},
+        {"trace is the script", {"--trace", script}, "is the session script"},
+        {"trace is the script by a hard link",
+         {"--trace", (m_folder / "hard.jsonl").string()},
+         "is the session script"},
+        {"trace is the database", {"--trace", database.string()}, "is the gap database"},
+        {"trace is the svg", {"--trace", trace, "--svg", trace}, "two outputs may not share"},
+        {"svg in a missing folder",
+         {"--svg", (m_folder / "none" / "out.svg").string()},
+         "does not exist"},
+        {"trace is a folder", {"--trace", m_folder.Path().string()}, "is a folder"},
+    };
+    const std::string drawingBefore = ReadFile(drawing);
+    const std::string scriptBefore = ReadFile(script);
+    const std::string databaseBefore = ReadFile(database);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<std::string> arguments{"run",  drawing.string(), "--script",
+                                           script, "--db",           database.string()};
+        arguments.insert(arguments.end(), each.outputs.begin(), each.outputs.end());
+        Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(each.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(ReadFile(drawing), drawingBefore);
+        EXPECT_EQ(ReadFile(script), scriptBefore);
+        EXPECT_EQ(ReadFile(database), databaseBefore);
+        EXPECT_FALSE(std::filesystem::exists(trace));
+    }
 }
 
 TEST_F(HostProgram, AScriptLineThatCannotBeReadIsRefusedBeforeAnythingRuns) {

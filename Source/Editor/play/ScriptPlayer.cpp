@@ -51,7 +51,7 @@ void ScriptPlayer::Play(const std::vector<host::ScriptLine>& lines, const std::s
     host::HostSession& session = drawing->Session();
     session.Check(lines, script);
     session.SetRoute([this](const host::Event& event) { Route(event); });
-    session.Play(lines, trace);
+    session.Play(lines, script, trace);
 }
 
 void ScriptPlayer::Finish(std::ostream* trace) {
