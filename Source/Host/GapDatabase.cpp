@@ -5,6 +5,8 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <thread>
 
 namespace morvane::host {
@@ -85,7 +87,13 @@ GapDatabase::GapDatabase(std::string url, std::chrono::milliseconds busyTimeout)
 GapDatabase::~GapDatabase() = default;
 
 DatabaseError GapDatabase::Failure(const std::string& what, const std::exception& error) const {
-    return DatabaseError(m_url.Scrub(what + ": " + error.what()));
+    // The drivers' messages run over several lines; a report is one.
+    std::string why = error.what();
+    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) {
+        why.pop_back();
+    }
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    return DatabaseError(m_url.Scrub(what + ": " + why));
 }
 
 std::unique_ptr<soci::session> GapDatabase::Connect() const {
