@@ -4,23 +4,10 @@
 #include "Host/DrawingFile.h"
 #include "Host/DrawingUnits.h"
 #include "Host/HostPaths.h"
+#include "Host/OpenedRecords.h"
 #include "platform/AutomationError.h"
 
 namespace morvane::host {
-
-namespace {
-
-std::map<std::string, Gaps> RecordedGaps(GapDatabase& database, const std::string& path,
-                                         std::ostream& diagnostics) {
-    try {
-        return database.Recorded(path);
-    } catch (const DatabaseError& error) {
-        diagnostics << "morvane-host: " << error.what() << "; using the drawing's own gaps\n";
-        return {};
-    }
-}
-
-}  // namespace
 
 BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
                            std::ostream& diagnostics)
@@ -28,14 +15,16 @@ BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
     const Drawing drawing = LoadDrawing(file);
     const std::string path = DocumentPath(file);
     auto gaps = std::make_shared<GapDatabase>(database);
-    m_engine = std::make_unique<EngineDrawing>(drawing, RecordedGaps(*gaps, path, diagnostics));
+    OpenedRecords opened = ReadAtOpen(*gaps, path, drawing, diagnostics);
+    m_engine = std::make_unique<EngineDrawing>(drawing, opened.recorded);
     m_halfGap = m_engine->Document()->StandardGap();
     m_metresPerUnit = host::MetresPerUnit(drawing.units).value_or(1.0);
     m_server = std::make_shared<DatabaseServer>(
         std::move(gaps), m_engine->Document(), path,
         [this](const platform::Ref<platform::IConnector>& connector) {
             return m_engine->IdOf(connector);
-        });
+        },
+        std::move(opened.read));
 }
 
 bool BatchDrawing::Record(const std::vector<std::uint32_t>& places) {

@@ -24,52 +24,19 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
-// The database's records of the document, or nothing when it cannot be read now.
-std::optional<DocumentRecords> ReadAtOpen(GapDatabase& database, const std::string& path,
-                                          std::ostream& diagnostics) {
-    try {
-        return database.Read(path);
-    } catch (const DatabaseError& error) {
-        diagnostics << "morvane-host: " << error.what()
-                    << "; showing the drawing's own gaps, and recording none of them over what"
-                       " the database holds until it has been read\n";
-        return std::nullopt;
-    }
-}
-
-std::map<std::string, Gaps> GapsOf(const DocumentRecords& records) {
-    std::map<std::string, Gaps> gaps;
-    for (const auto& [connector, record] : records) {
-        gaps.emplace(connector, record.gaps);
-    }
-    return gaps;
-}
-
-// What the host shows of each connector when the database's records are unread.
-std::map<std::string, Gaps> OwnGaps(const Drawing& drawing) {
-    std::map<std::string, Gaps> gaps;
-    for (const DrawingItem& item : drawing.objects) {
-        if (item.kind == ObjectKind::Connector && !item.gaps.empty()) {
-            gaps.emplace(item.id, item.gaps);
-        }
-    }
-    return gaps;
-}
-
 }  // namespace
 
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
                          const HostRegistry& controls, bool withBar)
     : HostSession(drawing, path, database, diagnostics, controls, withBar,
-                  ReadAtOpen(*database, path, diagnostics)) {}
+                  ReadAtOpen(*database, path, drawing, diagnostics)) {}
 
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
-                         const HostRegistry& controls, bool withBar,
-                         const std::optional<DocumentRecords>& read)
+                         const HostRegistry& controls, bool withBar, OpenedRecords opened)
     : m_controls(controls),
-      m_drawing(drawing, read ? GapsOf(*read) : std::map<std::string, Gaps>{}),
+      m_drawing(drawing, opened.recorded),
       m_reporter(std::make_shared<ErrorReporter>(&diagnostics)),
       m_messageBox(std::make_shared<MessageBox>(&diagnostics)) {
     m_server = std::make_shared<DatabaseServer>(
@@ -77,7 +44,7 @@ HostSession::HostSession(const Drawing& drawing, std::string path,
         [this](const platform::Ref<platform::IConnector>& connector) {
             return m_drawing.IdOf(connector);
         },
-        read ? ReadRecords(*read) : ReadRecords::Unread(OwnGaps(drawing)));
+        std::move(opened.read));
     m_application = std::make_shared<HostApplication>(m_drawing.Application(), m_server);
     if (withBar) {
         const GapBarSite site{m_reporter, m_screen};

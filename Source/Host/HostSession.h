@@ -16,6 +16,7 @@
 #include "Host/HostRegistry.h"
 #include "Host/HostedGapBar.h"
 #include "Host/MessageBox.h"
+#include "Host/OpenedRecords.h"
 #include "Host/Screen.h"
 #include "Host/SessionScript.h"
 #include "library/loader/ControlRef.h"
@@ -93,7 +94,7 @@ class HostSession {
     void Start();
     HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
                 std::ostream& diagnostics, const HostRegistry& controls, bool withBar,
-                const std::optional<DocumentRecords>& read);
+                OpenedRecords opened);
     // Hands the event to the route, or to Deliver when none is set.
     void Dispatch(const Event& event);
     // Runs one event's body, reporting a failure under `where`, and traces it.

@@ -1,0 +1,38 @@
+#include "Host/OpenedRecords.h"
+
+namespace morvane::host {
+
+namespace {
+
+// What the host shows of each connector when the database's records are unread.
+std::map<std::string, Gaps> OwnGaps(const Drawing& drawing) {
+    std::map<std::string, Gaps> gaps;
+    for (const DrawingItem& item : drawing.objects) {
+        if (item.kind == ObjectKind::Connector && !item.gaps.empty()) {
+            gaps.emplace(item.id, item.gaps);
+        }
+    }
+    return gaps;
+}
+
+}  // namespace
+
+OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const Drawing& drawing,
+                         std::ostream& diagnostics) {
+    DocumentRecords records;
+    try {
+        records = database.Read(path);
+    } catch (const DatabaseError& error) {
+        diagnostics << "morvane-host: " << error.what()
+                    << "; showing the drawing's own gaps, and recording none of them over what"
+                       " the database holds until it has been read\n";
+        return OpenedRecords{{}, ReadRecords::Unread(OwnGaps(drawing))};
+    }
+    std::map<std::string, Gaps> recorded;
+    for (const auto& [connector, record] : records) {
+        recorded.emplace(connector, record.gaps);
+    }
+    return OpenedRecords{std::move(recorded), ReadRecords(records)};
+}
+
+}  // namespace morvane::host
