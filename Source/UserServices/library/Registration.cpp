@@ -74,40 +74,40 @@ nlohmann::json RegistrationEntries(const std::filesystem::path& server) {
 }
 
 void Register(const registry::RegistryStore& store, const std::filesystem::path& server) {
-    nlohmann::json document = store.Read(registry::IfMissing::ReadEmpty);
     const nlohmann::json entries = RegistrationEntries(server);
-    for (const auto& [section, items] : entries.items()) {
-        for (const auto& [key, entry] : items.items()) {
-            document[section][key] = entry;
+    store.Update(registry::IfMissing::ReadEmpty, [&](nlohmann::json& document) {
+        for (const auto& [section, items] : entries.items()) {
+            for (const auto& [key, entry] : items.items()) {
+                document[section][key] = entry;
+            }
         }
-    }
-    store.Write(document);
+        return true;
+    });
 }
 
 void Unregister(const registry::RegistryStore& store) {
-    nlohmann::json document = store.Read(registry::IfMissing::Refuse);
     const nlohmann::json entries = RegistrationEntries({});
-    bool changed = false;
-    for (const auto& [section, items] : entries.items()) {
-        nlohmann::json& present = document[section];
-        for (const auto& [key, entry] : items.items()) {
-            const auto found = present.find(key);
-            if (found == present.end()) {
-                continue;
-            }
-            if (section == registry::kProgIds) {
-                const auto classId = found->find("clsid");
-                if (classId == found->end() || *classId != entry.at("clsid")) {
+    store.Update(registry::IfMissing::Refuse, [&](nlohmann::json& document) {
+        bool changed = false;
+        for (const auto& [section, items] : entries.items()) {
+            nlohmann::json& present = document[section];
+            for (const auto& [key, entry] : items.items()) {
+                const auto found = present.find(key);
+                if (found == present.end()) {
                     continue;
                 }
+                if (section == registry::kProgIds) {
+                    const auto classId = found->find("clsid");
+                    if (classId == found->end() || *classId != entry.at("clsid")) {
+                        continue;
+                    }
+                }
+                present.erase(found);
+                changed = true;
             }
-            present.erase(found);
-            changed = true;
         }
-    }
-    if (changed) {
-        store.Write(document);
-    }
+        return changed;
+    });
 }
 
 }  // namespace morvane::server

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -158,6 +160,45 @@ TEST_F(RegistryStoreTest, FailedWriteLeavesTheOldStoreWholeAndNothingBehind) {
     EXPECT_EXIT(WriteUnderFileSizeLimit(store, bigger, 512), ::testing::ExitedWithCode(0), "");
 
     EXPECT_EQ(ReadFile(store.File()), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"registry.json"});
+}
+
+// Processes that update one store at once each add entries of their own; none is lost
+// to another's read, change and write of the whole file.
+TEST_F(RegistryStoreTest, UpdatesAtOnceFromSeveralProcessesLoseNoEntry) {
+    WriteFile(store.File(), kValidStore);
+    constexpr int kProcesses = 6;
+    constexpr int kEach = 15;
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 0; i < kEach; ++i) {
+                store.Update(IfMissing::Refuse, [&](nlohmann::json& document) {
+                    document[registry::kProgIds]["P" + std::to_string(process) + "." +
+                                                 std::to_string(i)] = {{"clsid", "x"}};
+                    return true;
+                });
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const nlohmann::json document = store.Read(IfMissing::Refuse);
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int i = 0; i < kEach; ++i) {
+            EXPECT_TRUE(document[registry::kProgIds].contains("P" + std::to_string(process) + "." +
+                                                              std::to_string(i)))
+                << process << "." << i;
+        }
+    }
+    EXPECT_EQ(document["owner"], "host") << "and what was there stays";
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"registry.json"});
 }
 

@@ -1,6 +1,7 @@
 #include "library/registry/RegistryStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,7 +144,48 @@ void FlushFolder(const std::filesystem::path& file) {
     }
 }
 
+// An exclusive lock on the folder of a store, which leaves no file behind. A folder
+// that cannot be opened holds no store to protect: what follows fails on its own.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& store) {
+        const std::filesystem::path folder =
+            store.has_parent_path() ? store.parent_path() : std::filesystem::path(".");
+        m_descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_descriptor < 0) {
+            return;
+        }
+        while (::flock(m_descriptor, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(m_descriptor);
+                throw StoreError(StoreFault::Unwritable,
+                                 Named(store) + " cannot be locked: " + SystemError(error));
+            }
+        }
+    }
+    ~FolderLock() {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int m_descriptor = -1;
+};
+
 }  // namespace
+
+void RegistryStore::Update(IfMissing ifMissing,
+                           const std::function<bool(nlohmann::json&)>& change) const {
+    const FolderLock lock(m_file);
+    nlohmann::json document = Read(ifMissing);
+    if (change(document)) {
+        Write(document);
+    }
+}
 
 nlohmann::json RegistryStore::Read(IfMissing ifMissing) const {
     std::error_code error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,12 @@ class RegistryStore {
     // The store's document with all four sections. Raises StoreError when the file is
     // missing (unless told to read it as empty), unreadable or not a store.
     nlohmann::json Read(IfMissing ifMissing) const;
+
+    // Reads the store, lets `change` change its document and writes it when `change`
+    // answers true, holding a lock on the store's folder meanwhile: updates of stores
+    // there, by this process or another, wait for each other, so that none writes
+    // over what another has just written. Raises what Read and Write raise.
+    void Update(IfMissing ifMissing, const std::function<bool(nlohmann::json&)>& change) const;
 
     // Replaces the file as a whole: written beside it, flushed to disk, then renamed
     // over it, so that a reader sees the old store or the new one and never a part.
