@@ -7,7 +7,9 @@
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
 #include "Host/BatchDrawing.h"
+#include "Host/DatabaseUrl.h"
 #include "Host/HostPaths.h"
+#include "Host/OutputPaths.h"
 
 namespace morvane::host {
 
@@ -133,10 +135,25 @@ bool Keep(BatchDrawing& drawing, const std::vector<std::uint32_t>& changed,
     return recorded;
 }
 
+// A drawing saved over the gap database, or into a missing folder, is refused before
+// anything runs; saving over the drawing itself is what saving is for, and is atomic.
+std::string CheckedDatabase(const std::optional<std::string>& database,
+                            const std::optional<std::string>& save) {
+    std::string url = database.value_or(DefaultDatabase());
+    if (save) {
+        std::vector<NamedFile> inputs;
+        if (!DatabaseUrl(url).IsPostgres()) {
+            inputs.push_back({"the gap database", url});
+        }
+        CheckOutputs(inputs, {{"--save", *save}});
+    }
+    return url;
+}
+
 }  // namespace
 
 int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    BatchDrawing drawing(arguments.drawing, arguments.database.value_or(DefaultDatabase()),
+    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
                          diagnostics);
     batch::GapAllOptions options;
     options.rule = batch::GapRuleNamed(arguments.rule).value_or(batch::GapRule::Horizontal);
@@ -155,7 +172,7 @@ int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream
 }
 
 int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    BatchDrawing drawing(arguments.drawing, arguments.database.value_or(DefaultDatabase()),
+    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
                          diagnostics);
     const batch::TidyResult result = batch::RemoveOrphanGaps(drawing.Sheet());
     const Units units(drawing.MetresPerUnit());
@@ -167,7 +184,7 @@ int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& di
 }
 
 int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    BatchDrawing drawing(arguments.drawing, arguments.database.value_or(DefaultDatabase()),
+    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
                          diagnostics);
     const Units units(drawing.MetresPerUnit());
     const engine::Point pointer{units.Metres(arguments.at.at(0)), units.Metres(arguments.at.at(1))};

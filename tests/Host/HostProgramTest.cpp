@@ -305,6 +305,18 @@ TEST_F(HostProgram, AnOutputNamingAnInputIsRefusedAndNothingIsWritten) {
     }
 }
 
+TEST_F(HostProgram, ADrawingSavedOverTheDatabaseIsRefusedAndTheDatabaseKept) {
+    GapDatabase(Database()).Read("/nothing");
+    const std::string before = ReadFile(Database());
+
+    Outcome outcome = Run({"tidy", kCrossings, "--db", Database(), "--save", Database()});
+
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find("--save " + Database() + " is the gap database"), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(ReadFile(Database()), before);
+}
+
 TEST_F(HostProgram, AScriptLineThatCannotBeReadIsRefusedBeforeAnythingRuns) {
     Outcome outcome = RunSession(
         "{\"do\": \"start\"}\n"
