@@ -35,6 +35,7 @@ set(MORVANE_PUBLIC_HEADERS
     platform/DrawingObjects.h
     platform/DynamicDisplay.h
     platform/EngineApplication.h
+    platform/ErrorReport.h
     platform/Gap.h
     platform/Geometry.h
     platform/HostServices.h
