@@ -2,11 +2,11 @@
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <span>
 
+#include "Batch/Threads.h"
 #include "analysis/GapMath.h"
 
 namespace morvane::batch {
@@ -37,10 +37,20 @@ engine::Box RangeOf(std::span<const Point> vertices) {
 class Search {
   public:
     Search(engine::Sheet& sheet, const SearchScope& scope) : m_sheet(sheet), m_scope(scope) {
+        // Every vertex in one list in the order of the file, so that neighbours on the
+        // sheet, which the searches of neighbouring connectors read, lie close in memory.
         const auto& objects = sheet.AllObjects();
+        std::size_t total = 0;
+        for (const auto& object : objects) {
+            total += object->Polyline().GetPath().Vertices().size();
+        }
+        m_points.reserve(total);
         m_outlines.resize(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            m_outlines[i] = {objects[i]->Polyline().GetPath().Vertices(), objects[i]->Kind()};
+            const std::span<const Point> vertices = objects[i]->Polyline().GetPath().Vertices();
+            m_outlines[i] = {{m_points.data() + m_points.size(), vertices.size()},
+                             objects[i]->Kind()};
+            m_points.insert(m_points.end(), vertices.begin(), vertices.end());
         }
     }
 
@@ -49,9 +59,17 @@ class Search {
                (m_scope.connectors.empty() || m_scope.connectors[place]);
     }
 
-    void Connector(std::uint32_t c, SearchResult& into, std::vector<Contact>& contacts) const {
+    // The room the search of one connector reuses.
+    struct Scratch {
+        std::vector<std::uint32_t> candidates;
+        std::vector<Contact> contacts;
+    };
+
+    void Connector(std::uint32_t c, SearchResult& into, Scratch& scratch) const {
         const std::span<const Point> vertices = m_outlines[c].vertices;
-        for (const std::uint32_t o : m_sheet.Overlapping(RangeOf(vertices))) {
+        std::vector<Contact>& contacts = scratch.contacts;
+        m_sheet.Overlapping(RangeOf(vertices), scratch.candidates);
+        for (const std::uint32_t o : scratch.candidates) {
             if (o == c || !Wanted(c, o)) {
                 continue;
             }
@@ -83,6 +101,7 @@ class Search {
 
     const engine::Sheet& m_sheet;
     const SearchScope& m_scope;
+    std::vector<Point> m_points;
     std::vector<Outline> m_outlines;
 };
 
@@ -97,24 +116,19 @@ SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
     auto run = [&] {
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks, 1),
                           [&](const tbb::blocked_range<std::size_t>& range) {
-                              std::vector<Contact> contacts;
+                              Search::Scratch scratch;
                               for (std::size_t k = range.begin(); k != range.end(); ++k) {
                                   const std::size_t end = std::min(places, (k + 1) * kChunk);
                                   for (std::size_t c = k * kChunk; c < end; ++c) {
                                       if (search.InScope(c)) {
                                           search.Connector(static_cast<std::uint32_t>(c), pieces[k],
-                                                           contacts);
+                                                           scratch);
                                       }
                                   }
                               }
                           });
     };
-    if (scope.threads == 0) {
-        run();
-    } else {
-        tbb::task_arena arena(static_cast<int>(scope.threads));
-        arena.execute(run);
-    }
+    OnThreads(scope.threads, run);
 
     SearchResult result;
     std::size_t total = 0;
@@ -138,7 +152,9 @@ std::vector<Met> MeetingsOf(engine::Sheet& sheet, std::uint32_t place) {
     const std::span<const Point> vertices = objects[place]->Polyline().GetPath().Vertices();
     std::vector<Met> met;
     std::vector<Contact> contacts;
-    for (const std::uint32_t o : sheet.Overlapping(RangeOf(vertices))) {
+    std::vector<std::uint32_t> candidates;
+    sheet.Overlapping(RangeOf(vertices), candidates);
+    for (const std::uint32_t o : candidates) {
         if (o == place) {
             continue;
         }

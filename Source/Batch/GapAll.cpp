@@ -1,11 +1,15 @@
 #include "Batch/GapAll.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Batch/GapGroups.h"
 #include "Batch/Stations.h"
+#include "Batch/Threads.h"
 #include "platform/Reference.h"
 
 namespace morvane::batch {
@@ -13,6 +17,10 @@ namespace morvane::batch {
 namespace {
 
 using platform::Ref;
+
+// Connectors planned as one piece of work; fixed, so that the pieces and their order
+// do not depend on the threads.
+constexpr std::size_t kPlanChunk = 256;
 
 std::span<const Point> VerticesOf(const engine::DrawingObject& object) {
     return object.Polyline().GetPath().Vertices();
@@ -58,13 +66,20 @@ bool Holds(const std::vector<platform::Gap>& gaps, Point p) {
                        [&](const platform::Gap& g) { return InGapBox(OnPlatform(p), g); });
 }
 
-class Placement {
+// What some interrupted connectors get, worked out without changing anything.
+struct Plan {
+    std::vector<PlacedGap> gaps;
+    std::vector<SkippedCrossing> skipped;
+};
+
+// Works out the gaps from the crossings found; reads the sheet only.
+class Planner {
   public:
-    Placement(engine::Sheet& sheet, const GapAllOptions& options, GapAllResult& result)
-        : m_sheet(sheet),
-          m_objects(sheet.AllObjects()),
+    Planner(const engine::Sheet& sheet, const GapAllOptions& options,
+            const std::vector<Crossing>& crossings)
+        : m_objects(sheet.AllObjects()),
           m_options(options),
-          m_result(result),
+          m_crossings(crossings),
           m_before(GapsBefore(sheet)) {}
 
     // The object a crossing's gap goes on.
@@ -83,20 +98,20 @@ class Placement {
                                                                 : crossing.other;
     }
 
-    // Gaps the crossings that go on connector `g`, given in the order found.
-    void Place(std::uint32_t g, std::span<const std::uint32_t> indices) {
-        const std::vector<Crossing>& crossings = m_result.search.crossings;
-        const std::span<const Point> vertices = VerticesOf(*m_objects[g]);
-        const Stations stations(vertices);
+    // The gaps of connector `g` at the crossings given, in the order found. Only this
+    // connector's own path is walked, so connectors may be planned side by side.
+    void PlanFor(std::uint32_t g, std::span<const std::uint32_t> indices, Plan& plan) const {
+        const Stations stations(VerticesOf(*m_objects[g]));
         struct Station {
             double along;
             std::uint32_t crossing;
         };
         std::vector<Station> open;
+        open.reserve(indices.size());
         for (const std::uint32_t k : indices) {
-            const Crossing& c = crossings[k];
+            const Crossing& c = m_crossings[k];
             if (AlreadyGapped(c)) {
-                m_result.skipped.push_back({c, g, SkipReason::AlreadyGapped});
+                plan.skipped.push_back({c, g, SkipReason::AlreadyGapped});
                 continue;
             }
             const std::uint32_t segment =
@@ -111,12 +126,10 @@ class Placement {
 
         const double half = m_options.halfGap;
         Ref<platform::IConnectorGeometry> geometry;
-        Ref<platform::IGapStore> store;
         for (const GapGroup& group : GroupAlong(along, half, stations.Length())) {
             if (!group.fits) {
                 for (std::size_t i = group.first; i <= group.last; ++i) {
-                    m_result.skipped.push_back(
-                        {crossings[open[i].crossing], g, SkipReason::NearEnd});
+                    plan.skipped.push_back({m_crossings[open[i].crossing], g, SkipReason::NearEnd});
                 }
                 continue;
             }
@@ -124,17 +137,10 @@ class Placement {
                 geometry = platform::As<platform::IConnectorGeometry>(m_objects[g]->Geometry());
             }
             const platform::Gap ends =
-                StandardGap(*geometry, crossings[open[group.first].crossing].at,
-                            crossings[open[group.last].crossing].at, half);
-            m_result.placed.push_back(
+                StandardGap(*geometry, m_crossings[open[group.first].crossing].at,
+                            m_crossings[open[group.last].crossing].at, half);
+            plan.gaps.push_back(
                 {g, ends, static_cast<std::uint32_t>(group.last - group.first + 1)});
-            if (!m_options.dryRun) {
-                if (!store) {
-                    store = StoreFor(m_sheet, m_objects[g]);
-                    m_result.changed.push_back(g);
-                }
-                store->AddGap(ends.x1, ends.y1, ends.x2, ends.y2);
-            }
         }
     }
 
@@ -149,10 +155,9 @@ class Placement {
         return false;
     }
 
-    engine::Sheet& m_sheet;
     const std::vector<Ref<engine::DrawingObject>>& m_objects;
     const GapAllOptions& m_options;
-    GapAllResult& m_result;
+    const std::vector<Crossing>& m_crossings;
     const std::unordered_map<std::uint32_t, std::vector<platform::Gap>> m_before;
 };
 
@@ -170,15 +175,18 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     GapAllResult result;
     SearchScope scope{options.includeOther, ScopeOf(sheet, options.connectors), options.threads};
     result.search = FindCrossings(sheet, scope);
-    Placement placement(sheet, options, result);
+    const std::vector<Crossing>& crossings = result.search.crossings;
+    const Planner planner(sheet, options, crossings);
 
     // The crossings of each interrupted object together, in the order found.
-    const std::vector<Crossing>& crossings = result.search.crossings;
     std::vector<std::uint32_t> interrupted(crossings.size());
+    OnThreads(options.threads, [&] {
+        tbb::parallel_for(std::size_t{0}, crossings.size(),
+                          [&](std::size_t k) { interrupted[k] = planner.TakesGap(crossings[k]); });
+    });
     std::vector<std::uint32_t> start(sheet.Size() + 1, 0);
-    for (std::size_t k = 0; k < crossings.size(); ++k) {
-        interrupted[k] = placement.TakesGap(crossings[k]);
-        ++start[interrupted[k] + 1];
+    for (const std::uint32_t g : interrupted) {
+        ++start[g + 1];
     }
     for (std::size_t i = 1; i < start.size(); ++i) {
         start[i] += start[i - 1];
@@ -188,10 +196,40 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     for (std::size_t k = 0; k < crossings.size(); ++k) {
         byObject[next[interrupted[k]]++] = static_cast<std::uint32_t>(k);
     }
+    std::vector<std::uint32_t> takers;
     for (std::uint32_t g = 0; g + 1 < start.size(); ++g) {
         if (start[g] != start[g + 1]) {
-            placement.Place(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]));
+            takers.push_back(g);
         }
+    }
+
+    // Planned side by side, placed in one pass in the order of the file.
+    std::vector<Plan> plans((takers.size() + kPlanChunk - 1) / kPlanChunk);
+    OnThreads(options.threads, [&] {
+        tbb::parallel_for(std::size_t{0}, plans.size(), [&](std::size_t chunk) {
+            const std::size_t end = std::min(takers.size(), (chunk + 1) * kPlanChunk);
+            for (std::size_t i = chunk * kPlanChunk; i < end; ++i) {
+                const std::uint32_t g = takers[i];
+                planner.PlanFor(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]),
+                                plans[chunk]);
+            }
+        });
+    });
+    const auto& objects = sheet.AllObjects();
+    for (const Plan& plan : plans) {
+        Ref<platform::IGapStore> store;
+        for (const PlacedGap& gap : plan.gaps) {
+            result.placed.push_back(gap);
+            if (options.dryRun) {
+                continue;
+            }
+            if (result.changed.empty() || result.changed.back() != gap.connector) {
+                store = StoreFor(sheet, objects[gap.connector]);
+                result.changed.push_back(gap.connector);
+            }
+            store->AddGap(gap.ends.x1, gap.ends.y1, gap.ends.x2, gap.ends.y2);
+        }
+        result.skipped.insert(result.skipped.end(), plan.skipped.begin(), plan.skipped.end());
     }
     return result;
 }

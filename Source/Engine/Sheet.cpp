@@ -130,17 +130,16 @@ std::vector<std::size_t> Sheet::Candidates(const Box& box) {
     return found;
 }
 
-std::vector<std::uint32_t> Sheet::Overlapping(const Box& box) const {
+void Sheet::Overlapping(const Box& box, std::vector<std::uint32_t>& found) const {
     if (!m_index) {
         RaiseEngineError(EngineError::InvalidArgument, "The sheet's index is not built yet");
     }
-    std::vector<std::uint32_t> found;
+    found.clear();
     m_index->tree.query(bgi::intersects(box),
                         boost::make_function_output_iterator([&](const ObjectValue& value) {
                             found.push_back(value.second.position);
                         }));
     std::sort(found.begin(), found.end());
-    return found;
 }
 
 std::vector<std::size_t> Sheet::Matching(const Box& box) {

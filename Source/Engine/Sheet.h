@@ -59,7 +59,8 @@ class Sheet final : public platform::ISheet {
     std::vector<platform::Ref<DrawingObject>> InBox(const Box& box);
     // Positions of the objects whose range boxes meet `box`, ascending. Reads only:
     // once the index is built (BuildIndex), several threads may ask at once.
-    std::vector<std::uint32_t> Overlapping(const Box& box) const;
+    // `found` is emptied first and keeps its room.
+    void Overlapping(const Box& box, std::vector<std::uint32_t>& found) const;
 
     // The object nearest to (x, y) within `tolerance` model units; of equally near
     // ones, the one added first. Empty when there is none.
