@@ -50,6 +50,14 @@ void EditorFixture::UseWindowForUser() {
     ShowAndActivate(*m_window);
 }
 
+void EditorFixture::UseDatabase(const std::filesystem::path& file) {
+    m_window->CloseDrawing(false);
+    m_database = file;
+    m_window = std::make_unique<EditorWindow>(m_controls,
+                                              EditorWindow::Options{m_database.string(), true});
+    m_window->show();
+}
+
 EditorFixture::~EditorFixture() {
     m_window->CloseDrawing(false);
 }

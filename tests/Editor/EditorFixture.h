@@ -32,6 +32,8 @@ class EditorFixture : public ::testing::Test {
     // A window as a user meets it, in place of the fixture's, which plays as a script
     // does (no questions, the host's window size).
     void UseWindowForUser();
+    // A window that plays, as the fixture's does, on the database at `file`.
+    void UseDatabase(const std::filesystem::path& file);
 
     // Copies the drawing into the folder under `name` and opens the copy.
     std::filesystem::path OpenCopy(const std::string& drawing, const std::string& name);

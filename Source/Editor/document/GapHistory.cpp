@@ -1,5 +1,7 @@
 #include "document/GapHistory.h"
 
+#include <algorithm>
+
 #include "Host/EngineDrawing.h"
 #include "Host/HostSession.h"
 #include "document/GapRecorder.h"
@@ -49,18 +51,47 @@ void GapHistory::Restore(const std::string& connector, const host::Gaps& gaps) {
         std::make_shared<host::GapStore>(gaps)->Attach(object);
     }
     try {
-        if (m_session.CommandRunning() && m_session.BoundId() == connector) {
-            m_session.Command()->Call(dispid::InitializeMyConnectorObjects,
-                                      {platform::Ref<platform::Object>(object)});
-        } else {
+        if (!RebindIfBound(connector)) {
             RecordConnector(*m_session.Server(), object, m_session.Engine().Document());
         }
     } catch (const std::exception& error) {
-        m_warning(connector + ": " + error.what() +
-                  "; the drawing shows the restored gaps, the database still holds the "
-                  "earlier ones");
+        // What the server holds back, the window's warning shows.
+        if (!HeldBack(connector)) {
+            m_warning(connector + ": " + error.what() +
+                      "; the drawing shows the restored gaps, the database still holds the "
+                      "earlier ones");
+        }
     }
     Remember();
+}
+
+void GapHistory::TakeTheirs(const std::string& connector) {
+    host::Gaps mine = GapsOf(connector);
+    m_session.TakeTheirs(connector);
+    host::Gaps theirs = GapsOf(connector);
+    RebindIfBound(connector);
+    // Known before the push, since pushing tells the stack's watchers, who settle again.
+    Remember();
+    if (theirs != mine) {
+        m_stack.push(new GapChange(*this, connector, std::move(mine), std::move(theirs)));
+    }
+}
+
+bool GapHistory::RebindIfBound(const std::string& connector) {
+    if (!m_session.CommandRunning() || m_session.BoundId() != connector) {
+        return false;
+    }
+    m_session.Command()->Call(
+        dispid::InitializeMyConnectorObjects,
+        {platform::Ref<platform::Object>(m_session.Engine().Find(connector))});
+    return true;
+}
+
+bool GapHistory::HeldBack(const std::string& connector) const {
+    const auto& pending = m_session.Database().Pending();
+    return std::any_of(pending.begin(), pending.end(), [&](const host::PendingRecord& held) {
+        return held.mine.connector == connector;
+    });
 }
 
 GapChange::GapChange(GapHistory& history, std::string connector, host::Gaps before,

@@ -32,8 +32,17 @@ class GapHistory {
     // records it as it lets it go; otherwise the connector is recorded here.
     void Restore(const std::string& connector, const host::Gaps& gaps);
 
+    // Decides the connector's conflict for the other side: it takes the gaps they
+    // recorded, as one step, so that undoing it records the gaps it had over theirs.
+    void TakeTheirs(const std::string& connector);
+
   private:
     host::Gaps GapsOf(const std::string& connector) const;
+    // Whether the command is bound to the connector; if so it binds it afresh, so that
+    // it follows gaps changed behind its back.
+    bool RebindIfBound(const std::string& connector);
+    // Whether the database server holds the connector's record back.
+    bool HeldBack(const std::string& connector) const;
     void Remember();
 
     host::HostSession& m_session;

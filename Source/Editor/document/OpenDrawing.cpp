@@ -36,4 +36,26 @@ void OpenDrawing::Save(const std::filesystem::path& file) {
     m_stack.setClean();
 }
 
+void OpenDrawing::RetryRecords() {
+    m_session.Server()->RecordPending();
+}
+
+std::string OpenDrawing::Conflicting() const {
+    for (const host::PendingRecord& held : m_session.Database().Pending()) {
+        if (held.Conflicting()) {
+            return held.mine.connector;
+        }
+    }
+    return {};
+}
+
+void OpenDrawing::Decide(const std::string& connector, ConflictDecision decision) {
+    if (decision == ConflictDecision::TakeTheirs) {
+        m_history.TakeTheirs(connector);
+        return;
+    }
+    m_session.Server()->KeepMine(connector);
+    m_session.Server()->RecordPending();
+}
+
 }  // namespace morvane::editor

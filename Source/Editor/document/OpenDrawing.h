@@ -9,6 +9,7 @@
 #include "Host/GapDatabase.h"
 #include "Host/HostRegistry.h"
 #include "Host/HostSession.h"
+#include "document/ConflictQuestion.h"
 #include "document/GapHistory.h"
 
 namespace morvane::editor {
@@ -35,6 +36,15 @@ class OpenDrawing {
     // the drawing's file. A drawing saved for the first time, or saved as another
     // file, gets a new identity, under which the database records it from then on.
     void Save(const std::filesystem::path& file);
+
+    // Records again what the database server holds back, conflicts aside. Raises as
+    // the server does when the database still refuses or someone else recorded first.
+    void RetryRecords();
+    // The first connector whose record waits for a decision, or empty.
+    std::string Conflicting() const;
+    // Keeping mine records the connector's gaps over theirs at once, raising as
+    // RetryRecords; taking theirs gives it their gaps (see GapHistory::TakeTheirs).
+    void Decide(const std::string& connector, ConflictDecision decision);
 
     // Empty until the drawing is first saved, when its file had none.
     const std::string& Identity() const { return m_id; }

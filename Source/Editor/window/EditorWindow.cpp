@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <iostream>
 
@@ -21,6 +22,7 @@
 #include "document/ModalMessageBox.h"
 #include "settings/PreferencesDialog.h"
 #include "window/BarDock.h"
+#include "window/PendingRecordsBar.h"
 
 namespace morvane::editor {
 
@@ -39,7 +41,8 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
       m_actions(*this, m_history),
       m_canvas(new DrawingCanvas(this)),
       m_dock(new BarDock(this)),
-      m_prompt(new QLabel(this)) {
+      m_prompt(new QLabel(this)),
+      m_pending(new PendingRecordsBar(this)) {
     setObjectName(QStringLiteral("editor"));
     setCentralWidget(m_canvas);
     // The window's size is the user's: showing the bar does not push a minimum on it.
@@ -47,6 +50,8 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     addDockWidget(Qt::TopDockWidgetArea, m_dock);
     m_prompt->setObjectName(QStringLiteral("prompt"));
     statusBar()->addWidget(m_prompt, 1);
+    statusBar()->addPermanentWidget(m_pending);
+    connect(m_pending, &PendingRecordsBar::RetryRequested, this, &EditorWindow::RetryRecords);
 
     connect(m_actions.open, &QAction::triggered, this, [this] {
         const QString file =
@@ -247,9 +252,13 @@ void EditorWindow::Settle() {
         setWindowTitle(tr("Morvane"));
         setWindowModified(false);
         m_prompt->clear();
+        m_pending->Show(0, false);
         return;
     }
     m_drawing->Gaps().Settle();
+    DecideConflicts();
+    const host::DatabaseServer& server = m_drawing->Session().Database();
+    m_pending->Show(server.Pending().size(), server.Retryable());
     host::HostSession& session = m_drawing->Session();
     if (session.CommandRunning()) {
         m_dock->Hold(session.Bar()->Control().Widget());
@@ -267,6 +276,43 @@ void EditorWindow::Settle() {
         resize(size().expandedTo(sizeHint()));
     }
     m_canvas->update();
+}
+
+void EditorWindow::DecideConflicts() {
+    if (m_options.playing || m_deciding) {
+        return;
+    }
+    const QScopedValueRollback<bool> deciding(m_deciding, true);
+    for (std::string connector = m_drawing->Conflicting(); !connector.empty();
+         connector = m_drawing->Conflicting()) {
+        try {
+            m_drawing->Decide(connector, AskAboutConflict(this, connector));
+        } catch (const std::exception& error) {
+            WarnIfRefused(error);
+            if (m_drawing->Conflicting() == connector) {
+                return;
+            }
+        }
+    }
+}
+
+void EditorWindow::RetryRecords() {
+    if (!m_drawing) {
+        return;
+    }
+    try {
+        m_drawing->RetryRecords();
+    } catch (const std::exception& error) {
+        WarnIfRefused(error);
+    }
+    Settle();
+}
+
+void EditorWindow::WarnIfRefused(const std::exception& error) {
+    if (!m_drawing->Session().Database().Retryable()) {
+        return;
+    }
+    Warn(tr("Not recorded in the database: %1").arg(QString::fromStdString(error.what())));
 }
 
 void EditorWindow::ShowRecentFiles() {

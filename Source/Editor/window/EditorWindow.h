@@ -20,6 +20,7 @@ namespace morvane::editor {
 class BarDock;
 class BatchTools;
 class DrawingCanvas;
+class PendingRecordsBar;
 
 // The editor's main window: one drawing at a time on the canvas, the gapping command
 // started from the Tools menu, the tool bar or G, its bar docked and its prompt in the
@@ -71,6 +72,12 @@ class EditorWindow final : public QMainWindow {
     void WatchBar();
     // Runs a Tools action on the open drawing and tells in the status bar what it did.
     void RunTool(const std::function<QString(BatchTools&)>& work);
+    // Asks about each record in conflict, unless a script plays or a question is up.
+    void DecideConflicts();
+    void RetryRecords();
+    // Says why recording failed while the database refuses; a conflict is asked about
+    // instead.
+    void WarnIfRefused(const std::exception& error);
     std::string DatabaseUrl() const;
 
     const host::HostRegistry& m_controls;
@@ -81,6 +88,8 @@ class EditorWindow final : public QMainWindow {
     DrawingCanvas* m_canvas;
     BarDock* m_dock;
     QLabel* m_prompt;
+    PendingRecordsBar* m_pending;
+    bool m_deciding = false;
     std::string m_databaseUrl;
     std::shared_ptr<host::GapDatabase> m_database;
     std::unique_ptr<OpenDrawing> m_drawing;
