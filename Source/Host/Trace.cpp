@@ -69,13 +69,22 @@ Json DisplayJson(std::span<const engine::DisplayItem> display) {
     return array;
 }
 
+// Appended, not looked up: a lookup in an ordered object walks what it holds already, which
+// made the line quadratic in the connectors with gaps. Ids are unique in a drawing.
+Json GapsByConnector(const std::vector<std::pair<std::string, Gaps>>& gaps) {
+    Json object = Json::object();
+    auto& members = object.get_ref<Json::object_t&>();
+    members.reserve(gaps.size());
+    for (const auto& [id, connectorGaps] : gaps) {
+        members.emplace_back(id, GapsJson(connectorGaps));
+    }
+    return object;
+}
+
 }  // namespace
 
 std::string TraceLine(const TraceEntry& entry) {
-    Json gaps = Json::object();
-    for (const auto& [id, connectorGaps] : entry.gaps) {
-        gaps[id] = GapsJson(connectorGaps);
-    }
+    Json gaps = GapsByConnector(entry.gaps);
     Json errors = Json::array();
     for (const ErrorReport& report : entry.errors) {
         errors.push_back({{"procedure", report.procedure},
