@@ -6,8 +6,10 @@
 #include <boost/geometry/strategies/strategies.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -34,6 +36,10 @@ struct Entry {
 };
 
 using ObjectValue = std::pair<Box, Entry>;
+
+// The locate's first square is the tolerance divided by this, so that it holds next to
+// nothing at any zoom; sixteen doublings reach the tolerance.
+constexpr double kFirstSquareDivisor = 65536.0;
 
 // Enough room for a typical query's finds without growing.
 constexpr std::size_t kExpectedFinds = 256;
@@ -118,16 +124,6 @@ Sheet::Index& Sheet::Indexed() {
         BuildIndex();
     }
     return *m_index;
-}
-
-std::vector<std::size_t> Sheet::Candidates(const Box& box) {
-    std::vector<std::size_t> found;
-    Indexed().tree.query(bgi::intersects(box),
-                         boost::make_function_output_iterator([&](const ObjectValue& value) {
-                             found.push_back(value.second.position);
-                         }));
-    std::sort(found.begin(), found.end());
-    return found;
 }
 
 void Sheet::Overlapping(const Box& box, std::vector<std::uint32_t>& found) const {
@@ -231,17 +227,41 @@ platform::Ref<DrawingObject> Sheet::Locate(double x, double y, double tolerance)
     if (tolerance < 0.0) {
         RaiseEngineError(EngineError::InvalidArgument, "The locate tolerance cannot be negative");
     }
-    platform::Ref<DrawingObject> best;
+    const Point pointer{x, y};
+    const auto& tree = Indexed().tree;
+    // Squares that double in size about the pointer, up to the tolerance: once the best
+    // object so far lies within a square, whatever lies outside it is farther. Zoomed far
+    // out, the tolerance takes in much of the sheet, and walking all of that on each move
+    // would cost what the view holds rather than what lies near the pointer. Distances are
+    // rounded apart from the boxes, so an object as near as the best may sit a hair outside:
+    // the slack keeps it, for the rule on equally near ones.
+    const double slack = 1e-9 * (std::abs(x) + std::abs(y) + tolerance);
+    std::optional<std::uint32_t> best;
     double bestDistance = tolerance;
-    for (std::size_t i :
-         Candidates(Box({x - tolerance, y - tolerance}, {x + tolerance, y + tolerance}))) {
-        const double distance = m_objects[i]->Polyline().GetPath().ClosestTo({x, y}).distance;
-        if (distance < bestDistance || (!best && distance == bestDistance)) {
-            best = m_objects[i];
-            bestDistance = distance;
+    std::optional<Box> searched;
+    for (double half = tolerance / kFirstSquareDivisor;; half = std::min(2.0 * half, tolerance)) {
+        const Box square({x - half, y - half}, {x + half, y + half});
+        tree.query(bgi::intersects(square),
+                   boost::make_function_output_iterator([&](const ObjectValue& value) {
+                       if (searched && bg::intersects(value.first, *searched)) {
+                           return;
+                       }
+                       const std::uint32_t position = value.second.position;
+                       const double distance =
+                           m_objects[position]->Polyline().GetPath().ClosestTo(pointer).distance;
+                       // Of equally near ones, the one added first.
+                       if (distance < bestDistance ||
+                           (distance == bestDistance && (!best || position < *best))) {
+                           best = position;
+                           bestDistance = distance;
+                       }
+                   }));
+        if (half >= tolerance || (best && bestDistance + slack < half)) {
+            break;
         }
+        searched = square;
     }
-    return best;
+    return best ? m_objects[*best] : nullptr;
 }
 
 void Sheet::RegisterComponent(const std::string& classId, ComponentFactory factory) {

@@ -74,8 +74,6 @@ class Sheet final : public platform::ISheet {
   private:
     struct Index;
     Index& Indexed();
-    // Positions of the objects whose boxes meet `box`, in the order added.
-    std::vector<std::size_t> Candidates(const Box& box);
     // Positions of the objects that lie in or touch `box`, in the order added.
     std::vector<std::size_t> Matching(const Box& box);
 

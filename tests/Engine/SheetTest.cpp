@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -90,6 +91,39 @@ TEST_F(SmallSheet, LocatesTheNearestWithinTheTolerance) {
     EXPECT_FALSE(sheet.Locate(3, 1.5, 0.5));
     // W1 and L1 are equally near their crossing: the one added first.
     EXPECT_EQ(sheet.Locate(5, 0, 0.5)->Id(), "W1");
+}
+
+// The nearest-first walk stops early; it must still find what walking every object finds,
+// ties (common on a grid) to the one added first, whatever the tolerance.
+TEST(SheetLocate, AgreesWithWalkingEveryObjectAtAnyTolerance) {
+    std::mt19937_64 random(11);
+    Sheet sheet;
+    for (int k = 0; k < 400; ++k) {
+        sheet.Add(ObjectKind::Connector, "O" + std::to_string(k),
+                  oracle::RandomPath(random, oracle::Coordinates::Grid, 2 + k % 4, 40.0));
+    }
+    std::uniform_real_distribution<double> where(-5.0, 45.0);
+    for (const double tolerance : {0.0, 0.5, 3.0, 1e9}) {
+        for (int k = 0; k < 300; ++k) {
+            // Every third pointer on the grid, where objects meet and ties are.
+            const Point p = k % 3 == 0 ? Point{std::round(where(random)), std::round(where(random))}
+                                       : Point{where(random), where(random)};
+            Ref<DrawingObject> expected;
+            double nearest = tolerance;
+            for (const Ref<DrawingObject>& object : sheet.AllObjects()) {
+                const double distance = object->Polyline().GetPath().ClosestTo(p).distance;
+                if (distance < nearest || (!expected && distance == nearest)) {
+                    expected = object;
+                    nearest = distance;
+                }
+            }
+            const Ref<DrawingObject> found = sheet.Locate(p.x, p.y, tolerance);
+            EXPECT_EQ(found, expected) << "at (" << p.x << ", " << p.y << ") within " << tolerance
+                                       << ": " << (found ? found->Id() : "nothing") << " for "
+                                       << (expected ? expected->Id() : "nothing");
+        }
+    }
+    EXPECT_FALSE(Sheet().Locate(0, 0, 1e9)) << "an empty sheet";
 }
 
 TEST(SheetComponents, CreatesByClassIdentifierAndRefusesUnknownOnes) {
