@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 namespace morvane::host {
@@ -30,6 +33,27 @@ std::string SqliteConnectString(const std::string& path) {
 bool Locked(const soci::sqlite3_soci_error& error) {
     const int primary = error.result() & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A coordinate as read back: SQLite keeps whatever was stored, and would answer a text as
+// 0.0, so there anything but a number reads as NULL.
+std::string NumberColumn(const DatabaseUrl& url, const char* column) {
+    if (url.IsPostgres()) {
+        return column;
+    }
+    const std::string name(column);
+    return "CASE WHEN typeof(" + name + ") IN ('integer', 'real') THEN " + name + " END";
+}
+
+// The gap of a row read back, or none unless its four ends are all there and finite.
+std::optional<Gap> CheckedGap(const std::array<double, 4>& ends,
+                              const std::array<soci::indicator, 4>& given) {
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        if (given[k] != soci::i_ok || !std::isfinite(ends[k])) {
+            return std::nullopt;
+        }
+    }
+    return Gap{ends[0], ends[1], ends[2], ends[3]};
 }
 
 const char* const kSchema[] = {
@@ -174,15 +198,27 @@ DocumentRecords GapDatabase::Read(const std::string& document) {
         while (connectors.fetch()) {
             recorded[connector].revision = revision;
         }
-        Gap gap;
+        int position = 0;
+        std::array<double, 4> ends{};
+        std::array<soci::indicator, 4> given{};
+        const auto number = [&](const char* column) { return NumberColumn(m_url, column); };
         soci::statement gaps =
-            (sql.prepare << "SELECT connector, x1, y1, x2, y2 FROM gaps WHERE document = :document"
-                            " ORDER BY connector, position",
-             soci::use(document), soci::into(connector), soci::into(gap.x1), soci::into(gap.y1),
-             soci::into(gap.x2), soci::into(gap.y2));
+            (sql.prepare << "SELECT connector, position, " + number("x1") + ", " + number("y1") +
+                                ", " + number("x2") + ", " + number("y2") +
+                                " FROM gaps WHERE document = :document"
+                                " ORDER BY connector, position",
+             soci::use(document), soci::into(connector), soci::into(position),
+             soci::into(ends[0], given[0]), soci::into(ends[1], given[1]),
+             soci::into(ends[2], given[2]), soci::into(ends[3], given[3]));
         gaps.execute();
+        m_leftOut.clear();
         while (gaps.fetch()) {
-            recorded[connector].gaps.push_back(gap);
+            if (const std::optional<Gap> gap = CheckedGap(ends, given)) {
+                recorded[connector].gaps.push_back(*gap);
+            } else {
+                m_leftOut.push_back("connector " + connector + ": gap " + std::to_string(position) +
+                                    " is not four finite numbers");
+            }
         }
     } catch (const std::exception& error) {
         Disconnect();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Host/DatabaseUrl.h"
 #include "Host/Gap.h"
@@ -61,10 +62,13 @@ class GapDatabase {
     // The URL with any password left out, fit for messages.
     const std::string& Name() const { return m_url.Name(); }
 
-    // Every connector recorded for the document, with its revision and gaps.
+    // Every connector recorded for the document, with its revision and gaps. A gap whose
+    // row does not hold four finite numbers is left out, and named in LeftOut.
     DocumentRecords Read(const std::string& document);
     // The same, gaps only.
     std::map<std::string, Gaps> Recorded(const std::string& document);
+    // What the last Recorded left out, one message each.
+    const std::vector<std::string>& LeftOut() const { return m_leftOut; }
 
     // One transaction: what is written shows only once it is committed, and
     // nothing of it when the recording is dropped or a step fails.
@@ -112,6 +116,7 @@ class GapDatabase {
     std::unique_ptr<soci::session> m_session;
     // Goes before the session it was prepared on.
     std::unique_ptr<Writes> m_writes;
+    std::vector<std::string> m_leftOut;
 };
 
 }  // namespace morvane::host

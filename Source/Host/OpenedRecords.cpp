@@ -22,6 +22,9 @@ OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const D
     DocumentRecords records;
     try {
         records = database.Read(path);
+        for (const std::string& leftOut : database.LeftOut()) {
+            diagnostics << "morvane-host: " << database.Name() << ": " << leftOut << "; left out\n";
+        }
     } catch (const DatabaseError& error) {
         diagnostics << "morvane-host: " << error.what()
                     << "; showing the drawing's own gaps, and recording none of them over what"

@@ -220,6 +220,39 @@ TEST_P(RecordProtocol, TwoUsersWhoRecordTheSameGapsAreNoConflict) {
     EXPECT_EQ(Stored()["W1"], mine.store->Contents());
 }
 
+// Written by hand or by another program: what each backend lets a row hold that is no
+// finite number.
+TEST_P(RecordProtocol, ARowReadBackThatIsNotFourFiniteNumbersIsNamedAndLeftOut) {
+    Wire wire("W1");
+    for (int k = 0; k < 5; ++k) {
+        wire.store->AddGap(k, 0, k + 0.5, 0);
+    }
+    ASSERT_TRUE(Record(wire));
+    const std::vector<std::string> faults =
+        GetParam() == TestDatabase::Backend::Sqlite
+            ? std::vector<std::string>{"x1 = 'abc'", "y1 = X'01'", "x2 = 1e999", "y2 = -1e999"}
+            : std::vector<std::string>{"x1 = 'Infinity'", "y1 = '-Infinity'", "x2 = 'NaN'"};
+    for (std::size_t k = 0; k < faults.size(); ++k) {
+        m_database->Execute("UPDATE gaps SET " + faults[k] +
+                            " WHERE position = " + std::to_string(k + 2));
+    }
+
+    GapDatabase database(m_database->Url());
+    const auto recorded = database.Recorded(kPath);
+
+    Gaps kept{{0, 0, 0.5, 0}};
+    std::vector<std::string> named;
+    for (std::size_t k = 0; k < faults.size(); ++k) {
+        named.push_back("connector W1: gap " + std::to_string(k + 2) +
+                        " is not four finite numbers");
+    }
+    for (int k = static_cast<int>(faults.size()) + 1; k < 5; ++k) {
+        kept.push_back({static_cast<double>(k), 0, k + 0.5, 0});
+    }
+    EXPECT_EQ(recorded, (std::map<std::string, Gaps>{{"W1", kept}}));
+    EXPECT_EQ(database.LeftOut(), named);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordProtocol,
                          ::testing::Values(TestDatabase::Backend::Sqlite,
                                            TestDatabase::Backend::Postgres),
