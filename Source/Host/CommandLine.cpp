@@ -78,6 +78,18 @@ Exit status:
      standard error)
 When 1 and 3 both apply, the status is 3.)";
 
+// SQLite takes ":memory:" and the empty name for a database that is gone when the run
+// ends, with every record made in it.
+CLI::Validator KeepsWhatIsRecorded() {
+    return CLI::Validator(
+        [](const std::string& database) {
+            return database == ":memory:" || database.empty()
+                       ? "\"" + database + "\" is a database that keeps nothing: name a file"
+                       : std::string();
+        },
+        "");
+}
+
 void AddRun(CLI::App& program, CommandLine& line) {
     RunOptions& run = line.run;
     CLI::App* verb = program.add_subcommand(
@@ -99,7 +111,9 @@ void AddRun(CLI::App& program, CommandLine& line) {
     verb->add_flag("--preview", run.preview, "draw the last preview and cursor on top")
         ->needs(svg)
         ->disable_flag_override();
-    verb->add_option("--db", run.database, "where connectors are recorded")->type_name("URL");
+    verb->add_option("--db", run.database, "where connectors are recorded")
+        ->type_name("URL")
+        ->check(KeepsWhatIsRecorded());
     verb->add_option("--library", run.library, "the control library to register and run")
         ->type_name("PATH");
     verb->add_option("--registry", run.registry, "the registry store to register it in")
@@ -125,7 +139,9 @@ void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::str
     verb->add_option("DRAWING", drawing, "the drawing, a morvane-drawing JSON file")
         ->type_name("")
         ->required();
-    verb->add_option("--db", database, "where connectors are recorded")->type_name("URL");
+    verb->add_option("--db", database, "where connectors are recorded")
+        ->type_name("URL")
+        ->check(KeepsWhatIsRecorded());
     verb->add_option("--save", save, "write the drawing with its gaps to this file")
         ->type_name("OUT.json");
 }

@@ -496,6 +496,10 @@ Drawing ParseDrawing(std::string_view text, const std::string& file) {
 
 Drawing LoadDrawing(const std::filesystem::path& file) {
     const std::string name = file.string();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        throw DrawingFileError(name + ": is a folder, not a drawing");
+    }
     return DrawingReader(name).Read(FileText(file, name));
 }
 

@@ -278,6 +278,17 @@ TEST(DrawingFile, AFileThatCannotBeOpenedIsNamed) {
     }
 }
 
+TEST(DrawingFile, AFolderIsRefusedNamingIt) {
+    testing::TempFolder folder;
+    try {
+        LoadDrawing(folder.Path());
+        FAIL() << "accepted";
+    } catch (const DrawingFileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  folder.Path().string() + ": is a folder, not a drawing");
+    }
+}
+
 TEST(DrawingFile, AFailedSaveLeavesTheFileAsItWas) {
     testing::TempFolder folder;
     const auto file = folder / "kept.json";

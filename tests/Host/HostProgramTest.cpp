@@ -354,6 +354,37 @@ TEST_F(HostProgram, ARefusedDrawingIsNamedAndNothingRuns) {
     EXPECT_FALSE(std::filesystem::exists(m_folder / "trace.jsonl"));
 }
 
+TEST_F(HostProgram, AnInputThatCannotBeUsedIsRefusedNamingItAndNothingIsWritten) {
+    const std::string folder = (m_folder / "a folder").string();
+    std::filesystem::create_directory(folder);
+    const std::string far = (m_folder / "far.json").string();
+    std::ofstream(far) << R"({"format": "morvane-drawing", "version": 1, "units": "m",
+        "objects": [{"id": "W1", "kind": "connector", "points": [[-1e308, 0], [1e308, 0]]}]})";
+    const std::string script = Script("s.jsonl", kBindGapAndLetGo);
+    const std::string trace = (m_folder / "trace.jsonl").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"run", folder, "--script", script}, folder + ": is a folder, not a drawing"},
+        {{"run", kCrossings, "--script", folder}, folder + ": is a folder, not a session script"},
+        {{"run", far, "--script", script},
+         "far.json: object \"W1\" (objects[0]): field \"points[1]\": lies so far"},
+        {{"run", kCrossings, "--script", script, "--db", ":memory:"}, "keeps nothing"},
+    };
+    for (const auto& [arguments, says] : cases) {
+        SCOPED_TRACE(says);
+        std::vector<std::string> all = arguments;
+        all.insert(all.end(), {"--trace", trace, "--svg", (m_folder / "out.svg").string()});
+        if (std::find(all.begin(), all.end(), "--db") == all.end()) {
+            all.insert(all.end(), {"--db", Database()});
+        }
+        const Outcome outcome = Run(all);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(says), std::string::npos) << outcome.err;
+        EXPECT_FALSE(std::filesystem::exists(trace));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.svg"));
+        EXPECT_FALSE(std::filesystem::exists(Database()));
+    }
+}
+
 TEST_F(HostProgram, ATraceGivenAsDashGoesToStandardOutput) {
     Outcome outcome = Run({"run", kCrossings, "--script=" + Script("s.jsonl", kBindGapAndLetGo),
                            "--trace=-", "--db=" + Database()});

@@ -137,6 +137,9 @@ TEST(CommandLine, RefusesArgumentsThatMakeNoRun) {
         {{"run", "d.json", "--script", "s", "--preview"}, "--preview requires --svg"},
         {{"run", "d.json", "--script", "s", "--svg", "o", "--preview=no"}, "preview"},
         {{"run", "d.json", "--script", "s", "--svg", "-", "--trace", "-"}, "standard output"},
+        {{"run", "d.json", "--script", "s", "--db", ":memory:"},
+         "\":memory:\" is a database that keeps nothing"},
+        {{"run", "d.json", "--script", "s", "--db", ""}, "\"\" is a database that keeps nothing"},
     };
     for (const auto& [arguments, says] : cases) {
         SCOPED_TRACE(says);
