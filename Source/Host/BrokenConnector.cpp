@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace morvane::host {
@@ -72,8 +73,12 @@ Polyline Piece(const Polyline& points, const std::vector<double>& stations, doub
 }  // namespace
 
 std::vector<Polyline> BreakAtGaps(const Polyline& points, const Gaps& gaps) {
+    return Break(points, gaps).pieces;
+}
+
+BrokenPolyline Break(const Polyline& points, const Gaps& gaps) {
     if (points.size() < 2) {
-        return {points};
+        return {{points}, {}};
     }
     const std::vector<double> stations = Stations(points);
     std::vector<std::pair<double, double>> cuts;
@@ -85,18 +90,30 @@ std::vector<Polyline> BreakAtGaps(const Polyline& points, const Gaps& gaps) {
         }
     }
     std::sort(cuts.begin(), cuts.end());
-    std::vector<Polyline> pieces;
+    BrokenPolyline broken;
     double from = 0.0;
+    std::optional<std::pair<double, double>> cut;
     for (const auto& [start, end] : cuts) {
         if (start > from) {
-            pieces.push_back(Piece(points, stations, from, start));
+            if (cut) {
+                broken.cuts.push_back(Piece(points, stations, cut->first, cut->second));
+            }
+            broken.pieces.push_back(Piece(points, stations, from, start));
+            cut.emplace(start, end);
+        } else if (cut) {
+            cut->second = std::max(cut->second, end);
+        } else {
+            cut.emplace(start, end);
         }
         from = std::max(from, end);
     }
-    if (from < stations.back()) {
-        pieces.push_back(Piece(points, stations, from, stations.back()));
+    if (cut) {
+        broken.cuts.push_back(Piece(points, stations, cut->first, cut->second));
     }
-    return pieces;
+    if (from < stations.back()) {
+        broken.pieces.push_back(Piece(points, stations, from, stations.back()));
+    }
+    return broken;
 }
 
 }  // namespace morvane::host

@@ -16,4 +16,12 @@ using Polyline = std::vector<Point>;
 // than two points is one piece as it is.
 std::vector<Polyline> BreakAtGaps(const Polyline& points, const Gaps& gaps);
 
+// The pieces, and the stretches the gaps cut out between them (overlapping gaps merged),
+// in order along the polyline.
+struct BrokenPolyline {
+    std::vector<Polyline> pieces;
+    std::vector<Polyline> cuts;
+};
+BrokenPolyline Break(const Polyline& points, const Gaps& gaps);
+
 }  // namespace morvane::host

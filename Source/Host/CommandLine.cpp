@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <sstream>
 
 namespace morvane::host {
@@ -187,6 +189,110 @@ void AddFlip(CLI::App& program, CommandLine& line) {
         ->required();
 }
 
+const char* const kConvertHelp = R"(IN may be:
+  an ASCII DXF (R12 to 2018): LINE, LWPOLYLINE, 2D POLYLINE, ARC and CIRCLE, and the
+    entities of inserted blocks, placed by their inserts. Entities on a connector
+    layer become connectors, on a line layer lines, on any other layer "other"
+    objects. Units come from the header's $INSUNITS, or --units when it has none.
+    Texts, hatches, splines and other entities are left out, and counted on
+    standard error.
+  a KiCad 6 or later schematic (.kicad_sch): wires become connectors, chained
+    where exactly two wire ends meet and nothing else is there; buses, bus entries
+    and graphic lines become lines; symbol bodies and sheets "other" objects.
+  a morvane-drawing JSON file, written again in metres.
+The drawing is written in metres, whole or not at all; OUT may be -, standard output.)";
+
+void AddConvert(CLI::App& program, CommandLine& line) {
+    ConvertOptions& convert = line.convert;
+    CLI::App* verb = program.add_subcommand(
+        "convert", "Convert a DXF or a KiCad schematic into a morvane-drawing JSON file.");
+    verb->callback([&line] { line.verb = Verb::Convert; });
+    verb->footer(kConvertHelp);
+    verb->add_option("IN", convert.input, "the file to convert")->type_name("")->required();
+    verb->add_option("OUT", convert.output, "the drawing to write")->type_name("")->required();
+    verb->add_option("--connector-layers", convert.dxf.connectorLayers,
+                     "DXF layers of connectors, names or shell patterns of any case (default: "
+                     "*WIRE*,*CONN*)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--line-layers", convert.dxf.lineLayers,
+                     "DXF layers of lines, likewise (default: none)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--units", convert.dxf.units,
+                     "a DXF's units when its header has none (default: mm)")
+        ->type_name("UNIT")
+        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
+    verb->add_option("--sides", convert.dxf.circleSides,
+                     "sides of a DXF circle's polygon, an arc its share (default: 64)")
+        ->type_name("N")
+        ->check(CLI::Range(3, 100000));
+}
+
+const char* const kExportHelp =
+    R"(The format is the output's extension unless --format names it; OUT may be -,
+standard output, given --format. SVG, PDF and PNG show the drawing at 1:1 with a
+margin of 10 mm: an SVG at 96 pixels an inch, a PDF on the smallest ISO A sheet that
+holds it (A0, scaled down, when none does), a PNG at --dpi. Widths are in the
+drawing's units: connectors --stroke wide, lines and other objects thinner.
+A gap with another object crossing under it is drawn as the style says: gap (the
+connector interrupted), arc (a half circle hopping over the crossing) or square (a
+rectangular hop); a gap with nothing under it stays a plain gap.
+A DXF (R2000) holds each connector as light polylines broken at its gaps on the layer
+it came from or on CONNECTORS, lines on LINES and other objects on OTHER unless they
+came with a layer, in the drawing's units; it converts back with the same geometry.
+Nothing is left of an output that could not be written whole.)";
+
+void AddExport(CLI::App& program, CommandLine& line) {
+    ExportOptions& exported = line.exported;
+    CLI::App* verb = program.add_subcommand(
+        "export", "Write a drawing as an SVG, PDF or PNG picture, or as a DXF.");
+    verb->callback([&line] {
+        line.verb = Verb::Export;
+        if (line.exported.format.empty()) {
+            const auto dot = line.exported.output.rfind('.');
+            line.exported.format =
+                dot == std::string::npos ? "" : line.exported.output.substr(dot + 1);
+            std::transform(line.exported.format.begin(), line.exported.format.end(),
+                           line.exported.format.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+        }
+        const std::string formats[] = {"svg", "pdf", "png", "dxf"};
+        if (std::find(std::begin(formats), std::end(formats), line.exported.format) ==
+            std::end(formats)) {
+            throw CLI::ValidationError(
+                "OUT", "\"" + line.exported.output +
+                           "\" ends in none of .svg, .pdf, .png or .dxf: give --format");
+        }
+    });
+    verb->footer(kExportHelp);
+    verb->add_option("DRAWING", exported.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("OUT", exported.output, "the file to write")->type_name("")->required();
+    verb->add_option("--format", exported.format, "svg, pdf, png or dxf")
+        ->type_name("F")
+        ->check(CLI::IsMember({"svg", "pdf", "png", "dxf"}));
+    verb->add_option("--style", exported.picture.style, "how crossed gaps look (default: gap)")
+        ->type_name("S")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, GapStyle>{
+                {"gap", GapStyle::Gap}, {"arc", GapStyle::Arc}, {"square", GapStyle::Square}},
+            CLI::ignore_case));
+    verb->add_flag("--labels", exported.picture.labels, "write each connector's id beside it")
+        ->disable_flag_override();
+    verb->add_option("--stroke", exported.picture.strokeMillimetres,
+                     "connector width in millimetres (default: 0.25)")
+        ->type_name("MM")
+        ->check(CLI::Range(0.001, 100.0));
+    verb->add_option("--dpi", exported.picture.dpi, "resolution of a PNG (default: 300)")
+        ->type_name("N")
+        ->check(CLI::Range(1.0, 10000.0));
+    verb->add_option("--db", exported.database,
+                     "draw the gaps recorded there for the drawing instead of the file's")
+        ->type_name("URL");
+}
+
 // The verb that was given, for the hint after a usage error.
 std::string CommandOf(CLI::App& program) {
     const auto verbs = program.get_subcommands();
@@ -218,6 +324,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     AddGapAll(program, line);
     AddTidy(program, line);
     AddFlip(program, line);
+    AddConvert(program, line);
+    AddExport(program, line);
 
     if (arguments.empty()) {
         throw UsageError("no command given", kProgram);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Host/convert/DxfImport.h"
+#include "Host/export/PictureOptions.h"
+
 namespace morvane::host {
 
 // morvane-host run DRAWING --script S.jsonl [--trace T.jsonl] [--svg OUT.svg [--preview]]
@@ -52,7 +55,27 @@ struct FlipArguments {
     std::optional<std::string> save;
 };
 
-enum class Verb { Run, GapAll, Tidy, Flip };
+// morvane-host convert IN OUT.json [--connector-layers=P,...] [--line-layers=P,...]
+//                      [--units=U] [--sides=N]
+struct ConvertOptions {
+    std::string input;
+    std::string output;
+    DxfImportOptions dxf;
+};
+
+// morvane-host export DRAWING OUT [--format=F] [--style=S] [--labels] [--stroke=MM]
+//                     [--dpi=N] [--db=URL]
+struct ExportOptions {
+    std::string drawing;
+    std::string output;
+    // From --format, or else from the output's extension: svg, pdf, png or dxf.
+    std::string format;
+    PictureOptions picture;
+    // The gaps recorded there for the drawing are the ones drawn.
+    std::optional<std::string> database;
+};
+
+enum class Verb { Run, GapAll, Tidy, Flip, Convert, Export };
 
 struct CommandLine {
     Verb verb = Verb::Run;
@@ -60,6 +83,8 @@ struct CommandLine {
     GapAllArguments gapAll;
     TidyArguments tidy;
     FlipArguments flip;
+    ConvertOptions convert;
+    ExportOptions exported;
     // The help or the version that was asked for: it goes to standard output and
     // nothing runs.
     std::optional<std::string> printed;

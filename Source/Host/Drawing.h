@@ -19,6 +19,9 @@ struct DrawingItem {
     std::vector<Point> points;
     // A connector's only.
     Gaps gaps;
+    // The layer of the foreign file it came from; empty when there was none. Given a
+    // default so that brace lists of the fields before it stay complete.
+    std::string layer = {};
 
     bool operator==(const DrawingItem&) const = default;
 };

@@ -189,6 +189,9 @@ DrawingItem ItemOf(const std::string& file, const EntryFields& entry, std::size_
     if (item.kind == ObjectKind::Connector && entry.gaps.present) {
         item.gaps = GapsOf(place, entry.gaps);
     }
+    if (entry.layer.present) {
+        item.layer = TextOf(place, "layer", entry.layer);
+    }
     return item;
 }
 
@@ -198,15 +201,15 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     CheckFormat(place, fields);
     Drawing drawing;
     drawing.units = TextOf(place, "units", fields.units);
-    const std::optional<double> metresPerUnit = MetresPerUnit(drawing.units);
-    if (!metresPerUnit) {
+    const std::optional<Unit> unit = DrawingUnit(drawing.units);
+    if (!unit) {
         place.Refuse("units", "must be \"m\", \"mm\" or \"in\", not \"" + drawing.units + "\"");
     }
     if (fields.gap.present) {
         if (!fields.gap.wellTyped || !(fields.gap.value > 0.0)) {
             place.Refuse("gap", "must be a number above 0 (the half-width of the standard gap)");
         }
-        drawing.gap = fields.gap.value * *metresPerUnit;
+        drawing.gap = unit->ToMetres(fields.gap.value);
     }
     if (fields.id.present) {
         drawing.id = TextOf(place, "id", fields.id);
@@ -229,7 +232,7 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     }
     drawing.selection = SelectionOf(place, fields, items, byId);
     drawing.objects = std::move(items);
-    Scale(drawing, *metresPerUnit);
+    ToMetres(drawing, *unit);
     CheckExtent(file, drawing);
     return drawing;
 }

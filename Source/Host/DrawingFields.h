@@ -66,6 +66,7 @@ struct EntryFields {
         kind = {};
         points.Clear();
         gaps.Clear();
+        layer = {};
     }
 
     bool isObject = false;
@@ -73,6 +74,7 @@ struct EntryFields {
     TextField kind;
     RowsField points{2};
     RowsField gaps{4};
+    TextField layer;
 };
 
 // The drawing's own fields. Its "objects" entries are read and checked one by one into

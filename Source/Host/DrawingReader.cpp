@@ -275,6 +275,8 @@ class DrawingReader {
             ReadRows(value, m_entry.points);
         } else if (key == "gaps") {
             ReadRows(value, m_entry.gaps);
+        } else if (key == "layer") {
+            ReadText(value, m_entry.layer);
         } else {
             SkipValue(value);
         }

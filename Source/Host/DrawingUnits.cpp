@@ -2,29 +2,35 @@
 
 namespace morvane::host {
 
-std::optional<double> MetresPerUnit(std::string_view units) {
+std::optional<Unit> DrawingUnit(std::string_view units) {
     if (units == "m") {
-        return 1.0;
+        return Unit{};
     }
     if (units == "mm") {
-        return 0.001;
+        return Unit{1.0, 1000.0};
     }
     if (units == "in") {
-        return 0.0254;
+        return Unit{0.0254, 1.0};
     }
     return std::nullopt;
 }
 
-void Scale(Drawing& drawing, double factor) {
-    if (factor == 1.0) {
+std::optional<double> MetresPerUnit(std::string_view units) {
+    const std::optional<Unit> unit = DrawingUnit(units);
+    return unit ? std::optional<double>(unit->ToMetres(1.0)) : std::nullopt;
+}
+
+void ToMetres(Drawing& drawing, const Unit& unit) {
+    if (unit.times == 1.0 && unit.over == 1.0) {
         return;
     }
+    const auto metres = [&unit](double value) { return unit.ToMetres(value); };
     for (DrawingItem& item : drawing.objects) {
         for (Point& point : item.points) {
-            point = Point{point.x * factor, point.y * factor};
+            point = Point{metres(point.x), metres(point.y)};
         }
         for (Gap& gap : item.gaps) {
-            gap = Gap{gap.x1 * factor, gap.y1 * factor, gap.x2 * factor, gap.y2 * factor};
+            gap = Gap{metres(gap.x1), metres(gap.y1), metres(gap.x2), metres(gap.y2)};
         }
     }
 }

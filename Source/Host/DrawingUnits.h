@@ -7,10 +7,24 @@
 
 namespace morvane::host {
 
-// How many metres one unit of a drawing file is: "m", "mm" or "in"; none for another name.
+// A length unit as the ratio of a metre: metres = value * times / over. Millimetres are
+// divided by 1000 rather than multiplied by 0.001, so that 134.62 mm is 0.13462 m to the
+// last bit, as it would be written by hand.
+struct Unit {
+    double times = 1.0;
+    double over = 1.0;
+
+    double ToMetres(double value) const { return value * times / over; }
+    double FromMetres(double metres) const { return metres * over / times; }
+};
+
+// The units of a drawing file: "m", "mm" or "in"; none for another name.
+std::optional<Unit> DrawingUnit(std::string_view units);
+
+// How many metres one unit of a drawing file is; none for a name not read.
 std::optional<double> MetresPerUnit(std::string_view units);
 
-// Every point and gap multiplied by `factor`, as between a file's units and metres.
-void Scale(Drawing& drawing, double factor);
+// Every point and gap of `drawing`, read in `unit`, in metres.
+void ToMetres(Drawing& drawing, const Unit& unit);
 
 }  // namespace morvane::host

@@ -27,8 +27,8 @@ const char* NameOf(ObjectKind kind) {
 std::string DrawingText(const Drawing& drawing) {
     using ordered = nlohmann::ordered_json;
     // Metres inside, the drawing's own units in the file.
-    const double metresPerUnit = MetresPerUnit(drawing.units).value_or(1.0);
-    const auto unit = [metresPerUnit](double metres) { return metres / metresPerUnit; };
+    const Unit own = DrawingUnit(drawing.units).value_or(Unit{});
+    const auto unit = [&own](double metres) { return own.FromMetres(metres); };
     // One object a line, as the drawings people read and diff are laid out.
     ordered head{
         {"format", kDrawingFormat}, {"version", kDrawingVersion}, {"units", drawing.units}};
@@ -55,6 +55,9 @@ std::string DrawingText(const Drawing& drawing) {
                     ordered::array({unit(gap.x1), unit(gap.y1), unit(gap.x2), unit(gap.y2)}));
             }
             object["gaps"] = gaps;
+        }
+        if (!item.layer.empty()) {
+            object["layer"] = item.layer;
         }
         text += separator + object.dump();
         separator = ",\n  ";

@@ -52,6 +52,9 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
             vertices.push_back(engine::Point{point.x, point.y});
         }
         auto object = m_sheet->Add(EngineKind(item.kind), item.id, vertices);
+        if (!item.layer.empty()) {
+            m_layers.emplace(item.id, item.layer);
+        }
         if (item.kind == ObjectKind::Connector) {
             auto found = recorded.find(item.id);
             const Gaps& gaps = found != recorded.end() ? found->second : item.gaps;
@@ -119,7 +122,12 @@ Drawing EngineDrawing::Current() const {
     drawing.units = m_units;
     drawing.gap = m_gap;
     for (const auto& object : m_sheet->AllObjects()) {
-        DrawingItem item{object->Id(), HostKind(object->Kind()), {}, {}};
+        DrawingItem item;
+        item.id = object->Id();
+        item.kind = HostKind(object->Kind());
+        if (const auto layer = m_layers.find(item.id); layer != m_layers.end()) {
+            item.layer = layer->second;
+        }
         for (const engine::Point& vertex : object->Polyline().GetPath().Vertices()) {
             item.points.push_back(Point{vertex.x, vertex.y});
         }

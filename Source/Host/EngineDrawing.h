@@ -46,6 +46,8 @@ class EngineDrawing {
   private:
     std::string m_units;
     std::optional<double> m_gap;
+    // The engine keeps no layers: those of objects imported with one, by id.
+    std::map<std::string, std::string> m_layers;
     platform::Ref<engine::Sheet> m_sheet;
     platform::Ref<engine::Document> m_document;
     platform::Ref<engine::Window> m_window;

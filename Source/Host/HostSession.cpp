@@ -4,8 +4,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "Host/SvgWriter.h"
 #include "Host/Trace.h"
+#include "Host/export/PictureFiles.h"
 #include "library/ControlSites.h"
 #include "library/MemberIds.h"
 #include "library/loader/GapBarClient.h"
@@ -261,9 +261,9 @@ void HostSession::Trace(int n, const std::string& action, double us, std::ostrea
 
 void HostSession::WriteSvg(const std::string& file, bool preview) const {
     const auto& display = m_drawing.Application()->EngineDisplay()->Items();
-    host::WriteSvg(file, m_drawing.Current(),
-                   preview ? std::span(display) : std::span<const engine::DisplayItem>(),
-                   m_drawing.Window()->UnitsPerPixel());
+    WriteSessionSvg(m_drawing.Current(),
+                    preview ? std::span(display) : std::span<const engine::DisplayItem>(),
+                    m_drawing.Window()->UnitsPerPixel(), file);
 }
 
 }  // namespace morvane::host

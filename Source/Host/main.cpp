@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "Batch/GapAll.h"
 #include "Host/BatchVerbs.h"
@@ -17,6 +18,11 @@
 #include "Host/RuntimeFolder.h"
 #include "Host/ServerLibrary.h"
 #include "Host/SessionScript.h"
+#include "Host/convert/ConvertError.h"
+#include "Host/convert/DrawingImport.h"
+#include "Host/convert/FileFormat.h"
+#include "Host/export/DxfExport.h"
+#include "Host/export/PictureFiles.h"
 
 namespace {
 
@@ -27,6 +33,69 @@ constexpr int kRunFailure = 1;
 constexpr int kUsageFailure = 2;
 constexpr int kNotRecorded = 3;
 constexpr const char* kStandardOutput = "-";
+
+// A drawing of our own; any other file is refused in one line that says what it is.
+Drawing OpenDrawing(const std::string& file) {
+    const Sniffed sniffed = SniffFormat(ReadHead(file), file);
+    switch (sniffed.format) {
+        case FileFormat::Drawing:
+            return LoadDrawing(file);
+        case FileFormat::Dxf:
+        case FileFormat::Kicad:
+            throw ConvertError(file + ": a " +
+                               (sniffed.format == FileFormat::Dxf ? "DXF" : "KiCad schematic") +
+                               " to convert first: morvane-host convert " + file + " DRAWING.json");
+        case FileFormat::NotADrawing:
+            break;
+    }
+    throw ConvertError(file + ": " + sniffed.seems + "; " + kExpectedDrawing);
+}
+
+int Convert(const ConvertOptions& options) {
+    CheckOutputs({{"the file to convert", options.input}}, {{"OUT", options.output}});
+    const ImportedDrawing imported = ImportDrawing(options.input, options.dxf);
+    if (!imported.leftOut.empty()) {
+        std::string list;
+        for (const std::string& part : imported.leftOut) {
+            list += (list.empty() ? "" : ", ") + part;
+        }
+        std::cerr << "morvane-host: " << options.input << ": left out: " << list << '\n';
+    }
+    if (options.output == kStandardOutput) {
+        std::cout << DrawingText(imported.drawing) << std::flush;
+    } else {
+        SaveDrawing(imported.drawing, options.output);
+    }
+    return std::cout ? 0 : kRunFailure;
+}
+
+int Export(const ExportOptions& options) {
+    std::vector<NamedFile> inputs{{"the drawing", options.drawing}};
+    if (options.database && !DatabaseUrl(*options.database).IsPostgres()) {
+        inputs.push_back({"the gap database", *options.database});
+    }
+    CheckOutputs(inputs, {{"OUT", options.output}});
+    Drawing drawing = OpenDrawing(options.drawing);
+    if (options.database) {
+        const auto recorded =
+            GapDatabase(*options.database).Recorded(DocumentKey(drawing, options.drawing));
+        for (DrawingItem& item : drawing.objects) {
+            if (const auto found = recorded.find(item.id);
+                found != recorded.end() && item.kind == ObjectKind::Connector) {
+                item.gaps = found->second;
+            }
+        }
+    }
+    if (options.format == "dxf") {
+        WriteDxf(drawing, options.output);
+        return 0;
+    }
+    const PictureFormat format = options.format == "svg"   ? PictureFormat::Svg
+                                 : options.format == "pdf" ? PictureFormat::Pdf
+                                                           : PictureFormat::Png;
+    WritePicture(drawing, options.picture, format, options.output);
+    return 0;
+}
 
 // Every file the run reads, which no output may name.
 std::vector<NamedFile> Inputs(const RunOptions& options, const std::string& database) {
@@ -77,7 +146,7 @@ bool AllRecorded(const DatabaseServer& server) {
 int Run(const RunOptions& options) {
     const std::string databaseUrl = options.database.value_or(DefaultDatabase());
     CheckOutputs(Inputs(options, databaseUrl), Outputs(options));
-    const Drawing drawing = LoadDrawing(options.drawing);
+    const Drawing drawing = OpenDrawing(options.drawing);
     const std::vector<ScriptLine> script = ReadScript(options.script);
     // Only the path that the library's registration writes is loaded afterwards.
     const HostRegistry controls(
@@ -121,7 +190,7 @@ int Run(const RunOptions& options) {
     return failed || session.Failed() ? kRunFailure : 0;
 }
 
-int Dispatch(const CommandLine& line, int argc, char** argv) {
+int Dispatch(const CommandLine& line, char** argv) {
     switch (line.verb) {
         case Verb::GapAll:
             return GapAllVerb(line.gapAll, std::cout, std::cerr);
@@ -129,17 +198,23 @@ int Dispatch(const CommandLine& line, int argc, char** argv) {
             return TidyVerb(line.tidy, std::cout, std::cerr);
         case Verb::Flip:
             return FlipVerb(line.flip, std::cout, std::cerr);
+        case Verb::Convert:
+            return Convert(line.convert);
         case Verb::Run:
+        case Verb::Export:
             break;
     }
-    // The bar is a widget that nobody looks at: no display is needed.
+    // The bar is a widget that nobody looks at, and pictures are painted off screen: no
+    // display is needed.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    // The bar's widgets need an application object.
+    // The bar's widgets and the painting need an application object. It is given no
+    // arguments of ours: it would take --style for its own.
     const RuntimeFolder runtime;
-    QApplication app(argc, argv);
-    return Run(line.run);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    return line.verb == Verb::Export ? Export(line.exported) : Run(line.run);
 }
 
 }  // namespace
@@ -157,8 +232,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return Dispatch(line, argc, argv);
+        return Dispatch(line, argv);
     } catch (const DrawingFileError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const ConvertError& error) {
         std::cerr << "morvane-host: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const ScriptError& error) {

@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
             "DrawingIdEmpty",
             R"({"format": "morvane-drawing", "version": 1, "units": "m", "id": "", "objects": []})",
             {"drawing", "\"id\"", "must not be empty"}},
+        BadInput{
+            "LayerNotAString",
+            Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]], "layer": 3})"),
+            {"object \"W1\"", "\"layer\"", "string"}},
         BadInput{"MissingObjects",
                  R"({"format": "morvane-drawing", "version": 1, "units": "m"})",
                  {"drawing", "\"objects\"", "missing"}},
@@ -220,7 +224,7 @@ TEST(DrawingFile, SavedAndLoadedAgainIsTheSameDrawingToTheLastBit) {
                         ObjectKind::Connector,
                         {{0.1, 0.2}, {1.0 / 3.0, -7e-310}, {5, 6}},
                         {{0.30000000000000004, 0.2, 1e300, -0.0}}},
-                       {"L1", ObjectKind::Line, {{0.5, -1}, {0.5, 1}}, {}},
+                       {"L1", ObjectKind::Line, {{0.5, -1}, {0.5, 1}}, {}, "Bus lines"},
                        {"S1", ObjectKind::Other, {{2, 2}, {2, 2}, {3, 2}}, {}}};
     drawing.selection = {"L1"};
     drawing.id = "{5b0c1d2e-0f3a-4b6c-9d8e-7f6a5b4c3d2e}";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostProgramRun.h"
+#include "export/SvgElements.h"
 
 namespace morvane::host {
 namespace {
@@ -104,15 +105,6 @@ class GappingSession : public ::testing::Test {
 
     testing::TempFolder m_folder;
 };
-
-// How often `part` occurs in `text`.
-int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 // What the display holds after W1's two vertex markers.
 std::vector<json> Preview(const json& line) {
@@ -254,20 +246,23 @@ TEST_F(GappingSession, AWholeSessionIsTracedStepByStep) {
     EXPECT_EQ(last["records"][0]["connector"], "W1");
     EXPECT_TRUE(last["records"][0]["gaps"].empty());
 
-    // The healed wire is drawn whole, and no preview is left.
-    const std::string svg = Svg();
-    EXPECT_EQ(Count(svg, "data-id=\"W1\""), 1);
-    EXPECT_EQ(svg.find("data-picture"), std::string::npos);
+    // The healed wire is drawn whole with the other three, and no preview is left.
+    const auto svg = testing::SvgElements(Svg());
+    EXPECT_EQ(testing::CountOf(svg, "polyline", testing::kConnectorStroke), 4u);
+    EXPECT_EQ(testing::CountOf(svg, "image", testing::kPreviewStroke), 0u);
 }
 
 TEST_F(GappingSession, TheSvgShowsTheBrokenWireTheTicksAndTheHealPicture) {
     Run(kHoverGapped, {"--preview"});
-    const std::string svg = Svg();
-    const auto count = [&](const std::string& part) { return Count(svg, part); };
-    EXPECT_EQ(count("data-id=\"W1\""), 2) << "W1 broken at its one gap";
-    EXPECT_EQ(count("<polyline fill=\"none\" stroke=\"#d62728\""), 4) << "the four ticks";
-    EXPECT_EQ(count("<g data-picture=\"1\""), 1);
-    EXPECT_EQ(count("<g data-picture=\"2\""), 0);
+    const auto svg = testing::SvgElements(Svg());
+    EXPECT_EQ(testing::CountOf(svg, "polyline", testing::kConnectorStroke), 5u)
+        << "four connectors, W1 broken at its one gap";
+    EXPECT_EQ(testing::CountOf(svg, "polyline", testing::kPreviewStroke), 4u) << "the four ticks";
+    EXPECT_EQ(
+        std::count_if(svg.begin(), svg.end(),
+                      [](const testing::SvgElement& element) { return element.tag == "image"; }),
+        1)
+        << "the heal picture";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Host/GapDatabase.h"
 #include "HostProgramRun.h"
 #include "TestDatabase.h"
+#include "export/SvgElements.h"
 
 namespace morvane::host {
 namespace {
@@ -152,11 +153,12 @@ TEST_F(HostProgram, ACommandLeftRunningIsEndedAndItsConnectorRecorded) {
     EXPECT_TRUE(trace[4]["ended"].get<bool>());
     ASSERT_EQ(trace[4]["records"].size(), 1u);
     EXPECT_EQ(GapsOf(trace[4]["records"][0]["gaps"]), GapsOf(trace[3]["gaps"]["W1"]));
-    const std::string svg = ReadFile(m_folder / "out.svg");
-    EXPECT_NE(svg.find("<g data-picture=\"2\""), std::string::npos)
-        << "the SVG shows the cursor picture the user saw last\n"
-        << svg;
-    EXPECT_NE(svg.find("<ellipse"), std::string::npos) << "and the preview circle";
+    const auto svg = testing::SvgElements(ReadFile(m_folder / "out.svg"));
+    EXPECT_TRUE(std::any_of(svg.begin(), svg.end(), [](const testing::SvgElement& element) {
+        return element.tag == "image";
+    })) << "the SVG shows the cursor picture the user saw last";
+    EXPECT_GE(testing::CountOf(svg, "circle", testing::kPreviewStroke), 1u)
+        << "and the preview circle";
 }
 
 // An ended command that still got the pointer would report its emptied references.

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Host/SvgWriter.h"
 #include "Host/Trace.h"
 #include "resources/Pictures.h"
 
@@ -72,31 +71,6 @@ TEST(Trace, NoConnectorBoundIsNull) {
     entry.n = 1;
     entry.action = "start";
     EXPECT_TRUE(json::parse(TraceLine(entry))["bound"].is_null());
-}
-
-TEST(Svg, DrawsAConnectorInPiecesBetweenItsGapsAndTheDisplayOnTop) {
-    Drawing drawing;
-    drawing.objects = {{"W1", ObjectKind::Connector, {{0, 0}, {1, 0}}, {{0.4, 0, 0.6, 0}}},
-                       {"L1", ObjectKind::Line, {{0.5, -1}, {0.5, 1}}, {}}};
-    std::vector<engine::DisplayItem> display{
-        engine::ShapeItem{engine::CircleShape{{0.5, 0}, 0.2, 0.2, 0.0}, 3, 0, 0},
-        engine::PictureItem{0.55, -0.05, PictureFromRows(1, {"k.k"}), 0}};
-
-    const std::string svg = SvgText(drawing, display, 0.01);
-
-    auto count = [&](const std::string& part) {
-        std::size_t n = 0;
-        for (auto at = svg.find(part); at != std::string::npos; at = svg.find(part, at + 1)) {
-            ++n;
-        }
-        return n;
-    };
-    EXPECT_EQ(count("data-id=\"W1\""), 2u) << svg;
-    EXPECT_EQ(count("data-id=\"L1\""), 1u);
-    EXPECT_EQ(count("<ellipse"), 1u);
-    EXPECT_EQ(count("<rect x="), 2u) << "two black pixels; the mask colour is left out\n" << svg;
-    EXPECT_LT(svg.find("data-id=\"W1\""), svg.find("<ellipse")) << "the preview goes on top";
-    EXPECT_NE(svg.find("width=\"140\""), std::string::npos) << "1 unit + 2 x 20 pixels\n" << svg;
 }
 
 }  // namespace

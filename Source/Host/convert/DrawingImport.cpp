@@ -1,0 +1,45 @@
+#include "Host/convert/DrawingImport.h"
+
+#include "Host/DrawingFile.h"
+#include "Host/convert/ConvertError.h"
+#include "Host/convert/FileFormat.h"
+#include "Host/convert/KicadSchematic.h"
+
+namespace morvane::host {
+
+namespace {
+
+// The last group of an ASCII DXF is 0 EOF; without it the file was cut short.
+bool EndsAsADxf(const std::string& text) {
+    auto end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos || end < 2) {
+        return false;
+    }
+    return text.compare(end - 2, 3, "EOF") == 0;
+}
+
+}  // namespace
+
+ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options) {
+    const std::string name = file.string();
+    const std::string text = ReadWhole(file);
+    const Sniffed sniffed = SniffFormat(text, file);
+    switch (sniffed.format) {
+        case FileFormat::Drawing:
+            return {ParseDrawing(text, name), {}};
+        case FileFormat::Kicad:
+            return {ReadKicadSchematic(text, name), {}};
+        case FileFormat::Dxf: {
+            if (!EndsAsADxf(text)) {
+                throw ConvertError(name + ": the DXF ends before its closing EOF (cut short?)");
+            }
+            DxfImport read = ReadDxf(text, name, options);
+            return {std::move(read.drawing), std::move(read.leftOut)};
+        }
+        case FileFormat::NotADrawing:
+            break;
+    }
+    throw ConvertError(name + ": " + sniffed.seems + "; " + kExpectedDrawing);
+}
+
+}  // namespace morvane::host

@@ -1,0 +1,113 @@
+#include "Host/convert/FileFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "Host/convert/ConvertError.h"
+
+namespace morvane::host {
+
+namespace {
+
+constexpr std::size_t kHeadSize = 256;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// An ASCII DXF opens with the group 0 SECTION, or with a 999 comment.
+bool LooksLikeDxf(std::string_view head) {
+    const auto end = head.find('\n');
+    if (end == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view code = Trimmed(head.substr(0, end));
+    const std::string_view rest = head.substr(end + 1);
+    const std::string_view value = Trimmed(rest.substr(0, rest.find('\n')));
+    return (code == "0" && value == "SECTION") || code == "999";
+}
+
+std::ifstream Open(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw ConvertError(file.string() + ": cannot be opened: " + std::strerror(errno));
+    }
+    if (std::filesystem::is_directory(file)) {
+        throw ConvertError(file.string() + ": is a folder, not a file");
+    }
+    return in;
+}
+
+}  // namespace
+
+Sniffed SniffFormat(std::string_view head, const std::filesystem::path& file) {
+    const std::string_view text = Trimmed(head);
+    const std::string extension = Lower(file.extension().string());
+    if (text.empty()) {
+        return {FileFormat::NotADrawing, "an empty file"};
+    }
+    if (head.starts_with("\x89PNG")) {
+        return {FileFormat::NotADrawing, "a PNG image"};
+    }
+    if (head.starts_with("%PDF")) {
+        return {FileFormat::NotADrawing, "a PDF document"};
+    }
+    if (head.starts_with("AutoCAD Binary DXF")) {
+        return {FileFormat::NotADrawing, "a binary DXF (save it as an ASCII DXF)"};
+    }
+    if (text.front() == '<') {
+        return {FileFormat::NotADrawing,
+                extension == ".svg" || head.find("<svg") != std::string_view::npos
+                    ? "an SVG picture"
+                    : "an XML file"};
+    }
+    if (text.front() == '{') {
+        return {FileFormat::Drawing, {}};
+    }
+    if (text.starts_with("(kicad_sch")) {
+        return {FileFormat::Kicad, {}};
+    }
+    if (LooksLikeDxf(head) || extension == ".dxf") {
+        return {FileFormat::Dxf, {}};
+    }
+    if (extension == ".kicad_sch") {
+        return {FileFormat::Kicad, {}};
+    }
+    return {FileFormat::NotADrawing, "not a drawing"};
+}
+
+std::string ReadHead(const std::filesystem::path& file) {
+    std::ifstream in = Open(file);
+    std::string head(kHeadSize, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in = Open(file);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        throw ConvertError(file.string() + ": cannot be read: " + std::strerror(errno));
+    }
+    return text;
+}
+
+}  // namespace morvane::host

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Host/Drawing.h"
+
+namespace morvane::host {
+
+// A KiCad 6 or later schematic as a drawing in metres, y up: wires chained into
+// connectors, buses, bus entries and graphic polylines as lines, symbol bodies and
+// sheets as other objects. Texts, labels, junction dots and marks are left out.
+// A ConvertError names `file` and the line of what cannot be read.
+Drawing ReadKicadSchematic(std::string_view text, const std::string& file);
+
+}  // namespace morvane::host

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "Host/BrokenConnector.h"
+#include "Host/Drawing.h"
+
+namespace morvane::host {
+
+// A connector as a picture shows it: the pieces between its gaps, and the stretches
+// cut out by gaps that have something crossing under them (a hop is drawn over those;
+// a gap with nothing under it stays a plain gap).
+struct DrawnConnector {
+    const DrawingItem* item = nullptr;
+    std::vector<Polyline> pieces;
+    std::vector<Polyline> crossed;
+};
+
+// Every connector of `drawing`, in order; `drawing` must outlive the answer.
+std::vector<DrawnConnector> DrawnConnectors(const Drawing& drawing);
+
+}  // namespace morvane::host

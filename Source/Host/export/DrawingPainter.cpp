@@ -1,0 +1,268 @@
+#include "Host/export/DrawingPainter.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <cmath>
+#include <numbers>
+#include <type_traits>
+
+namespace morvane::host {
+
+namespace {
+
+const QColor kConnector(0x1f, 0x3a, 0x93);
+const QColor kLine(0x55, 0x55, 0x55);
+const QColor kOther(0xa0, 0xa0, 0xa0);
+const QColor kPreview(0xd6, 0x27, 0x28);
+const QColor kLabel(0x20, 0x20, 0x20);
+
+constexpr double kMetresPerMillimetre = 0.001;
+// Lines and other objects beside the connectors' stroke.
+constexpr double kLineShare = 0.7;
+constexpr double kOtherShare = 0.5;
+constexpr double kLabelMillimetres = 2.5;
+// A quarter circle as one cubic curve: its control points lie this share of the radius
+// along the tangents.
+constexpr double kQuarterCircle = 0.5522847498;
+
+// Model metres, y up, to device units, y down.
+class Mapping {
+  public:
+    Mapping(const QRectF& extent, double unitsPerMetre, const QPointF& origin)
+        : m_extent(extent), m_scale(unitsPerMetre), m_origin(origin) {}
+
+    QPointF operator()(double x, double y) const {
+        return {(x - m_extent.left()) * m_scale + m_origin.x(),
+                (m_extent.bottom() - y) * m_scale + m_origin.y()};
+    }
+    QPointF operator()(const Point& p) const { return (*this)(p.x, p.y); }
+    double Length(double metres) const { return metres * m_scale; }
+
+    QPolygonF Polygon(const Polyline& points) const {
+        QPolygonF polygon;
+        for (const Point& point : points) {
+            polygon << (*this)(point);
+        }
+        return polygon;
+    }
+
+  private:
+    QRectF m_extent;
+    double m_scale;
+    QPointF m_origin;
+};
+
+QPen Pen(const QColor& colour, double width) {
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// The hop over a crossed gap, from its first end to its last, to the left of the
+// connector's direction; the square hop rises half the gap's length.
+QPainterPath Hop(const Polyline& cut, GapStyle style, const Mapping& map) {
+    const Point a = cut.front();
+    const Point b = cut.back();
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    QPainterPath path(map(a));
+    if (length == 0.0) {
+        return path;
+    }
+    const double r = length / 2;
+    const Point u{(b.x - a.x) / length, (b.y - a.y) / length};
+    const Point n{-u.y, u.x};
+    const auto at = [&](const Point& from, double along, double across) {
+        return map(from.x + u.x * along + n.x * across, from.y + u.y * along + n.y * across);
+    };
+    if (style == GapStyle::Square) {
+        path.lineTo(at(a, 0, r));
+        path.lineTo(at(b, 0, r));
+        path.lineTo(map(b));
+        return path;
+    }
+    const Point top{(a.x + b.x) / 2 + n.x * r, (a.y + b.y) / 2 + n.y * r};
+    const double k = kQuarterCircle * r;
+    path.cubicTo(at(a, 0, k), at(top, -k, 0), map(top));
+    path.cubicTo(at(top, k, 0), at(b, 0, k), map(b));
+    return path;
+}
+
+// The picture with its mask colour left out.
+QImage ImageOf(const platform::Picture& picture) {
+    const QImage image =
+        QImage(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(),
+               picture.Height(), picture.Width() * 4, QImage::Format_RGB32)
+            .convertToFormat(QImage::Format_ARGB32);
+    QImage masked = image;
+    masked.setAlphaChannel(
+        image.createMaskFromColor(0xFF000000u | picture.MaskColour(), Qt::MaskOutColor)
+            .convertToFormat(QImage::Format_Grayscale8));
+    return masked;
+}
+
+class Painting {
+  public:
+    Painting(QPainter& painter, const Mapping& map) : m_painter(painter), m_map(map) {}
+
+    void Shape(const engine::ShapeItem& item) {
+        m_painter.setPen(Pen(kPreview, 1));
+        m_painter.setBrush(Qt::NoBrush);
+        std::visit(
+            [&](const auto& shape) {
+                using Kind = std::decay_t<decltype(shape)>;
+                if constexpr (std::is_same_v<Kind, engine::PointShape>) {
+                    m_painter.setBrush(kPreview);
+                    m_painter.drawEllipse(m_map(shape.at.x, shape.at.y), 2.0, 2.0);
+                } else if constexpr (std::is_same_v<Kind, engine::LineShape>) {
+                    m_painter.drawLine(m_map(shape.from.x, shape.from.y),
+                                       m_map(shape.to.x, shape.to.y));
+                } else if constexpr (std::is_same_v<Kind, engine::CircleShape>) {
+                    m_painter.save();
+                    m_painter.translate(m_map(shape.centre.x, shape.centre.y));
+                    // The model turns anticlockwise with y up; the device's y is down.
+                    m_painter.rotate(-shape.rotation * 180.0 / std::numbers::pi);
+                    m_painter.drawEllipse(QPointF(), m_map.Length(shape.a / 2),
+                                          m_map.Length(shape.b / 2));
+                    m_painter.restore();
+                } else {
+                    QPolygonF polygon;
+                    for (const engine::Point& point : shape.points) {
+                        polygon << m_map(point.x, point.y);
+                    }
+                    m_painter.drawPolyline(polygon);
+                }
+            },
+            item.shape);
+    }
+
+    void Picture(const engine::PictureItem& item) {
+        const auto size = static_cast<std::size_t>(item.picture ? item.picture->Width() : 0) *
+                          static_cast<std::size_t>(item.picture ? item.picture->Height() : 0);
+        if (item.picture && size > 0 && item.picture->Pixels().size() >= size) {
+            // The picture's top left pixel lies at its position.
+            m_painter.drawImage(m_map(item.x, item.y), ImageOf(*item.picture));
+        }
+    }
+
+    void Label(const DrawingItem& item, double height) {
+        const Point a = item.points[0];
+        const Point b = item.points[1];
+        const QPointF middle = m_map((a.x + b.x) / 2, (a.y + b.y) / 2);
+        // Drawn at a size of 100 and scaled, so that any height holds on any device.
+        constexpr int kDrawnSize = 100;
+        QFont font;
+        font.setPixelSize(kDrawnSize);
+        m_painter.save();
+        m_painter.setFont(font);
+        m_painter.setPen(kLabel);
+        m_painter.translate(middle + QPointF(height / 3, -height / 3));
+        m_painter.scale(height / kDrawnSize, height / kDrawnSize);
+        m_painter.drawText(QPointF(), QString::fromStdString(item.id));
+        m_painter.restore();
+    }
+
+  private:
+    QPainter& m_painter;
+    const Mapping& m_map;
+};
+
+}  // namespace
+
+DrawingPainter::DrawingPainter(const Drawing& drawing, const PictureOptions& options,
+                               std::span<const engine::DisplayItem> display)
+    : m_drawing(drawing),
+      m_options(options),
+      m_display(display),
+      m_connectors(DrawnConnectors(drawing)) {
+    double xlo = INFINITY, ylo = INFINITY, xhi = -INFINITY, yhi = -INFINITY;
+    const auto include = [&](double x, double y) {
+        xlo = std::min(xlo, x);
+        ylo = std::min(ylo, y);
+        xhi = std::max(xhi, x);
+        yhi = std::max(yhi, y);
+    };
+    for (const DrawingItem& item : drawing.objects) {
+        for (const Point& point : item.points) {
+            include(point.x, point.y);
+        }
+    }
+    for (const engine::DisplayItem& item : display) {
+        if (const auto* picture = std::get_if<engine::PictureItem>(&item)) {
+            include(picture->x, picture->y);
+            continue;
+        }
+        std::visit(
+            [&](const auto& shape) {
+                using Kind = std::decay_t<decltype(shape)>;
+                if constexpr (std::is_same_v<Kind, engine::PointShape>) {
+                    include(shape.at.x, shape.at.y);
+                } else if constexpr (std::is_same_v<Kind, engine::LineShape>) {
+                    include(shape.from.x, shape.from.y);
+                    include(shape.to.x, shape.to.y);
+                } else if constexpr (std::is_same_v<Kind, engine::CircleShape>) {
+                    const double r = std::max(shape.a, shape.b) / 2;
+                    include(shape.centre.x - r, shape.centre.y - r);
+                    include(shape.centre.x + r, shape.centre.y + r);
+                } else {
+                    for (const engine::Point& point : shape.points) {
+                        include(point.x, point.y);
+                    }
+                }
+            },
+            std::get<engine::ShapeItem>(item).shape);
+    }
+    m_extent = xlo > xhi ? QRectF() : QRectF(xlo, ylo, xhi - xlo, yhi - ylo);
+}
+
+void DrawingPainter::Paint(QPainter& painter, const QRectF& extent, double unitsPerMetre,
+                           const QPointF& origin) const {
+    const Mapping map(extent, unitsPerMetre, origin);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const double stroke = map.Length(m_options.strokeMillimetres * kMetresPerMillimetre);
+    for (const ObjectKind kind : {ObjectKind::Other, ObjectKind::Line}) {
+        painter.setPen(kind == ObjectKind::Line ? Pen(kLine, stroke * kLineShare)
+                                                : Pen(kOther, stroke * kOtherShare));
+        for (const DrawingItem& item : m_drawing.objects) {
+            if (item.kind == kind) {
+                painter.drawPolyline(map.Polygon(item.points));
+            }
+        }
+    }
+    painter.setPen(Pen(kConnector, stroke));
+    for (const DrawnConnector& connector : m_connectors) {
+        for (const Polyline& piece : connector.pieces) {
+            painter.drawPolyline(map.Polygon(piece));
+        }
+        if (m_options.style != GapStyle::Gap) {
+            for (const Polyline& cut : connector.crossed) {
+                painter.drawPath(Hop(cut, m_options.style, map));
+            }
+        }
+    }
+    Painting painting(painter, map);
+    if (m_options.labels) {
+        for (const DrawnConnector& connector : m_connectors) {
+            if (connector.item->points.size() >= 2) {
+                painting.Label(*connector.item,
+                               map.Length(kLabelMillimetres * kMetresPerMillimetre));
+            }
+        }
+    }
+    for (const engine::DisplayItem& item : m_display) {
+        if (const auto* shape = std::get_if<engine::ShapeItem>(&item)) {
+            painting.Shape(*shape);
+        }
+    }
+    // The cursor picture lies above every shape.
+    for (const engine::DisplayItem& item : m_display) {
+        if (const auto* picture = std::get_if<engine::PictureItem>(&item)) {
+            painting.Picture(*picture);
+        }
+    }
+}
+
+}  // namespace morvane::host

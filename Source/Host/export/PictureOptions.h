@@ -1,0 +1,24 @@
+#pragma once
+
+#include <span>
+
+#include "Engine/DynamicDisplay.h"
+
+namespace morvane::host {
+
+// How a gap crossed by something else is drawn: the connector interrupted, a half
+// circle hopping over the crossing, or a rectangular hop.
+enum class GapStyle { Gap, Arc, Square };
+
+struct PictureOptions {
+    GapStyle style = GapStyle::Gap;
+    // Each connector's id beside its first segment.
+    bool labels = false;
+    // The connector stroke in millimetres of the drawing; lines and other objects are
+    // drawn thinner.
+    double strokeMillimetres = 0.25;
+    // The resolution of a PNG.
+    double dpi = 300.0;
+};
+
+}  // namespace morvane::host

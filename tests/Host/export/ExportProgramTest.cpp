@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Host/BrokenConnector.h"
+#include "Host/DrawingFile.h"
+#include "HostProgramRun.h"
+#include "SvgElements.h"
+#include "convert/Ezdxf.h"
+
+namespace morvane::host {
+namespace {
+
+using testing::Outcome;
+using testing::RunHost;
+
+constexpr double kHalfGap = 0.003;
+
+// Where the segment a-b is crossed by c-d, as a share of a-b; none when they do not cross
+// inside both.
+std::optional<double> Crossing(Point a, Point b, Point c, Point d) {
+    const double denominator = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+    if (denominator == 0.0) {
+        return std::nullopt;
+    }
+    const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / denominator;
+    const double u = ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / denominator;
+    return t > 0 && t < 1 && u > 0 && u < 1 ? std::optional<double>(t) : std::nullopt;
+}
+
+// A real drawing with a standard gap on the first crossing of each connector that lies
+// clear of the connector's ends, and one gap where nothing crosses; how many of each.
+struct GappedDrawing {
+    Drawing drawing;
+    std::size_t connectors = 0;
+    std::size_t crossed = 0;
+    std::size_t orphans = 0;
+};
+
+GappedDrawing Gapped() {
+    GappedDrawing gapped{LoadDrawing(MORVANE_DRAWINGS_DIR "/kicad_video_muxdata.json")};
+    std::vector<DrawingItem>& objects = gapped.drawing.objects;
+    for (DrawingItem& item : objects) {
+        if (item.kind != ObjectKind::Connector) {
+            continue;
+        }
+        ++gapped.connectors;
+        for (std::size_t i = 1; i < item.points.size() && item.gaps.empty(); ++i) {
+            const Point a = item.points[i - 1];
+            const Point b = item.points[i];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            for (const DrawingItem& other : objects) {
+                for (std::size_t j = 1; j < other.points.size() && &other != &item; ++j) {
+                    const auto t = Crossing(a, b, other.points[j - 1], other.points[j]);
+                    if (t && *t * length > 2 * kHalfGap && (1 - *t) * length > 2 * kHalfGap &&
+                        item.gaps.empty()) {
+                        const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+                        const double x = a.x + *t * (b.x - a.x), y = a.y + *t * (b.y - a.y);
+                        item.gaps.push_back({x - ux * kHalfGap, y - uy * kHalfGap,
+                                             x + ux * kHalfGap, y + uy * kHalfGap});
+                        ++gapped.crossed;
+                    }
+                }
+            }
+        }
+    }
+    // An orphan: a gap in the middle of a long connector that nothing crosses.
+    for (DrawingItem& item : objects) {
+        const Point a = item.points.front();
+        const Point b = item.points.back();
+        if (item.kind == ObjectKind::Connector && item.gaps.empty() && item.points.size() == 2 &&
+            std::hypot(b.x - a.x, b.y - a.y) > 0.01) {
+            const Point m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            item.gaps.push_back({m.x - (b.x - a.x) / 10, m.y - (b.y - a.y) / 10,
+                                 m.x + (b.x - a.x) / 10, m.y + (b.y - a.y) / 10});
+            ++gapped.orphans;
+            break;
+        }
+    }
+    return gapped;
+}
+
+class ExportProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_gapped = Gapped();
+        ASSERT_GT(m_gapped.crossed, 3u);
+        ASSERT_EQ(m_gapped.orphans, 1u);
+        m_drawing = (m_folder / "gapped.json").string();
+        SaveDrawing(m_gapped.drawing, m_drawing);
+        std::filesystem::create_directories(MORVANE_PICTURES_DIR);
+    }
+
+    Outcome Export(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all{"export", m_drawing};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunHost(all, m_folder);
+    }
+
+    static std::string Picture(const std::string& name) {
+        return (std::filesystem::path(MORVANE_PICTURES_DIR) / name).string();
+    }
+
+    test::TempFolder m_folder;
+    GappedDrawing m_gapped;
+    std::string m_drawing;
+};
+
+TEST_F(ExportProgram, EachStyleShowsOneInterruptionPerGapAndAHopOnlyOverACrossing) {
+    for (const std::string style : {"gap", "arc", "square"}) {
+        SCOPED_TRACE(style);
+        const std::string svg = Picture("muxdata-" + style + ".svg");
+        Outcome outcome = Export({svg, "--style=" + style, "--labels"});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const auto elements = testing::SvgElements(test::ReadFile(svg));
+        EXPECT_EQ(testing::CountOf(elements, "polyline", testing::kConnectorStroke),
+                  m_gapped.connectors + m_gapped.crossed + m_gapped.orphans)
+            << "each connector in one piece more than it has gaps";
+        std::size_t hops = 0;
+        for (const testing::SvgElement& element : elements) {
+            if (element.tag == "path" && element.stroke == testing::kConnectorStroke) {
+                ++hops;
+                EXPECT_EQ(element.Attribute("d").find('C') != std::string::npos, style == "arc")
+                    << element.Attribute("d");
+            }
+        }
+        EXPECT_EQ(hops, style == "gap" ? 0 : m_gapped.crossed) << "no hop over the orphan gap";
+        EXPECT_EQ(std::count_if(elements.begin(), elements.end(),
+                                [](const testing::SvgElement& e) { return e.tag == "text"; }),
+                  static_cast<long>(m_gapped.connectors))
+            << "one label a connector";
+    }
+}
+
+TEST_F(ExportProgram, APdfOnItsSheetAndAPngAtItsDpi) {
+    const std::string pdf = Picture("muxdata-arc.pdf");
+    ASSERT_EQ(Export({pdf, "--style", "arc", "--labels"}).status, 0);
+    const auto text = m_folder / "pdf.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + text.string() + "'").c_str()), 0);
+    const std::string words = test::ReadFile(text);
+    EXPECT_NE(words.find("W1\n"), std::string::npos) << words.substr(0, 200);
+    const auto info = m_folder / "pdf-info.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info.string() + "'").c_str()), 0);
+    EXPECT_NE(test::ReadFile(info).find("(A4)"), std::string::npos)
+        << "the 0.33 m wide drawing fits an A4 sheet at 1:1\n"
+        << test::ReadFile(info);
+
+    double xlo = INFINITY, ylo = INFINITY, xhi = -INFINITY, yhi = -INFINITY;
+    for (const DrawingItem& item : m_gapped.drawing.objects) {
+        for (const Point& p : item.points) {
+            xlo = std::min(xlo, p.x), ylo = std::min(ylo, p.y);
+            xhi = std::max(xhi, p.x), yhi = std::max(yhi, p.y);
+        }
+    }
+    for (const double dpi : {72.0, 150.0}) {
+        SCOPED_TRACE(dpi);
+        const std::string png = Picture("muxdata-square-" + std::to_string(int(dpi)) + ".png");
+        ASSERT_EQ(Export({png, "--style=square", "--dpi=" + std::to_string(int(dpi))}).status, 0);
+        const QImage image(QString::fromStdString(png));
+        ASSERT_FALSE(image.isNull());
+        const double pixelsPerMetre = dpi / 0.0254;
+        EXPECT_EQ(image.width(), std::ceil((xhi - xlo + 0.02) * pixelsPerMetre));
+        EXPECT_EQ(image.height(), std::ceil((yhi - ylo + 0.02) * pixelsPerMetre));
+    }
+}
+
+TEST_F(ExportProgram, ADxfConvertsBackToThePiecesAndReadsInEzdxf) {
+    m_gapped.drawing.units = "mm";
+    SaveDrawing(m_gapped.drawing, m_drawing);
+    const auto dxf = m_folder / "muxdata.dxf";
+    ASSERT_EQ(Export({dxf.string()}).status, 0);
+    const auto back = m_folder / "back.json";
+    Outcome converted = RunHost({"convert", dxf.string(), back.string(),
+                                 "--connector-layers=connectors", "--line-layers=lines"},
+                                m_folder);
+    ASSERT_EQ(converted.status, 0) << converted.err;
+
+    // Each connector comes back as its pieces, the rest as it was.
+    std::vector<std::pair<ObjectKind, Polyline>> expected;
+    for (const DrawingItem& item : m_gapped.drawing.objects) {
+        for (const Polyline& piece : item.kind == ObjectKind::Connector
+                                         ? BreakAtGaps(item.points, item.gaps)
+                                         : std::vector<Polyline>{item.points}) {
+            expected.emplace_back(item.kind, piece);
+        }
+    }
+    const Drawing again = LoadDrawing(back);
+    ASSERT_EQ(again.objects.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const DrawingItem& item = again.objects[i];
+        EXPECT_EQ(item.kind, expected[i].first) << item.id;
+        ASSERT_EQ(item.points.size(), expected[i].second.size()) << item.id;
+        for (std::size_t k = 0; k < item.points.size(); ++k) {
+            EXPECT_NEAR(item.points[k].x, expected[i].second[k].x, 1e-12) << item.id;
+            EXPECT_NEAR(item.points[k].y, expected[i].second[k].y, 1e-12) << item.id;
+        }
+    }
+
+    test::TempFolder python;
+    ASSERT_EQ(testing::RunEzdxf(python,
+                                "doc = ezdxf.readfile('" + dxf.string() +
+                                    "')\n"
+                                    "msp = doc.modelspace()\n"
+                                    "with open(out, 'w') as f:\n"
+                                    "    f.write('%d %d %d %d' % (doc.header['$INSUNITS'],\n"
+                                    "        len(msp.query('LWPOLYLINE[layer==\"CONNECTORS\"]')),\n"
+                                    "        len(msp.query('LWPOLYLINE[layer==\"LINES\"]')),\n"
+                                    "        len(msp.query('LWPOLYLINE[layer==\"OTHER\"]'))))\n"),
+              0);
+    const auto count = [&](ObjectKind kind) {
+        return std::count_if(expected.begin(), expected.end(),
+                             [kind](const auto& piece) { return piece.first == kind; });
+    };
+    EXPECT_EQ(test::ReadFile(testing::EzdxfOut(python)),
+              "4 " + std::to_string(count(ObjectKind::Connector)) + " " +
+                  std::to_string(count(ObjectKind::Line)) + " " +
+                  std::to_string(count(ObjectKind::Other)));
+}
+
+TEST_F(ExportProgram, AnOutputThatCannotBeWrittenIsNamedAndLeavesNothing) {
+    const auto folder = m_folder / "missing" / "out.svg";
+    Outcome outcome = Export({folder.string()});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find(folder.string() + ": the folder"), std::string::npos) << outcome.err;
+    Outcome over = Export({m_drawing});
+    EXPECT_EQ(over.status, 2) << "the drawing is not written over";
+    EXPECT_EQ(LoadDrawing(m_drawing), m_gapped.drawing);
+    Outcome unknown = Export({(m_folder / "out.bmp").string()});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("give --format"), std::string::npos) << unknown.err;
+    Outcome piped = Export({"-", "--format=svg"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_TRUE(piped.out.starts_with("<?xml")) << piped.out.substr(0, 80);
+}
+
+}  // namespace
+}  // namespace morvane::host
