@@ -1,15 +1,26 @@
 #include "Host/OutputFile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace morvane::host {
 
 OutputFile::OutputFile(std::string name) : m_name(std::move(name)) {
     if (m_name == "-") {
-        m_standardOutput = std::make_unique<QFile>();
-        if (!m_standardOutput->open(stdout, QIODevice::WriteOnly)) {
+        m_direct = std::make_unique<QFile>();
+        if (!m_direct->open(stdout, QIODevice::WriteOnly)) {
             throw std::runtime_error("standard output cannot be written");
+        }
+        return;
+    }
+    std::error_code error;
+    const auto status = std::filesystem::status(m_name, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        m_direct = std::make_unique<QFile>(QString::fromStdString(m_name));
+        if (!m_direct->open(QIODevice::WriteOnly)) {
+            throw std::runtime_error(
+                m_name + ": cannot be written: " + m_direct->errorString().toStdString());
         }
         return;
     }
@@ -21,13 +32,16 @@ OutputFile::OutputFile(std::string name) : m_name(std::move(name)) {
 }
 
 QIODevice& OutputFile::Device() {
-    return m_file ? static_cast<QIODevice&>(*m_file) : *m_standardOutput;
+    return m_file ? static_cast<QIODevice&>(*m_file) : *m_direct;
 }
 
 void OutputFile::Commit() {
-    if (m_standardOutput) {
-        if (!m_standardOutput->flush()) {
-            throw std::runtime_error("standard output cannot be written");
+    if (m_direct) {
+        if (!m_direct->flush() || m_direct->error() != QFileDevice::NoError) {
+            throw std::runtime_error(
+                m_name == "-"
+                    ? std::string("standard output cannot be written")
+                    : m_name + ": cannot be written: " + m_direct->errorString().toStdString());
         }
         return;
     }

@@ -247,6 +247,8 @@ TEST_F(HostProgram, AnSvgThatCannotBeWrittenStillLetsTheCommandEndAndRecord) {
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("/dev/full: cannot be written"), std::string::npos) << outcome.err;
+    // Written in place: a file put where the device was would replace the device.
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     auto trace = Trace();
     ASSERT_EQ(trace.size(), 4u);
     EXPECT_EQ(trace[3]["do"], "terminate");
