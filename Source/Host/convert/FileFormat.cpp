@@ -50,7 +50,7 @@ std::ifstream Open(const std::filesystem::path& file) {
         throw ConvertError(file.string() + ": cannot be opened: " + std::strerror(errno));
     }
     if (std::filesystem::is_directory(file)) {
-        throw ConvertError(file.string() + ": is a folder, not a file");
+        throw ConvertError(file.string() + ": is a folder, not a drawing");
     }
     return in;
 }
