@@ -28,13 +28,13 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
-                         const HostRegistry& controls, bool withBar)
-    : HostSession(drawing, path, database, diagnostics, controls, withBar,
+                         const HostRegistry& controls, WithGapBar bar)
+    : HostSession(drawing, path, database, diagnostics, controls, bar,
                   ReadAtOpen(*database, path, drawing, diagnostics)) {}
 
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
-                         const HostRegistry& controls, bool withBar, OpenedRecords opened)
+                         const HostRegistry& controls, WithGapBar bar, OpenedRecords opened)
     : m_controls(controls),
       m_drawing(drawing, opened.recorded),
       m_reporter(std::make_shared<ErrorReporter>(&diagnostics)),
@@ -46,7 +46,7 @@ HostSession::HostSession(const Drawing& drawing, std::string path,
         },
         std::move(opened.read));
     m_application = std::make_shared<HostApplication>(m_drawing.Application(), m_server);
-    if (withBar) {
+    if (bar == WithGapBar::Yes) {
         const GapBarSite site{m_reporter, m_screen};
         m_bar.emplace(m_controls.Create(kGapBarProgId, &site));
         // The command finds the bar here and talks to it through _GapBar.

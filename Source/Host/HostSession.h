@@ -27,6 +27,9 @@ namespace morvane::host {
 // it on to its command control.
 class HostCommand final : public virtual platform::Object {};
 
+// Whether a session makes the gap bar, which needs a QApplication.
+enum class WithGapBar : bool { No, Yes };
+
 // One drawing open in the host with the gapping command run on it: the engine, the
 // host's services and the database, and the script played through the engine's
 // controls as a user's events arrive. The command and its bar are made through
@@ -34,9 +37,9 @@ class HostCommand final : public virtual platform::Object {};
 class HostSession {
   public:
     // `path` identifies the drawing in the database. Errors and messages are echoed
-    // on `diagnostics`. The bar needs a QApplication; without one, pass false.
+    // on `diagnostics`. Without a QApplication, pass WithGapBar::No.
     HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
-                std::ostream& diagnostics, const HostRegistry& controls, bool withBar);
+                std::ostream& diagnostics, const HostRegistry& controls, WithGapBar bar);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -93,7 +96,7 @@ class HostSession {
   private:
     void Start();
     HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
-                std::ostream& diagnostics, const HostRegistry& controls, bool withBar,
+                std::ostream& diagnostics, const HostRegistry& controls, WithGapBar bar,
                 OpenedRecords opened);
     // Hands the event to the route, or to Deliver when none is set.
     void Dispatch(const Event& event);

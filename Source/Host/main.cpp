@@ -154,7 +154,7 @@ int Run(const RunOptions& options) {
         options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
     auto database = std::make_shared<GapDatabase>(databaseUrl);
     HostSession session(drawing, DocumentKey(drawing, options.drawing), database, std::cerr,
-                        controls, true);
+                        controls, WithGapBar::Yes);
     session.Check(script, options.script);
 
     std::ofstream trace;

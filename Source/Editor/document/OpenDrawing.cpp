@@ -14,7 +14,7 @@ OpenDrawing::OpenDrawing(const std::filesystem::path& file, const host::HostRegi
       m_loaded(host::LoadDrawing(file)),
       m_id(m_loaded.id),
       m_session(m_loaded, host::DocumentKey(m_loaded, file), std::move(database), diagnostics,
-                controls, true),
+                controls, host::WithGapBar::Yes),
       m_history(m_session, m_stack, std::move(warning)) {}
 
 void OpenDrawing::Save(const std::filesystem::path& file) {

@@ -15,8 +15,8 @@ namespace morvane::server {
 namespace {
 
 const typeinfo::TypeEntry& DefaultInterface(const typeinfo::TypeEntry& controlClass,
-                                            bool isSource) {
-    const typeinfo::Implemented* implemented = controlClass.Interface(true, isSource);
+                                            typeinfo::InterfaceSide side) {
+    const typeinfo::Implemented* implemented = controlClass.DefaultInterface(side);
     if (implemented == nullptr) {
         throw std::logic_error("class " + std::string(controlClass.name) +
                                " has no default interface");
@@ -74,8 +74,8 @@ const MvDispatchVtbl ControlObject::kVtbl = {
 
 ControlObject::ControlObject(const typeinfo::TypeEntry& controlClass)
     : m_face{{&kVtbl}, this},
-      m_interface(DefaultInterface(controlClass, false)),
-      m_events(DefaultInterface(controlClass, true)) {
+      m_interface(DefaultInterface(controlClass, typeinfo::InterfaceSide::Incoming)),
+      m_events(DefaultInterface(controlClass, typeinfo::InterfaceSide::Source)) {
     ObjectCreated();
 }
 

@@ -75,7 +75,8 @@ TypeLibrary Build() {
                           kControlClass,
                           kGapBarHelp,
                           {},
-                          {{"_GapBar", true, false}, {"__GapBar", true, true}},
+                          {{.name = "_GapBar", .isDefault = true, .isSource = false},
+                           {.name = "__GapBar", .isDefault = true, .isSource = true}},
                           {}};
 
     // The order of the control's published members, gets before puts as written.
@@ -113,7 +114,8 @@ TypeLibrary Build() {
                            kControlClass,
                            kGappingHelp,
                            {},
-                           {{"_Gapping", true, false}, {"__Gapping", true, true}},
+                           {{.name = "_Gapping", .isDefault = true, .isSource = false},
+                            {.name = "__Gapping", .isDefault = true, .isSource = true}},
                            {}};
 
     TypeEntry gapBarEvents{"__GapBar",
@@ -180,10 +182,11 @@ const Function* TypeEntry::Find(std::string_view functionName) const {
     return found == functions.end() ? nullptr : &*found;
 }
 
-const Implemented* TypeEntry::Interface(bool isDefault, bool isSource) const {
-    const auto found = std::find_if(
-        implemented.begin(), implemented.end(),
-        [&](const Implemented& i) { return i.isDefault == isDefault && i.isSource == isSource; });
+const Implemented* TypeEntry::DefaultInterface(InterfaceSide side) const {
+    const bool source = side == InterfaceSide::Source;
+    const auto found =
+        std::find_if(implemented.begin(), implemented.end(),
+                     [&](const Implemented& i) { return i.isDefault && i.isSource == source; });
     return found == implemented.end() ? nullptr : &*found;
 }
 

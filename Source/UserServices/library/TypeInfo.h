@@ -57,6 +57,10 @@ struct TypeFlags {
     bool operator==(const TypeFlags&) const = default;
 };
 
+// Which of a class's default interfaces: the one it is called through, or the one it
+// raises its events on.
+enum class InterfaceSide { Incoming, Source };
+
 // An interface of a control class.
 struct Implemented {
     std::string_view name;
@@ -86,8 +90,8 @@ struct TypeEntry {
     const Function* Find(std::int32_t memberId, FunctionKind kind) const;
     // The first function of that name (for a property, its get).
     const Function* Find(std::string_view functionName) const;
-    // The interface a class implements with these roles, or nullptr.
-    const Implemented* Interface(bool isDefault, bool isSource) const;
+    // The class's default interface on that side, or nullptr.
+    const Implemented* DefaultInterface(InterfaceSide side) const;
 };
 
 struct TypeLibrary {

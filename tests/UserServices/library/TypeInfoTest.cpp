@@ -70,10 +70,14 @@ TEST(TypeLibrary, HelpStringsSeparateDescriptionAndPathByBackslashNNotALineBreak
 
 TEST(TypeLibrary, ClassesNameTheirDefaultInterfaceAndDefaultEventSource) {
     const TypeLibrary& library = Library();
-    EXPECT_EQ(library.Entry("GapBar").implemented,
-              (std::vector<Implemented>{{"_GapBar", true, false}, {"__GapBar", true, true}}));
-    EXPECT_EQ(library.Entry("Gapping").implemented,
-              (std::vector<Implemented>{{"_Gapping", true, false}, {"__Gapping", true, true}}));
+    EXPECT_EQ(
+        library.Entry("GapBar").implemented,
+        (std::vector<Implemented>{{.name = "_GapBar", .isDefault = true, .isSource = false},
+                                  {.name = "__GapBar", .isDefault = true, .isSource = true}}));
+    EXPECT_EQ(
+        library.Entry("Gapping").implemented,
+        (std::vector<Implemented>{{.name = "_Gapping", .isDefault = true, .isSource = false},
+                                  {.name = "__Gapping", .isDefault = true, .isSource = true}}));
 }
 
 TEST(TypeLibrary, IdentifiersAreDistinctAndAreThoseTheHostAndCommandUse) {
