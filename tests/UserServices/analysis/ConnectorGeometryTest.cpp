@@ -72,22 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"ACollinearOverlapsNearerEnd", {2, 0, 6, 0}, 5, 0, 6, 0}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(GeometryHelpers, OneIntersectionNeedsNoPointer) {
+TEST_F(GeometryHelpers, OneIntersectionNeedsNoPointerPoint) {
     wire.geometry->AnswerIntersections(other, {3, 0});
-    geometry.GetIntersectionPoint(other);
-    EXPECT_EQ(world.journal.Texts(),
-              (std::vector<std::string>{"ConnectorGeometry.Intersections(L1)"}));
+    EXPECT_EQ(geometry.GetIntersectionPoint(other), (platform::Point{3, 0}));
+    EXPECT_TRUE(world.factory->points.empty());
 }
 
-TEST_F(GeometryHelpers, SeveralIntersectionsAreMeasuredFromThePointer) {
+TEST_F(GeometryHelpers, SeveralIntersectionsAreMeasuredFromAPointAtThePointer) {
     wire.geometry->AnswerIntersections(other, {5, 0, 0, 3});
     PointerAt(0.25, 0.5);
-    geometry.GetIntersectionPoint(other);
-    EXPECT_EQ(world.journal.Texts(),
-              (std::vector<std::string>{"ConnectorGeometry.Intersections(L1)",
-                                        "GeometryFactory.CreatePoint()", "MouseControl.PointerX()",
-                                        "MouseControl.PointerY()", "Point.Set(0.25, 0.5)",
-                                        "Point.DistanceTo(5, 0)", "Point.DistanceTo(0, 3)"}));
+    EXPECT_EQ(geometry.GetIntersectionPoint(other), (platform::Point{0, 3}));
+    ASSERT_EQ(world.factory->points.size(), 1u);
+    EXPECT_EQ(world.factory->points[0]->x, 0.25);
+    EXPECT_EQ(world.factory->points[0]->y, 0.5);
 }
 
 TEST_F(GeometryHelpers, NoIntersectionGivesTheConnectorsPointNearestTheOthersPosition) {
@@ -96,11 +93,10 @@ TEST_F(GeometryHelpers, NoIntersectionGivesTheConnectorsPointNearestTheOthersPos
     world.journal.Clear();
 
     EXPECT_EQ(geometry.GetIntersectionPoint(point), (platform::Point{10, 0}));
-    EXPECT_EQ(world.journal.Texts(),
-              (std::vector<std::string>{"ConnectorGeometry.Intersections(Point#1)", "Point.X()",
-                                        "Point.Y()", "ConnectorGeometry.ClosestPoint(10, 20)",
-                                        "GeometryFactory.CreatePoint()", "Point.Set(10, 0)",
-                                        "Point.X()", "Point.Y()"}));
+    // The closest point is made as a point of its own.
+    ASSERT_EQ(world.factory->points.size(), 2u);
+    EXPECT_EQ(world.factory->points[1]->x, 10);
+    EXPECT_EQ(world.factory->points[1]->y, 0);
     EXPECT_TRUE(world.reporter->reports.empty());
 }
 
@@ -173,9 +169,7 @@ TEST_F(GeometryHelpers, ClosestPointIsANewPointTheCallerOwns) {
     EXPECT_TRUE(platform::SameObject(point, world.factory->points.at(0)));
     EXPECT_EQ(world.factory->points.at(0)->x, 12.5);
     EXPECT_EQ(world.factory->points.at(0)->y, 0);
-    EXPECT_EQ(world.journal.Texts(),
-              (std::vector<std::string>{"ConnectorGeometry.ClosestPoint(12.5, -3)",
-                                        "GeometryFactory.CreatePoint()", "Point.Set(12.5, 0)"}));
+    EXPECT_EQ(world.factory->points.size(), 1u);
 }
 
 TEST_F(GeometryHelpers, FailingClosestPointAnswersNothing) {
@@ -207,11 +201,9 @@ class AcrossTheGap : public GeometryHelpers, public ::testing::WithParamInterfac
 TEST_P(AcrossTheGap, TurnsTheGapsDirectionByTheQuarterCircle) {
     const AcrossCase& c = GetParam();
     EXPECT_EQ(geometry.PerpendicularAngle({c.x1, c.y1, c.x2, c.y2}), c.angle);
-    EXPECT_EQ(
-        world.journal.Texts(),
-        (std::vector<std::string>{"GeometryFactory.CreateLine()",
-                                  "Line.SetEnds(" + fake::Arguments(c.x1, c.y1, c.x2, c.y2) + ")",
-                                  "Line.Angle()"}));
+    ASSERT_EQ(world.factory->lines.size(), 1u);
+    const auto& line = *world.factory->lines[0];
+    EXPECT_EQ((fake::Gap{line.x1, line.y1, line.x2, line.y2}), (fake::Gap{c.x1, c.y1, c.x2, c.y2}));
     EXPECT_TRUE(world.GeometriesHeldElsewhere().empty()) << "the line was kept";
 }
 

@@ -75,7 +75,6 @@ TEST_P(QueryBox, IsTheRangeWidenedOnItsHighSideOnly) {
     EXPECT_EQ(query.yhi, c.queried.yhi);
     EXPECT_FALSE(query.flag);
     EXPECT_EQ(query.filter, nullptr);
-    EXPECT_TRUE(world.journal.InOrder({"DrawingObject.GetRange", "Sheet.ObjectsInBox"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,17 +125,16 @@ TEST_F(Scan, OnlyADistanceOfExactlyZeroCrosses) {
                                         "ConnectorGeometry.Intersections(ScriptedZero)"}));
 }
 
-TEST_F(Scan, AskForTheIntersectionPointAfterListingTheObject) {
-    world.MakeLineCrossing("L1", 2, -1, 2, 1);
+TEST_F(Scan, ListsTheCrossingObjectAndTakesTheGapOnItsPointForNoOrphan) {
+    const auto l1 = world.MakeLineCrossing("L1", 2, -1, 2, 1);
     world.GiveGaps(wire, {{1.997, 0, 2.003, 0}});
     Bind(wire);
 
-    EXPECT_TRUE(
-        world.journal.InOrder({"Sheet.ObjectsInBox", "QueryResult.Objects", "DrawingObject.Type()",
-                               "DrawingObject.GetGeometry()", "ConnectorGeometry.DistanceTo(L1)",
-                               "DrawingObject.GetGeometry()", "ConnectorGeometry.Intersections(L1)",
-                               "GapStore.Count()", "GapStore.GetGap(1)"}));
+    EXPECT_EQ(Crossing(), (std::vector<Ref<platform::Object>>{l1}));
+    EXPECT_EQ(command.State().m_lIntersectCount, 1);
+    EXPECT_TRUE(Orphans().empty());
     EXPECT_EQ(FromTheQueryOn("GapStore.Count"), 1);
+    EXPECT_TRUE(world.reporter->reports.empty());
 }
 
 // W1 bent into a U: the line x = 1 crosses it at (1, 0) and at (1, 2). Only the

@@ -95,21 +95,19 @@ TEST_F(ConnectorBindingTest, FirstBindingRecordsNothingButClearsAndRepaints) {
                                        "Connector.Graphic()"}));
 }
 
-TEST_F(ConnectorBindingTest, BindingTakesTheConnectorsPartsThenRefreshesAndScans) {
+TEST_F(ConnectorBindingTest, BindingTakesTheConnectorsPartsSetsTheHealButtonAndScans) {
     State().m_aVertices.assign(9, 7.0);
     world.journal.Clear();
 
     command.InitializeMyConnectorObjects(w1.connector);
 
-    EXPECT_TRUE(world.journal.InOrder({"Connector.Graphic()", "DrawingObject.Geometry()",
-                                       "DrawingObject.Gaps()", "Connector.GetVertices()",
-                                       "GapStore.Count()", "GapBar.EnableHealButton(True)",
-                                       "Sheet.ObjectsInBox"}));
+    EXPECT_TRUE(platform::SameObject(State().m_oConnector, w1.connector));
     EXPECT_TRUE(platform::SameObject(State().m_oGraphic, w1.graphic));
     EXPECT_TRUE(platform::SameObject(State().m_oGeometry, w1.geometry));
     EXPECT_TRUE(platform::SameObject(State().m_oGaps, w1Gaps));
     EXPECT_EQ(State().m_lVertexCount, 2);
     EXPECT_EQ(State().m_aVertices, (std::vector<double>{0, 0, 4, 0}));
+    EXPECT_EQ(world.gapBar->healButtonEnabled, true);
     EXPECT_EQ(State().m_lIntersectCount, 1);
     EXPECT_EQ(world.journal.CountOf("Sheet.CreateComponent"), 0);
     EXPECT_THAT(world.reporter->reports, IsEmpty());

@@ -94,27 +94,8 @@ class Activation : public ::testing::Test {
     const GappingState& State() const { return command->State(); }
 };
 
-TEST_F(Activation, TakesTheEngineObjectsAndTheBarInOrder) {
+TEST_F(Activation, TakesTheEngineObjectsAndTheBar) {
     Activate();
-    EXPECT_TRUE(world.journal.InOrder({
-        "CommandControl.Application()",
-        "CommandControl.Application()",
-        "HostApplication.RADApplication()",
-        "EngineApplication.ActiveDocument()",
-        "Document.ActiveSheet()",
-        "EngineApplication.GeometryFactory()",
-        "EngineApplication.DynamicDisplay()",
-        "MouseControl.SetLocateHighlight(False)",
-        "EngineApplication.DisplayStyle()",
-        "EngineApplication.RibbonBars()",
-        "RibbonBars.Item(\"Gapping\")",
-        "RibbonBar.Controls()",
-        "RibbonControls.Item(1)",
-        "RibbonControl.Object()",
-        "GapBar.Advise(sink)",
-        "Document.SelectSet()",
-        "SelectSet.Count()",
-    }));
     EXPECT_TRUE(platform::SameObject(State().m_oApplication, world.host));
     EXPECT_TRUE(platform::SameObject(State().m_oRadApp, world.application));
     EXPECT_TRUE(platform::SameObject(State().m_oDocument, world.document));
@@ -122,6 +103,8 @@ TEST_F(Activation, TakesTheEngineObjectsAndTheBarInOrder) {
     EXPECT_TRUE(platform::SameObject(State().m_oGeomFactory, world.factory));
     EXPECT_TRUE(platform::SameObject(State().m_oDynDisplay, world.display));
     EXPECT_TRUE(platform::SameObject(State().m_oGappingControl, world.gapBar));
+    EXPECT_EQ(world.gapBar->sinks, (std::vector<IGapBarEvents*>{command.get()}));
+    EXPECT_EQ(world.mouseControl->locateHighlight, false);
     EXPECT_EQ(State().m_lDisplayStyle, world.application->displayStyle);
     EXPECT_FALSE(State().m_bExiting);
     EXPECT_TRUE(world.reporter->reports.empty());

@@ -109,8 +109,7 @@ TEST_F(GapEditsTest, FirstStandardGapEnablesTheHealButton) {
     ASSERT_EQ(store->gaps.size(), 1U);
     EXPECT_DOUBLE_EQ(store->gaps[0].x1, 0.997);
     EXPECT_DOUBLE_EQ(store->gaps[0].x2, 1.003);
-    EXPECT_TRUE(world.journal.InOrder(
-        {"GapStore.AddGap", "GapStore.Count", "GapBar.EnableHealButton(True)"}));
+    EXPECT_TRUE(world.journal.InOrder({"GapStore.AddGap", "GapBar.EnableHealButton(True)"}));
     EXPECT_EQ(world.gapBar->healButtonEnabled, true);
 }
 
@@ -224,11 +223,7 @@ TEST_F(GapEditsTest, ManualGapLaysShortLinesAtBothPointsAcrossTheGap) {
     EXPECT_THAT(world.journal.CallsOn(two),
                 ElementsAre("Line.SetFromPoint(3, 0, " + angle + ", 0.003)",
                             "Line.CountIntersections(W1)"));
-    EXPECT_TRUE(world.journal.InOrder(
-        {"GeometryFactory.CreateLine", "GeometryFactory.CreateLine", "Line.SetFromPoint",
-         "Line.SetFromPoint", "Line.CountIntersections", "Line.CountIntersections",
-         "ConnectorGeometry.Intersections(" + one, "ConnectorGeometry.Intersections(" + two,
-         "GapStore.AddGap(2, 0, 3, 0)"}));
+    EXPECT_THAT(store->gaps, ElementsAre(Gap{2, 0, 3, 0}));
 }
 
 TEST_F(GapEditsTest, ManualGapWithoutGraphicComputesNothingAndResets) {
@@ -392,7 +387,7 @@ TEST_F(GapEditsTest, HealButtonWithoutBarDoesNothingVisible) {
 
     Edits().SetHealButtonStatus();
 
-    EXPECT_THAT(world.journal.Texts(), ElementsAre("GapStore.Count()"));
+    EXPECT_EQ(world.journal.CountOf("GapBar."), 0);
     EXPECT_THAT(world.reporter->reports, IsEmpty());
 }
 

@@ -50,12 +50,12 @@ TEST_F(ShowCursor, ModeIsThePictureNumberTwelvePixelsFromThePointer) {
     EXPECT_THAT(drawing.world.reporter->reports, IsEmpty());
 }
 
-TEST_F(ShowCursor, ConvertsPixelsZeroAndTwelveAndNeitherClearsNorRefreshes) {
+TEST_F(ShowCursor, AddsOnePictureAndNeitherClearsNorRefreshes) {
     drawing.command->ShowCursor(GAP_CURSOR);
-    EXPECT_THAT(drawing.world.journal.Texts(),
-                ElementsAre("EngineApplication.ActiveWindow()", "Window.PixelToModel(0, 0)",
-                            "Window.PixelToModel(12, 12)", "MouseControl.PointerX()",
-                            "MouseControl.PointerY()", "DynamicDisplay.AddPicture(8, -3, 2, 1)"));
+    EXPECT_THAT(drawing.world.journal.Matching("DynamicDisplay."),
+                ElementsAre("DynamicDisplay.AddPicture(8, -3, 2, 1)"));
+    EXPECT_EQ(drawing.world.display->clears, 0);
+    EXPECT_EQ(drawing.world.display->refreshes, 0);
 }
 
 TEST_F(ShowCursor, OffsetFollowsTheZoom) {
@@ -70,13 +70,17 @@ TEST_F(ShowCursor, OffsetFollowsTheZoom) {
     }
 }
 
-TEST_F(ShowCursor, WithoutADisplayTheWindowIsStillAskedAndNothingIsReported) {
+// The offset is worked out first, so a window that fails is reported even then.
+TEST_F(ShowCursor, WithoutADisplayNothingIsShownAndOnlyTheWindowCanFail) {
     drawing.State().m_oDynDisplay.reset();
     drawing.command->ShowCursor(HEAL_CURSOR);
-    EXPECT_THAT(drawing.world.journal.Texts(),
-                ElementsAre("EngineApplication.ActiveWindow()", "Window.PixelToModel(0, 0)",
-                            "Window.PixelToModel(12, 12)"));
+    EXPECT_THAT(drawing.world.display->items, IsEmpty());
     EXPECT_THAT(drawing.world.reporter->reports, IsEmpty());
+
+    drawing.world.journal.FailOn("Window.PixelToModel", 5);
+    drawing.command->ShowCursor(HEAL_CURSOR);
+    EXPECT_THAT(drawing.world.reporter->Procedures(), ElementsAre("ShowCursor"));
+    EXPECT_THAT(drawing.world.display->items, IsEmpty());
 }
 
 TEST_F(ShowCursor, AnyOtherModeIsReported) {

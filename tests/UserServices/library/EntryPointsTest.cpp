@@ -8,6 +8,7 @@
 #include "ServerFixture.h"
 #include "library/loader/ServerError.h"
 #include "library/registry/GuidText.h"
+#include "resources/StringTable.h"
 
 namespace morvane::test {
 namespace {
@@ -263,6 +264,19 @@ TEST_F(ServerTest, TheHostLoadsOnlyFromTheRegisteredAbsolutePath) {
         << "nothing is searched for when the registered file is not there";
 
     EXPECT_THROW(loader::LoadedServer::Load("libmorvane.so"), ServerError);
+}
+
+// What the command loads is the string table the built library serves, 101 to 110.
+TEST_F(ServerTest, StringTableIsTheOneTheLibraryShips) {
+    for (std::int32_t id = 101; id <= 110; ++id) {
+        SCOPED_TRACE(id);
+        const auto shipped = server->Resource(MV_RT_STRING, "#" + std::to_string(id));
+        ASSERT_TRUE(shipped);
+        EXPECT_EQ(LoadResString(id), std::string(shipped->begin(), shipped->end()));
+    }
+    for (std::int32_t id : {100, 111}) {
+        EXPECT_FALSE(server->Resource(MV_RT_STRING, "#" + std::to_string(id))) << id;
+    }
 }
 
 TEST_F(ServerTest, ResourcesAreEmbeddedInTheLibrary) {

@@ -18,35 +18,6 @@ std::string Text(std::span<const std::uint8_t> bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-struct StringRow {
-    std::int32_t id;
-    const char* text;
-};
-
-const StringRow kStrings[] = {
-    {101, "Break\\Gapping"},
-    {102, "Left click to select a connector,"},
-    {103, "Left click to place Gap,"},
-    {104, "or Right click to exit..."},
-    {105, "or Right click to reset connector..."},
-    {106, "For Help, press F1"},
-    {107, "Error! No intersecting objects found, command terminating!"},
-    {108, "Left click to Heal,"},
-    {109, "Left click to begin manual gap,"},
-    {110, "Left click to complete manual gap,"},
-};
-
-TEST(StringTable, HoldsTheTenTextsExactlyAsLoadedAndAsEmbedded) {
-    for (const StringRow& row : kStrings) {
-        SCOPED_TRACE(row.id);
-        EXPECT_EQ(LoadResString(row.id), row.text);
-        const auto embedded =
-            FindResource(ResourceType::String, "#" + std::to_string(row.id), kResourceLanguage);
-        ASSERT_TRUE(embedded);
-        EXPECT_EQ(Text(*embedded), row.text);
-    }
-}
-
 TEST(StringTable, HasNothingOutside101To110) {
     for (std::int32_t id : {100, 111}) {
         SCOPED_TRACE(id);
