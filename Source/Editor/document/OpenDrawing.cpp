@@ -11,7 +11,20 @@ OpenDrawing::OpenDrawing(const std::filesystem::path& file, const host::HostRegi
                          std::shared_ptr<host::GapDatabase> database, std::ostream& diagnostics,
                          GapHistory::Warning warning)
     : m_file(file),
+      m_neverSaved(false),
       m_loaded(host::LoadDrawing(file)),
+      m_id(m_loaded.id),
+      m_session(m_loaded, host::DocumentKey(m_loaded, file), std::move(database), diagnostics,
+                controls, host::WithGapBar::Yes),
+      m_history(m_session, m_stack, std::move(warning)) {}
+
+OpenDrawing::OpenDrawing(host::Drawing imported, const std::filesystem::path& file,
+                         const host::HostRegistry& controls,
+                         std::shared_ptr<host::GapDatabase> database, std::ostream& diagnostics,
+                         GapHistory::Warning warning)
+    : m_file(file),
+      m_neverSaved(true),
+      m_loaded(std::move(imported)),
       m_id(m_loaded.id),
       m_session(m_loaded, host::DocumentKey(m_loaded, file), std::move(database), diagnostics,
                 controls, host::WithGapBar::Yes),
@@ -33,6 +46,7 @@ void OpenDrawing::Save(const std::filesystem::path& file) {
         m_session.Server()->SetPath(m_id);
     }
     m_file = file;
+    m_neverSaved = false;
     m_stack.setClean();
 }
 

@@ -24,12 +24,19 @@ class OpenDrawing {
     OpenDrawing(const std::filesystem::path& file, const host::HostRegistry& controls,
                 std::shared_ptr<host::GapDatabase> database, std::ostream& diagnostics,
                 GapHistory::Warning warning);
+    // A drawing converted from a foreign file: unsaved, and saved only under a name the
+    // user gives, `file` (the foreign file's name as a drawing file) being suggested.
+    OpenDrawing(host::Drawing imported, const std::filesystem::path& file,
+                const host::HostRegistry& controls, std::shared_ptr<host::GapDatabase> database,
+                std::ostream& diagnostics, GapHistory::Warning warning);
 
     host::HostSession& Session() { return m_session; }
     QUndoStack& History() { return m_stack; }
     GapHistory& Gaps() { return m_history; }
     const std::filesystem::path& File() const { return m_file; }
-    bool Modified() const { return !m_stack.isClean(); }
+    bool Modified() const { return m_neverSaved || !m_stack.isClean(); }
+    // True for an imported drawing until it is first saved.
+    bool NeverSaved() const { return m_neverSaved; }
 
     // Writes the drawing with its gaps to `file`, atomically (the old file stays as
     // it was when writing fails, and host::DrawingFileError says why), and makes it
@@ -51,6 +58,7 @@ class OpenDrawing {
 
   private:
     std::filesystem::path m_file;
+    bool m_neverSaved;
     host::Drawing m_loaded;
     std::string m_id;
     host::HostSession m_session;

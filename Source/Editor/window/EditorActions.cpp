@@ -31,6 +31,9 @@ EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
     saveAs = Add(file, QObject::tr("Save &As..."), QStringLiteral("saveAs"),
                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     file->addSeparator();
+    importDrawing = Add(file, QObject::tr("&Import..."), QStringLiteral("import"), {});
+    exportDrawing = Add(file, QObject::tr("&Export..."), QStringLiteral("export"), {});
+    file->addSeparator();
     quit = Add(file, QObject::tr("&Quit"), QStringLiteral("quit"),
                {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 

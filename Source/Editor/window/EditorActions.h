@@ -19,6 +19,8 @@ struct EditorActions {
     QMenu* openRecent;
     QAction* save;
     QAction* saveAs;
+    QAction* importDrawing;
+    QAction* exportDrawing;
     QAction* preferences;
     QAction* quit;
     QAction* undo;

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -14,9 +15,13 @@
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <iostream>
+#include <map>
 
 #include "Host/DrawingFile.h"
 #include "Host/HostedGapBar.h"
+#include "Host/convert/DrawingImport.h"
+#include "Host/export/DxfExport.h"
+#include "Host/export/PictureFiles.h"
 #include "canvas/DrawingCanvas.h"
 #include "document/BatchTools.h"
 #include "document/ModalMessageBox.h"
@@ -63,6 +68,14 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     connect(m_actions.openRecent, &QMenu::aboutToShow, this, &EditorWindow::ShowRecentFiles);
     connect(m_actions.save, &QAction::triggered, this, &EditorWindow::Save);
     connect(m_actions.saveAs, &QAction::triggered, this, &EditorWindow::SaveAs);
+    connect(m_actions.importDrawing, &QAction::triggered, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, tr("Import Drawing"), {}, tr("DXF and KiCad schematics (*.dxf *.kicad_sch)"));
+        if (!file.isEmpty()) {
+            Import(file);
+        }
+    });
+    connect(m_actions.exportDrawing, &QAction::triggered, this, &EditorWindow::AskExport);
     connect(m_actions.preferences, &QAction::triggered, this, &EditorWindow::ShowPreferences);
     connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
     // An undo or redo changes gaps outside the command's own events.
@@ -115,6 +128,36 @@ void EditorWindow::Warn(const QString& text) {
 }
 
 bool EditorWindow::Open(const QString& file) {
+    return OpenAs(
+        [this, file] {
+            return std::make_unique<OpenDrawing>(
+                std::filesystem::path(file.toStdString()), m_controls, m_database, std::cerr,
+                [this](const std::string& text) { Warn(QString::fromStdString(text)); });
+        },
+        file);
+}
+
+bool EditorWindow::Import(const QString& file) {
+    const std::filesystem::path source(file.toStdString());
+    host::Drawing drawing;
+    try {
+        drawing = host::ImportDrawing(source, host::DxfImportOptions{}).drawing;
+    } catch (const std::exception& error) {
+        Warn(QString::fromStdString(error.what()));
+        return false;
+    }
+    return OpenAs(
+        [this, &source, &drawing] {
+            return std::make_unique<OpenDrawing>(
+                std::move(drawing), std::filesystem::path(source).replace_extension(".json"),
+                m_controls, m_database, std::cerr,
+                [this](const std::string& text) { Warn(QString::fromStdString(text)); });
+        },
+        {});
+}
+
+bool EditorWindow::OpenAs(const std::function<std::unique_ptr<OpenDrawing>()>& make,
+                          const QString& recent) {
     if (!CloseDrawing()) {
         return false;
     }
@@ -123,9 +166,7 @@ bool EditorWindow::Open(const QString& file) {
             m_databaseUrl = DatabaseUrl();
             m_database = std::make_shared<host::GapDatabase>(m_databaseUrl);
         }
-        m_drawing = std::make_unique<OpenDrawing>(
-            std::filesystem::path(file.toStdString()), m_controls, m_database, std::cerr,
-            [this](const std::string& text) { Warn(QString::fromStdString(text)); });
+        m_drawing = make();
     } catch (const std::exception& error) {
         Warn(QString::fromStdString(error.what()));
         return false;
@@ -138,11 +179,60 @@ bool EditorWindow::Open(const QString& file) {
     m_history.setActiveStack(&m_drawing->History());
     WatchBar();
     m_canvas->Show(&session);
-    if (!m_options.playing) {
-        m_settings.AddRecentFile(file);
+    if (!m_options.playing && !recent.isEmpty()) {
+        m_settings.AddRecentFile(recent);
     }
     Settle();
     return true;
+}
+
+bool EditorWindow::Export(const QString& file, host::GapStyle style) {
+    if (!m_drawing) {
+        return false;
+    }
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    const std::string name = file.toStdString();
+    const host::Drawing drawing = m_drawing->Session().Engine().Current();
+    const std::map<QString, host::PictureFormat> pictures{
+        {QStringLiteral("svg"), host::PictureFormat::Svg},
+        {QStringLiteral("pdf"), host::PictureFormat::Pdf},
+        {QStringLiteral("png"), host::PictureFormat::Png}};
+    try {
+        if (suffix == QStringLiteral("dxf")) {
+            host::WriteDxf(drawing, name);
+        } else if (const auto picture = pictures.find(suffix); picture != pictures.end()) {
+            host::PictureOptions options;
+            options.style = style;
+            host::WritePicture(drawing, options, picture->second, name);
+        } else {
+            Warn(tr("%1: expected a file name ending in .svg, .pdf, .png or .dxf").arg(file));
+            return false;
+        }
+    } catch (const std::exception& error) {
+        Warn(tr("The drawing was not exported: %1").arg(QString::fromStdString(error.what())));
+        return false;
+    }
+    return true;
+}
+
+void EditorWindow::AskExport() {
+    if (!m_drawing) {
+        return;
+    }
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("Export Drawing"), {},
+        tr("Pictures and DXF (*.svg *.pdf *.png *.dxf);;SVG (*.svg);;PDF (*.pdf);;PNG "
+           "(*.png);;DXF (*.dxf)"));
+    if (file.isEmpty()) {
+        return;
+    }
+    const QStringList styles{tr("Gap"), tr("Arc"), tr("Square")};
+    bool chosen = false;
+    const QString style = QInputDialog::getItem(
+        this, tr("Export Drawing"), tr("Crossed gaps drawn as:"), styles, 0, false, &chosen);
+    if (chosen) {
+        Export(file, static_cast<host::GapStyle>(styles.indexOf(style)));
+    }
 }
 
 void EditorWindow::WatchBar() {
@@ -190,6 +280,9 @@ bool EditorWindow::CloseDrawing(bool ask) {
 bool EditorWindow::Save() {
     if (!m_drawing) {
         return false;
+    }
+    if (m_drawing->NeverSaved()) {
+        return SaveAs();
     }
     return SaveTo(QString::fromStdString(m_drawing->File().string()));
 }
@@ -243,9 +336,9 @@ void EditorWindow::RunTool(const std::function<QString(BatchTools&)>& work) {
 
 void EditorWindow::Settle() {
     const bool open = m_drawing != nullptr;
-    for (QAction* action :
-         {m_actions.save, m_actions.saveAs, m_actions.zoomIn, m_actions.zoomOut, m_actions.fit,
-          m_actions.gapping, m_actions.gapAll, m_actions.removeOrphans, m_actions.flipGap}) {
+    for (QAction* action : {m_actions.save, m_actions.saveAs, m_actions.exportDrawing,
+                            m_actions.zoomIn, m_actions.zoomOut, m_actions.fit, m_actions.gapping,
+                            m_actions.gapAll, m_actions.removeOrphans, m_actions.flipGap}) {
         action->setEnabled(open);
     }
     if (!open) {

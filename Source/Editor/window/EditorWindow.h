@@ -9,6 +9,7 @@
 
 #include "Engine/Point.h"
 #include "Host/HostRegistry.h"
+#include "Host/export/PictureOptions.h"
 #include "document/OpenDrawing.h"
 #include "settings/EditorSettings.h"
 #include "window/EditorActions.h"
@@ -48,6 +49,12 @@ class EditorWindow final : public QMainWindow {
     bool CloseDrawing(bool ask = true);
     bool Save();
     bool SaveAs();
+    // Converts a DXF or KiCad schematic and opens it as a new, unsaved drawing in place
+    // of the one open now. Returns false, having said why, when it is refused.
+    bool Import(const QString& file);
+    // Writes the drawing as an SVG, PDF, PNG or DXF, told by the file's extension.
+    // Returns false, having said why, when it is not written.
+    bool Export(const QString& file, host::GapStyle style);
     void StartGapping();
     // Tools > Flip Gap with the pointer at `at` (model units).
     void FlipGapAt(engine::Point at);
@@ -64,6 +71,8 @@ class EditorWindow final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    bool OpenAs(const std::function<std::unique_ptr<OpenDrawing>()>& make, const QString& recent);
+    void AskExport();
     bool SaveTo(const QString& file);
     void ShowRecentFiles();
     void ShowAbout();
