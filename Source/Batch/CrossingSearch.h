@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Batch/Contacts.h"
+#include "Batch/GapRule.h"
 #include "Batch/Meeting.h"
 #include "Engine/Sheet.h"
 
@@ -19,6 +20,8 @@ struct Crossing {
     std::uint32_t other = 0;
     std::uint32_t segmentOnConnector = 0;
     std::uint32_t segmentOnOther = 0;
+    // The object the rule gives the gap to: `connector` or `other`.
+    std::uint32_t interrupted = 0;
 };
 
 struct SearchScope {
@@ -28,6 +31,8 @@ struct SearchScope {
     std::vector<bool> connectors;
     // 0 for every core.
     unsigned threads = 0;
+    // Picks each crossing's interrupted object, while both shapes are at hand.
+    GapRule rule = GapRule::Horizontal;
 };
 
 struct SearchResult {

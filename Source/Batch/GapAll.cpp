@@ -72,6 +72,19 @@ struct Plan {
     std::vector<SkippedCrossing> skipped;
 };
 
+// A crossing still to be gapped, at its distance along the interrupted connector.
+struct Station {
+    double along;
+    std::uint32_t crossing;
+};
+
+// The room the planning of one connector after another reuses.
+struct PlanRoom {
+    std::vector<Station> open;
+    std::vector<double> along;
+    std::vector<GapGroup> groups;
+};
+
 // Works out the gaps from the crossings found; reads the sheet only.
 class Planner {
   public:
@@ -82,32 +95,13 @@ class Planner {
           m_crossings(crossings),
           m_before(GapsBefore(sheet)) {}
 
-    // The object a crossing's gap goes on.
-    std::uint32_t TakesGap(const Crossing& crossing) const {
-        const engine::DrawingObject& other = *m_objects[crossing.other];
-        if (other.Kind() != engine::ObjectKind::Connector) {
-            return crossing.connector;
-        }
-        const Point here = DirectionAt(VerticesOf(*m_objects[crossing.connector]),
-                                       crossing.segmentOnConnector, crossing.at);
-        const Point there = DirectionAt(VerticesOf(other), crossing.segmentOnOther, crossing.at);
-        const bool connectorFirst = crossing.connector < crossing.other;
-        const Interrupted pick = PickInterrupted(m_options.rule, connectorFirst ? here : there,
-                                                 connectorFirst ? there : here);
-        return (pick == Interrupted::Earlier) == connectorFirst ? crossing.connector
-                                                                : crossing.other;
-    }
-
     // The gaps of connector `g` at the crossings given, in the order found. Only this
     // connector's own path is walked, so connectors may be planned side by side.
-    void PlanFor(std::uint32_t g, std::span<const std::uint32_t> indices, Plan& plan) const {
+    void PlanFor(std::uint32_t g, std::span<const std::uint32_t> indices, Plan& plan,
+                 PlanRoom& room) const {
         const Stations stations(VerticesOf(*m_objects[g]));
-        struct Station {
-            double along;
-            std::uint32_t crossing;
-        };
-        std::vector<Station> open;
-        open.reserve(indices.size());
+        std::vector<Station>& open = room.open;
+        open.clear();
         for (const std::uint32_t k : indices) {
             const Crossing& c = m_crossings[k];
             if (AlreadyGapped(c)) {
@@ -120,13 +114,14 @@ class Planner {
         }
         std::stable_sort(open.begin(), open.end(),
                          [](const Station& l, const Station& r) { return l.along < r.along; });
-        std::vector<double> along(open.size());
-        std::transform(open.begin(), open.end(), along.begin(),
+        room.along.resize(open.size());
+        std::transform(open.begin(), open.end(), room.along.begin(),
                        [](const Station& s) { return s.along; });
 
         const double half = m_options.halfGap;
+        GroupAlong(room.along, half, stations.Length(), room.groups);
         Ref<platform::IConnectorGeometry> geometry;
-        for (const GapGroup& group : GroupAlong(along, half, stations.Length())) {
+        for (const GapGroup& group : room.groups) {
             if (!group.fits) {
                 for (std::size_t i = group.first; i <= group.last; ++i) {
                     plan.skipped.push_back({m_crossings[open[i].crossing], g, SkipReason::NearEnd});
@@ -173,20 +168,16 @@ std::size_t GapAllResult::Gapped() const {
 
 GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     GapAllResult result;
-    SearchScope scope{options.includeOther, ScopeOf(sheet, options.connectors), options.threads};
+    SearchScope scope{options.includeOther, ScopeOf(sheet, options.connectors), options.threads,
+                      options.rule};
     result.search = FindCrossings(sheet, scope);
     const std::vector<Crossing>& crossings = result.search.crossings;
     const Planner planner(sheet, options, crossings);
 
     // The crossings of each interrupted object together, in the order found.
-    std::vector<std::uint32_t> interrupted(crossings.size());
-    OnThreads(options.threads, [&] {
-        tbb::parallel_for(std::size_t{0}, crossings.size(),
-                          [&](std::size_t k) { interrupted[k] = planner.TakesGap(crossings[k]); });
-    });
     std::vector<std::uint32_t> start(sheet.Size() + 1, 0);
-    for (const std::uint32_t g : interrupted) {
-        ++start[g + 1];
+    for (const Crossing& c : crossings) {
+        ++start[c.interrupted + 1];
     }
     for (std::size_t i = 1; i < start.size(); ++i) {
         start[i] += start[i - 1];
@@ -194,7 +185,7 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     std::vector<std::uint32_t> byObject(crossings.size());
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     for (std::size_t k = 0; k < crossings.size(); ++k) {
-        byObject[next[interrupted[k]]++] = static_cast<std::uint32_t>(k);
+        byObject[next[crossings[k].interrupted]++] = static_cast<std::uint32_t>(k);
     }
     std::vector<std::uint32_t> takers;
     for (std::uint32_t g = 0; g + 1 < start.size(); ++g) {
@@ -207,15 +198,24 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     std::vector<Plan> plans((takers.size() + kPlanChunk - 1) / kPlanChunk);
     OnThreads(options.threads, [&] {
         tbb::parallel_for(std::size_t{0}, plans.size(), [&](std::size_t chunk) {
+            PlanRoom room;
             const std::size_t end = std::min(takers.size(), (chunk + 1) * kPlanChunk);
             for (std::size_t i = chunk * kPlanChunk; i < end; ++i) {
                 const std::uint32_t g = takers[i];
                 planner.PlanFor(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]),
-                                plans[chunk]);
+                                plans[chunk], room);
             }
         });
     });
     const auto& objects = sheet.AllObjects();
+    std::size_t gaps = 0;
+    std::size_t skipped = 0;
+    for (const Plan& plan : plans) {
+        gaps += plan.gaps.size();
+        skipped += plan.skipped.size();
+    }
+    result.placed.reserve(gaps);
+    result.skipped.reserve(skipped);
     for (const Plan& plan : plans) {
         Ref<platform::IGapStore> store;
         for (const PlacedGap& gap : plan.gaps) {

@@ -6,8 +6,9 @@ bool FitsAlong(double first, double last, double half, double length) {
     return first - half >= 0.0 && last + half <= length;
 }
 
-std::vector<GapGroup> GroupAlong(std::span<const double> positions, double half, double length) {
-    std::vector<GapGroup> groups;
+void GroupAlong(std::span<const double> positions, double half, double length,
+                std::vector<GapGroup>& groups) {
+    groups.clear();
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (!groups.empty() && positions[i] - positions[groups.back().last] < 2 * half) {
             groups.back().last = i;
@@ -18,7 +19,6 @@ std::vector<GapGroup> GroupAlong(std::span<const double> positions, double half,
     for (GapGroup& group : groups) {
         group.fits = FitsAlong(positions[group.first], positions[group.last], half, length);
     }
-    return groups;
 }
 
 }  // namespace morvane::batch

@@ -20,7 +20,9 @@ bool FitsAlong(double first, double last, double half, double length);
 
 // Groups the crossings of one connector, given by their distances from its start in
 // ascending order: neighbours closer together than one gap width (twice `half`)
-// share a gap, which reaches `half` beyond the first and the last of them.
-std::vector<GapGroup> GroupAlong(std::span<const double> positions, double half, double length);
+// share a gap, which reaches `half` beyond the first and the last of them. The groups
+// replace what `groups` held, so that its room serves connector after connector.
+void GroupAlong(std::span<const double> positions, double half, double length,
+                std::vector<GapGroup>& groups);
 
 }  // namespace morvane::batch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -21,7 +22,8 @@ class Stations {
 
   private:
     std::span<const engine::Point> m_vertices;
-    std::vector<double> m_cumulative;
+    // On the stack for the connectors of a few vertices that most drawings hold.
+    boost::container::small_vector<double, 16> m_cumulative;
 };
 
 // The command's standard gap on a connector: its half-width walked along the

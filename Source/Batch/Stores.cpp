@@ -1,5 +1,7 @@
 #include "Batch/Stores.h"
 
+#include <string>
+
 #include "platform/Reference.h"
 
 namespace morvane::batch {
@@ -16,8 +18,10 @@ Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet, const Ref<engine::Drawin
     if (Ref<platform::IGapStore> store = StoreOf(*object)) {
         return store;
     }
+    // Made once: gap-all asks for a store for connector after connector.
+    static const std::string classId(platform::kGapStoreClassId);
     const Ref<platform::IStoreHolder> holder =
-        As<platform::IStoreHolder>(sheet.CreateComponent(platform::kGapStoreClassId));
+        As<platform::IStoreHolder>(sheet.CreateComponent(classId));
     Ref<platform::IGapStore> store = As<platform::IGapStore>(platform::Use(holder).Store());
     platform::Use(store).Attach(object);
     return store;
