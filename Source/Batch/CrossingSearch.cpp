@@ -69,6 +69,11 @@ class Search {
         const std::span<const Point> vertices = m_outlines[c].vertices;
         std::vector<Contact>& contacts = scratch.contacts;
         m_sheet.Overlapping(RangeOf(vertices), scratch.candidates);
+        // The candidates lie all over the sheet: their vertices are asked for ahead, so
+        // that the cache misses overlap instead of queueing.
+        for (const std::uint32_t o : scratch.candidates) {
+            __builtin_prefetch(m_outlines[o].vertices.data());
+        }
         for (const std::uint32_t o : scratch.candidates) {
             if (o == c || !Wanted(c, o)) {
                 continue;
