@@ -64,6 +64,10 @@ ObjectKind KindOf(const Place& place, const TextField& field) {
     place.Refuse("kind", "must be \"connector\", \"line\" or \"other\", not \"" + kind + "\"");
 }
 
+bool HasTwoDistinct(const std::vector<Point>& points) {
+    return std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) != points.end();
+}
+
 std::vector<Point> PointsOf(const Place& place, const RowsField& field, ObjectKind kind) {
     if (!field.present) {
         place.Refuse("points", "missing");
@@ -83,7 +87,7 @@ std::vector<Point> PointsOf(const Place& place, const RowsField& field, ObjectKi
     if (kind == ObjectKind::Line && points.size() != 2) {
         place.Refuse("points", "a line has exactly two points");
     }
-    if (std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) == points.end()) {
+    if (!HasTwoDistinct(points)) {
         place.Refuse("points", "needs at least two distinct points");
     }
     return points;
@@ -115,6 +119,20 @@ void CheckFormat(const Place& place, const DrawingFields& fields) {
     }
     if (!fields.version.wellTyped || fields.version.value != kDrawingVersion) {
         place.Refuse("version", "must be " + std::to_string(kDrawingVersion));
+    }
+}
+
+// Points apart in the file's units may be one in metres, where they are among the smallest.
+void CheckDistinctInMetres(const std::string& file, const Drawing& drawing, const Unit& unit) {
+    if (unit.times == 1.0 && unit.over == 1.0) {
+        return;
+    }
+    for (std::size_t index = 0; index < drawing.objects.size(); ++index) {
+        const DrawingItem& item = drawing.objects[index];
+        if (!HasTwoDistinct(item.points)) {
+            Place(file, index, &item.id)
+                .Refuse("points", "lie too close together to be told apart in metres");
+        }
     }
 }
 
@@ -206,7 +224,8 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
         place.Refuse("units", "must be \"m\", \"mm\" or \"in\", not \"" + drawing.units + "\"");
     }
     if (fields.gap.present) {
-        if (!fields.gap.wellTyped || !(fields.gap.value > 0.0)) {
+        // Above 0 in metres too, which a value of the file's smallest may not be.
+        if (!fields.gap.wellTyped || !(unit->ToMetres(fields.gap.value) > 0.0)) {
             place.Refuse("gap", "must be a number above 0 (the half-width of the standard gap)");
         }
         drawing.gap = unit->ToMetres(fields.gap.value);
@@ -233,6 +252,7 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     drawing.selection = SelectionOf(place, fields, items, byId);
     drawing.objects = std::move(items);
     ToMetres(drawing, *unit);
+    CheckDistinctInMetres(file, drawing, *unit);
     CheckExtent(file, drawing);
     return drawing;
 }

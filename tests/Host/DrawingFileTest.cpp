@@ -103,6 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ConnectorOfOnePlace",
                  Drawn(R"({"id": "W1", "kind": "connector", "points": [[1, 2], [1, 2], [1, 2]]})"),
                  {"object \"W1\"", "\"points\"", "two distinct points"}},
+        // Apart in millimetres, the smallest numbers are one in metres.
+        BadInput{"ConnectorOfOnePlaceInMetres",
+                 R"({"format": "morvane-drawing", "version": 1, "units": "mm", "objects": [)"
+                 R"({"id": "W1", "kind": "connector", "points": [[5e-324, 0], [1e-323, 0]]}]})",
+                 {"object \"W1\"", "\"points\"", "told apart in metres"}},
+        BadInput{"GapOfNoneInMetres",
+                 R"({"format": "morvane-drawing", "version": 1, "units": "mm", "gap": 5e-324,)"
+                 R"( "objects": []})",
+                 {"drawing", "\"gap\"", "above 0"}},
         BadInput{"PointOfThreeNumbers",
                  Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0, 2]]})"),
                  {"object \"W1\"", "\"points[1]\""}},
