@@ -13,6 +13,8 @@
 
 #include "Host/BrokenConnector.h"
 #include "Host/convert/ConvertError.h"
+#include "Host/convert/ImportedObjects.h"
+#include "Host/convert/TextEncoding.h"
 
 namespace morvane::host {
 
@@ -140,20 +142,17 @@ class Collector final : public DL_CreationAdapter {
 
     DxfImport Result() {
         Finish();
-        const Unit unit = FileUnit();
+        m_unit = FileUnit();
+        ImportedObjects objects(m_file);
+        Place(m_top, Affine{}, "", 0, objects);
         DxfImport result;
-        Place(m_top, Affine{}, "", 0, result.drawing);
+        result.drawing.objects = objects.Take();
         if (result.drawing.objects.empty()) {
             throw ConvertError(m_file +
                                ": the DXF holds no entity to convert (LINE, LWPOLYLINE, POLYLINE, "
                                "ARC, CIRCLE or INSERT)");
         }
         result.drawing.units = "m";
-        for (DrawingItem& item : result.drawing.objects) {
-            for (Point& point : item.points) {
-                point = Point{unit.ToMetres(point.x), unit.ToMetres(point.y)};
-            }
-        }
         for (const auto& [kind, count] : m_skipped) {
             result.leftOut.push_back(std::to_string(count) + " " + kind);
         }
@@ -166,7 +165,7 @@ class Collector final : public DL_CreationAdapter {
         double bulge;
     };
 
-    std::string Layer() { return getAttributes().getLayer(); }
+    std::string Layer() { return Utf8FromWindows1252(getAttributes().getLayer()); }
 
     // An arc of the stated share of the circle's sides, in the entity's own plane.
     Polyline Round(double cx, double cy, double radius, double start, double sweep) const {
@@ -272,29 +271,29 @@ class Collector final : public DL_CreationAdapter {
     }
 
     void Place(const Block& block, const Affine& transform, const std::string& insertLayer,
-               int depth, Drawing& drawing) {
+               int depth, ImportedObjects& objects) {
         for (const Shape& shape : block.shapes) {
             // Layer 0 in a block takes the insert's layer.
             const std::string& layer =
                 shape.layer == "0" && !insertLayer.empty() ? insertLayer : shape.layer;
-            DrawingItem item;
-            item.layer = layer;
-            item.kind = Matches(m_options.connectorLayers, layer) ? ObjectKind::Connector
-                        : Matches(m_options.lineLayers, layer)    ? ObjectKind::Line
-                                                                  : ObjectKind::Other;
+            const ObjectKind kind = Matches(m_options.connectorLayers, layer)
+                                        ? ObjectKind::Connector
+                                    : Matches(m_options.lineLayers, layer) ? ObjectKind::Line
+                                                                           : ObjectKind::Other;
+            Polyline points;
             for (const Point& point : shape.points) {
-                item.points.push_back(transform(point));
+                const Point placed = transform(point);
+                points.push_back(Point{m_unit.ToMetres(placed.x), m_unit.ToMetres(placed.y)});
             }
-            item.id = Id(item.kind);
-            drawing.objects.push_back(std::move(item));
+            objects.Add(kind, points, layer);
         }
         for (const Insert& insert : block.inserts) {
-            PlaceInsert(insert, transform, insertLayer, depth, drawing);
+            PlaceInsert(insert, transform, insertLayer, depth, objects);
         }
     }
 
     void PlaceInsert(const Insert& insert, const Affine& transform, const std::string& insertLayer,
-                     int depth, Drawing& drawing) {
+                     int depth, ImportedObjects& objects) {
         const auto found = m_blocks.find(insert.block);
         if (found == m_blocks.end()) {
             throw ConvertError(m_file + ": INSERT of block \"" + insert.block +
@@ -319,15 +318,9 @@ class Collector final : public DL_CreationAdapter {
                     data.sx * cosine, -data.sy * sine,  data.ipx + ox * cosine - oy * sine,
                     data.sx * sine,   data.sy * cosine, data.ipy + ox * sine + oy * cosine};
                 const Affine base{1, 0, -block.base.x, 0, 1, -block.base.y};
-                Place(block, transform * local * base, layer, depth + 1, drawing);
+                Place(block, transform * local * base, layer, depth + 1, objects);
             }
         }
-    }
-
-    std::string Id(ObjectKind kind) {
-        const auto index = static_cast<std::size_t>(kind);
-        constexpr const char* kPrefix[] = {"W", "L", "G"};
-        return kPrefix[index] + std::to_string(++m_counts[index]);
     }
 
     const std::string& m_file;
@@ -341,7 +334,7 @@ class Collector final : public DL_CreationAdapter {
     bool m_polylineBelow = false;
     int m_insunits = 0;
     std::map<std::string, int> m_skipped;
-    int m_counts[3] = {0, 0, 0};
+    Unit m_unit;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "Host/convert/ConvertError.h"
+#include "Host/convert/ImportedObjects.h"
 #include "Host/convert/SExpression.h"
 #include "Host/convert/WireChains.h"
 
@@ -75,17 +76,17 @@ class SchematicReader {
         }
         ReadWires(root);
         for (const SExpression* bus : root.Children("bus")) {
-            m_lines.push_back(Points(*bus, Placement()));
+            m_lines.push_back({Points(*bus, Placement()), bus->line});
         }
         for (const SExpression* line : root.Children("polyline")) {
-            m_lines.push_back(Points(*line, Placement()));
+            m_lines.push_back({Points(*line, Placement()), line->line});
         }
         for (const SExpression* entry : root.Children("bus_entry")) {
             const Point from = Sheet(*Required(*entry, "at"), 1);
             const SExpression& size = *Required(*entry, "size");
             const Point to =
                 Snapped(from.x + size.Number(1, m_file), from.y - size.Number(2, m_file));
-            m_lines.push_back({from, to});
+            m_lines.push_back({{from, to}, entry->line});
             m_stops.insert(m_stops.end(), {from, to});
         }
         for (const SExpression* junction : root.Children("junction")) {
@@ -102,32 +103,33 @@ class SchematicReader {
     Drawing Result() const {
         Drawing drawing;
         drawing.units = "m";
-        int n = 0;
+        ImportedObjects objects(m_file);
         for (const Polyline& chain : ChainWires(m_wires, m_stops)) {
-            drawing.objects.push_back(
-                Item("W" + std::to_string(++n), ObjectKind::Connector, chain));
+            objects.Add(ObjectKind::Connector, Metres(chain), "");
         }
-        n = 0;
-        for (const Polyline& line : m_lines) {
-            drawing.objects.push_back(Item("L" + std::to_string(++n), ObjectKind::Line, line));
+        for (const Shape& line : m_lines) {
+            objects.Add(ObjectKind::Line, Metres(line.points), "", line.line);
         }
-        n = 0;
-        for (const Polyline& shape : m_others) {
-            drawing.objects.push_back(Item("G" + std::to_string(++n), ObjectKind::Other, shape));
+        for (const Shape& shape : m_others) {
+            objects.Add(ObjectKind::Other, Metres(shape.points), "", shape.line);
         }
+        drawing.objects = objects.Take();
         return drawing;
     }
 
   private:
-    static DrawingItem Item(std::string id, ObjectKind kind, const Polyline& points) {
-        DrawingItem item;
-        item.id = std::move(id);
-        item.kind = kind;
-        for (const Point& point : points) {
-            item.points.push_back(
-                Point{point.x / kMillimetresPerMetre, point.y / kMillimetresPerMetre});
+    // A line or other object, and the line of the file it is read from.
+    struct Shape {
+        Polyline points;
+        int line = 0;
+    };
+
+    static Polyline Metres(const Polyline& millimetres) {
+        Polyline points;
+        for (const Point& point : millimetres) {
+            points.push_back(Point{point.x / kMillimetresPerMetre, point.y / kMillimetresPerMetre});
         }
-        return item;
+        return points;
     }
 
     [[noreturn]] void Fail(const SExpression& node, const std::string& problem) const {
@@ -184,7 +186,7 @@ class SchematicReader {
         const Point at = Sheet(*Required(sheet, "at"), 1);
         const SExpression& size = *Required(sheet, "size");
         const Point far = Snapped(at.x + size.Number(1, m_file), at.y - size.Number(2, m_file));
-        m_others.push_back({at, {far.x, at.y}, far, {at.x, far.y}, at});
+        m_others.push_back({{at, {far.x, at.y}, far, {at.x, far.y}, at}, sheet.line});
         for (const SExpression* pin : sheet.Children("pin")) {
             m_stops.push_back(Sheet(*Required(*pin, "at"), 1));
         }
@@ -233,10 +235,11 @@ class SchematicReader {
                 const SExpression& end = *Required(shape, "end");
                 const double x0 = start.Number(1, m_file), y0 = start.Number(2, m_file);
                 const double x1 = end.Number(1, m_file), y1 = end.Number(2, m_file);
-                m_others.push_back({placement(x0, y0), placement(x1, y0), placement(x1, y1),
-                                    placement(x0, y1), placement(x0, y0)});
+                m_others.push_back({{placement(x0, y0), placement(x1, y0), placement(x1, y1),
+                                     placement(x0, y1), placement(x0, y0)},
+                                    shape.line});
             } else if (kind == "polyline") {
-                m_others.push_back(Points(shape, placement, true));
+                m_others.push_back({Points(shape, placement, true), shape.line});
             } else if (kind == "circle") {
                 const SExpression& centre = *Required(shape, "center");
                 const double radius = Required(shape, "radius")->Number(1, m_file);
@@ -246,9 +249,9 @@ class SchematicReader {
                     ring.push_back(placement(centre.Number(1, m_file) + radius * std::cos(angle),
                                              centre.Number(2, m_file) + radius * std::sin(angle)));
                 }
-                m_others.push_back(ring);
+                m_others.push_back({ring, shape.line});
             } else if (kind == "arc") {
-                m_others.push_back(Arc(shape, placement));
+                m_others.push_back({Arc(shape, placement), shape.line});
             } else if (kind == "pin") {
                 ReadPin(shape, placement);
             }
@@ -302,7 +305,7 @@ class SchematicReader {
         if (!pin.HasWord("hide") && reach > 0.0) {
             const Placement direction(Point{}, degrees, false, false);
             const Point step = direction(reach, 0.0);
-            m_others.push_back({end, placement(x + step.x, y + step.y)});
+            m_others.push_back({{end, placement(x + step.x, y + step.y)}, pin.line});
         }
     }
 
@@ -310,8 +313,8 @@ class SchematicReader {
     std::map<std::string, const SExpression*> m_library;
     std::vector<WireSegment> m_wires;
     std::vector<Point> m_stops;
-    std::vector<Polyline> m_lines;
-    std::vector<Polyline> m_others;
+    std::vector<Shape> m_lines;
+    std::vector<Shape> m_others;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Ezdxf.h"
+#include "Host/DrawingFile.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 
@@ -71,7 +72,7 @@ doc.saveas(out)
     const Drawing& drawing = imported.drawing;
     EXPECT_EQ(drawing.units, "m");
     EXPECT_EQ(imported.leftOut, std::vector<std::string>{"1 TEXT"});
-    ASSERT_EQ(drawing.objects.size(), 8u);
+    ASSERT_EQ(drawing.objects.size(), 9u);
 
     const DrawingItem& line = Only(StartingAt(drawing, 0, 0));
     EXPECT_EQ(line.kind, ObjectKind::Connector);
@@ -93,9 +94,13 @@ doc.saveas(out)
     ExpectPoints(Only(StartingAt(drawing, 0.02, 0.2)),
                  {{0.02, 0.2}, {0.03, 0.2}, {0.03, 0.21}, {0.02, 0.2}});
 
+    // A line has two points: a polyline on a line layer is a line per segment.
     const DrawingItem& bus = Only(StartingAt(drawing, 0, 0.3));
     EXPECT_EQ(bus.kind, ObjectKind::Line);
-    ExpectPoints(bus, {{0, 0.3}, {0.01, 0.3}, {0.01, 0.31}});
+    ExpectPoints(bus, {{0, 0.3}, {0.01, 0.3}});
+    const DrawingItem& busEnd = Only(StartingAt(drawing, 0.01, 0.3));
+    EXPECT_EQ(busEnd.kind, ObjectKind::Line);
+    ExpectPoints(busEnd, {{0.01, 0.3}, {0.01, 0.31}});
 
     const DrawingItem& arc = Only(StartingAt(drawing, 0.01, 0.4));
     EXPECT_EQ(arc.points.size(), 17u) << "a quarter of 64 sides";
@@ -198,6 +203,25 @@ doc.saveas(out)
         const DrawingItem& item = Only(StartingAt(drawing, i * 0.001, 0));
         EXPECT_EQ(item.kind, expected[i]) << item.layer;
     }
+}
+
+// Written back as a drawing file, every object must be readable again.
+TEST_F(DxfImport, KeepsOnlyWhatADrawingFileCanHold) {
+    const Drawing drawing = Import(R"(
+doc = ezdxf.new('R12')
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'Wires'})
+msp.add_line((5, 5), (5, 5), dxfattribs={'layer': 'Wires'})
+msp.add_circle((20, 20), 0)
+msp.add_line((0, 1), (10, 1), dxfattribs={'layer': 'B\u00fcro-\u20ac'})
+doc.saveas(out)
+)")
+                                .drawing;
+    ASSERT_EQ(drawing.objects.size(), 2u) << "a line and a circle of no length draw nothing";
+    EXPECT_EQ(drawing.objects[0].id, "W1");
+    EXPECT_EQ(drawing.objects[1].id, "G1");
+    EXPECT_EQ(drawing.objects[1].layer, "B\u00fcro-\u20ac") << "R12 writes it in Windows-1252";
+    EXPECT_EQ(ParseDrawing(DrawingText(drawing), "back.json"), drawing);
 }
 
 }  // namespace

@@ -170,6 +170,8 @@ TEST(KicadSchematic, RefusesWhatIsNoSchematicWithTheFileAndTheLine) {
         {"(kicad_sch (version 20211123) (symbol (lib_id \"x:Y\") (at 0 0 0)))",
          "\"x:Y\", which lib_symbols lacks"},
         {"(kicad_sch (version 20211123) (text \"only\" (at 0 0 0)))", "nothing to draw"},
+        {"(kicad_sch (version 20211123)\n  (bus (pts (xy 1e305 0) (xy 0 0))))",
+         "joints.kicad_sch:2: L1: a coordinate is not a finite number"},
     };
     for (const auto& [text, says] : cases) {
         SCOPED_TRACE(text);
@@ -180,6 +182,22 @@ TEST(KicadSchematic, RefusesWhatIsNoSchematicWithTheFileAndTheLine) {
             EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
         }
     }
+}
+
+// Written back as a drawing file, every object must be readable again.
+TEST(KicadSchematic, KeepsOnlyWhatADrawingFileCanHold) {
+    const Drawing drawing = ReadKicadSchematic(R"((kicad_sch (version 20211123)
+  (wire (pts (xy 0 0) (xy 10 0)))
+  (wire (pts (xy 5 5) (xy 5 5)))
+  (polyline (pts (xy 0 20) (xy 10 20) (xy 10 30)))
+))",
+                                               "drawn.kicad_sch");
+    ASSERT_EQ(drawing.objects.size(), 3u) << "a wire of no length draws nothing";
+    EXPECT_EQ(drawing.objects[0].id, "W1");
+    // A line has two points: a polyline is a line per segment.
+    EXPECT_EQ(drawing.objects[1].points, (std::vector<Point>{{0, -0.02}, {0.01, -0.02}}));
+    EXPECT_EQ(drawing.objects[2].points, (std::vector<Point>{{0.01, -0.02}, {0.01, -0.03}}));
+    EXPECT_EQ(ParseDrawing(DrawingText(drawing), "back.json"), drawing);
 }
 
 }  // namespace

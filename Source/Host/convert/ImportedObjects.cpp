@@ -1,0 +1,55 @@
+#include "Host/convert/ImportedObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "Host/convert/ConvertError.h"
+
+namespace morvane::host {
+
+void ImportedObjects::Add(ObjectKind kind, const Polyline& points, const std::string& layer,
+                          int line) {
+    if (kind != ObjectKind::Line || points.size() <= 2) {
+        AddOne(kind, points, layer, line);
+        return;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        AddOne(kind, {points[i - 1], points[i]}, layer, line);
+    }
+}
+
+void ImportedObjects::AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line) {
+    if (std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) == points.end()) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(kind);
+    constexpr const char* kPrefix[] = {"W", "L", "G"};
+    DrawingItem item;
+    item.id = kPrefix[index] + std::to_string(++m_counts[index]);
+    item.kind = kind;
+    item.points = std::move(points);
+    item.layer = layer;
+    CheckExtent(item, line);
+    m_objects.push_back(std::move(item));
+}
+
+void ImportedObjects::CheckExtent(const DrawingItem& item, int line) {
+    for (const Point& point : item.points) {
+        m_xlo = std::min(m_xlo, point.x);
+        m_xhi = std::max(m_xhi, point.x);
+        m_ylo = std::min(m_ylo, point.y);
+        m_yhi = std::max(m_yhi, point.y);
+        if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(m_xhi - m_xlo) ||
+            !std::isfinite(m_yhi - m_ylo)) {
+            const std::string where = line > 0 ? ":" + std::to_string(line) : "";
+            const std::string onLayer =
+                item.layer.empty() ? "" : " on layer \"" + item.layer + "\"";
+            throw ConvertError(m_file + where + ": " + item.id + onLayer +
+                               ": a coordinate is not a finite number, or lies so far from the "
+                               "rest that the drawing's extent is not");
+        }
+    }
+}
+
+}  // namespace morvane::host

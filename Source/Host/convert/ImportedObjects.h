@@ -1,0 +1,39 @@
+#pragma once
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Host/BrokenConnector.h"
+#include "Host/Drawing.h"
+
+namespace morvane::host {
+
+// An importer's shapes, in metres, as the objects of a drawing, numbered per kind in the
+// order added: W1, W2, ... for connectors, L1, ... for lines, G1, ... for other objects.
+// A line has two points, so a longer one becomes a line per segment; a shape that draws
+// nothing (no two distinct points) is left out. A shape with a coordinate that is not
+// finite, or that leaves the drawing's extent so, raises a ConvertError naming the file
+// and the object, and its line in the file where the importer knows it.
+class ImportedObjects {
+  public:
+    explicit ImportedObjects(const std::string& file) : m_file(file) {}
+
+    void Add(ObjectKind kind, const Polyline& points, const std::string& layer, int line = 0);
+
+    std::vector<DrawingItem> Take() { return std::move(m_objects); }
+
+  private:
+    void AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line);
+    void CheckExtent(const DrawingItem& item, int line);
+
+    const std::string& m_file;
+    std::vector<DrawingItem> m_objects;
+    int m_counts[3] = {0, 0, 0};
+    double m_xlo = std::numeric_limits<double>::max();
+    double m_xhi = std::numeric_limits<double>::lowest();
+    double m_ylo = std::numeric_limits<double>::max();
+    double m_yhi = std::numeric_limits<double>::lowest();
+};
+
+}  // namespace morvane::host
