@@ -22,6 +22,9 @@ namespace {
 
 // Inserts of inserts deeper than this are taken for a block that inserts itself.
 constexpr int kMaxNesting = 32;
+// More objects and copies than this from one file are taken for inserts that multiply
+// without end: blocks of arrays of blocks grow by powers from a few lines of text.
+constexpr double kMaxPlaced = 1e7;
 
 // x' = a x + b y + c, y' = d x + e y + f.
 struct Affine {
@@ -143,6 +146,11 @@ class Collector final : public DL_CreationAdapter {
     DxfImport Result() {
         Finish();
         m_unit = FileUnit();
+        if (Placed(m_top, 0) > kMaxPlaced) {
+            throw ConvertError(m_file + ": its inserts would place more than " +
+                               std::to_string(static_cast<long>(kMaxPlaced)) +
+                               " objects and copies of blocks");
+        }
         ImportedObjects objects(m_file);
         Place(m_top, Affine{}, "", 0, objects);
         DxfImport result;
@@ -270,6 +278,32 @@ class Collector final : public DL_CreationAdapter {
         return *DxfUnit(found->second);
     }
 
+    [[noreturn]] void RefuseSelfInsert(const Insert& insert) const {
+        throw ConvertError(m_file + ": block \"" + insert.block + "\" inserts itself");
+    }
+
+    // How many objects and copies of blocks placing `block` makes, each block counted once.
+    double Placed(const Block& block, int depth) {
+        if (const auto known = m_placed.find(&block); known != m_placed.end()) {
+            return known->second;
+        }
+        double count = static_cast<double>(block.shapes.size());
+        for (const Insert& insert : block.inserts) {
+            const auto found = m_blocks.find(insert.block);
+            if (found == m_blocks.end()) {
+                continue;
+            }
+            if (depth >= kMaxNesting) {
+                RefuseSelfInsert(insert);
+            }
+            const double copies = static_cast<double>(std::max(1, insert.data.cols)) *
+                                  static_cast<double>(std::max(1, insert.data.rows));
+            count += copies * (1.0 + Placed(found->second, depth + 1));
+        }
+        m_placed.emplace(&block, count);
+        return count;
+    }
+
     void Place(const Block& block, const Affine& transform, const std::string& insertLayer,
                int depth, ImportedObjects& objects) {
         for (const Shape& shape : block.shapes) {
@@ -300,7 +334,7 @@ class Collector final : public DL_CreationAdapter {
                                "\", which the file does not define");
         }
         if (depth >= kMaxNesting) {
-            throw ConvertError(m_file + ": block \"" + insert.block + "\" inserts itself");
+            RefuseSelfInsert(insert);
         }
         const DL_InsertData& data = insert.data;
         const double angle = data.angle * std::numbers::pi / 180;
@@ -335,6 +369,7 @@ class Collector final : public DL_CreationAdapter {
     int m_insunits = 0;
     std::map<std::string, int> m_skipped;
     Unit m_unit;
+    std::map<const Block*, double> m_placed;
 };
 
 }  // namespace

@@ -224,5 +224,42 @@ doc.saveas(out)
     EXPECT_EQ(ParseDrawing(DrawingText(drawing), "back.json"), drawing);
 }
 
+// A few lines of text must not place objects without end.
+TEST_F(DxfImport, RefusesInsertsThatNeverEndOrMultiplyBeyondReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(
+doc = ezdxf.new('R12')
+loop = doc.blocks.new('LOOP')
+loop.add_line((0, 0), (1, 0), dxfattribs={'layer': 'WIRES'})
+loop.add_blockref('LOOP', (1, 1))
+doc.modelspace().add_blockref('LOOP', (0, 0))
+doc.saveas(out)
+)",
+         "block \"LOOP\" inserts itself"},
+        // Twenty blocks, each a 2 by 2 array of the one before: 4^20 lines.
+        {R"(
+doc = ezdxf.new('R12')
+inner = doc.blocks.new('B0')
+inner.add_line((0, 0), (1, 0), dxfattribs={'layer': 'WIRES'})
+for level in range(1, 20):
+    ref = doc.blocks.new('B%d' % level).add_blockref('B%d' % (level - 1), (0, 0))
+    ref.dxf.row_count = ref.dxf.column_count = 2
+    ref.dxf.row_spacing = ref.dxf.column_spacing = 1
+doc.modelspace().add_blockref('B19', (0, 0))
+doc.saveas(out)
+)",
+         "its inserts would place more than 10000000 objects"},
+    };
+    for (const auto& [script, says] : cases) {
+        SCOPED_TRACE(says);
+        try {
+            Import(script);
+            FAIL() << "accepted";
+        } catch (const ConvertError& error) {
+            EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morvane::host
