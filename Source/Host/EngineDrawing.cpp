@@ -117,6 +117,11 @@ platform::Ref<GapStore> EngineDrawing::StoreOf(engine::DrawingObject& object) {
     return std::dynamic_pointer_cast<GapStore>(object.Gaps());
 }
 
+void EngineDrawing::SetGap(std::optional<double> half) {
+    m_document->SetStandardGap(half.value_or(platform::kStandardHalfGap));
+    m_gap = half;
+}
+
 Drawing EngineDrawing::Current() const {
     Drawing drawing;
     drawing.units = m_units;

@@ -43,6 +43,12 @@ class EngineDrawing {
     // The drawing as it stands now, with each connector's gaps as its store holds them.
     Drawing Current() const;
 
+    // The file's units, and the drawing's own standard gap in metres (none: the
+    // command's). Setting it gives the document that half-width from then on.
+    const std::string& Units() const { return m_units; }
+    const std::optional<double>& Gap() const { return m_gap; }
+    void SetGap(std::optional<double> half);
+
   private:
     std::string m_units;
     std::optional<double> m_gap;

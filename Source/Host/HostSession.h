@@ -69,6 +69,10 @@ class HostSession {
     // holds their gaps from now on. (For mine, see DatabaseServer::KeepMine.)
     void TakeTheirs(const std::string& connector);
 
+    // The drawing's own standard gap from now on (none: the command's); a running
+    // command takes it when it next binds a connector.
+    void SetStandardGap(std::optional<double> half) { m_drawing.SetGap(half); }
+
     // The drawing as it stands, with the last preview on top when `preview`.
     void WriteSvg(const std::string& file, bool preview) const;
 

@@ -16,6 +16,10 @@ ScanOutcome ConnectorBinding::InitializeMyConnectorObjects(const Ref<platform::O
     ScanOutcome outcome = ScanOutcome::Listed;
     platform::Guard(m_context.Reporter(), "InitializeMyConnectorObjects", [&] {
         ClearExistingConnectorObjects();
+        // The drawing's gap may have been changed since activation: a binding takes it.
+        if (s.m_oDocument) {
+            s.m_dStandardGap = s.m_oDocument->StandardGap();
+        }
         s.m_oConnector = As<platform::IConnector>(objInput);
         s.m_oGraphic = Use(s.m_oConnector).Graphic();
         s.m_oGeometry = As<platform::IConnectorGeometry>(Use(s.m_oGraphic).Geometry());

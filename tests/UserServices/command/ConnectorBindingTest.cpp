@@ -82,6 +82,18 @@ TEST_F(ConnectorBindingTest, RebindingRecordsTheOldConnectorBeforeReadingTheNew)
     EXPECT_THAT(world.reporter->reports, IsEmpty());
 }
 
+TEST_F(ConnectorBindingTest, BindingAfreshTakesTheDrawingsGapAsItIsNow) {
+    BindW1();
+    world.document->standardGap = 0.05;
+
+    command.InitializeMyConnectorObjects(w1.connector);
+    parts.edits.AddStandardGap(l1);
+
+    ASSERT_EQ(w1Gaps->gaps.size(), 2U);
+    EXPECT_NEAR(w1Gaps->gaps[1].x1, 0.95, 1e-12);
+    EXPECT_NEAR(w1Gaps->gaps[1].x2, 1.05, 1e-12);
+}
+
 TEST_F(ConnectorBindingTest, FirstBindingRecordsNothingButClearsAndRepaints) {
     world.journal.Clear();
 
