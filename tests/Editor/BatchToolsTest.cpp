@@ -1,9 +1,13 @@
 #include <QAction>
+#include <QImage>
 #include <QStatusBar>
+#include <QTest>
 #include <QUndoStack>
 #include <fstream>
 
 #include "EditorFixture.h"
+#include "canvas/DrawingCanvas.h"
+#include "canvas/FlipGapCursor.h"
 
 namespace morvane::editor::testing {
 namespace {
@@ -12,6 +16,16 @@ class BatchTools : public EditorFixture {
   protected:
     QUndoStack& History() { return m_window->Drawing()->History(); }
     std::string Told() const { return m_window->statusBar()->currentMessage().toStdString(); }
+    // Whether the canvas shows Flip Gap's pointer; otherwise it shows the plain arrow.
+    bool FlipCursorShown() {
+        const QCursor cursor = m_window->Canvas().cursor();
+        if (cursor.shape() != Qt::BitmapCursor) {
+            EXPECT_EQ(cursor.shape(), Qt::ArrowCursor);
+            return false;
+        }
+        return cursor.pixmap().toImage() == FlipGapCursor().pixmap().toImage() &&
+               cursor.hotSpot() == QPoint(0, 0);
+    }
 };
 
 TEST_F(BatchTools, GapAllCrossingsIsOneStepThatIsRecordedUndoneAndRedone) {
@@ -73,6 +87,71 @@ TEST_F(BatchTools, FlipGapMovesTheGapUnderThePointerAndRefusesALine) {
     EXPECT_EQ(StoreGaps("W1"), gapped);
     EXPECT_TRUE(StoreGaps("W2").empty());
     EXPECT_TRUE(RecordedGaps("W2").empty());
+}
+
+TEST_F(BatchTools, FlipGapShowsItsPointerUntilTheClickThatFlipsOrGivesUp) {
+    OpenCopy(kCrossings, "crossings.json");
+    m_window->Actions().gapAll->trigger();
+    const host::Gaps gapped = StoreGaps("W1");
+    ASSERT_FALSE(FlipCursorShown());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> givingUp{
+        {"right click", [&] { Click(2, 0.0502, 0.1001); }},
+        {"Escape", [&] { QTest::keyClick(&m_window->Canvas(), Qt::Key_Escape); }}};
+    for (const auto& [how, giveUp] : givingUp) {
+        SCOPED_TRACE(how);
+        m_window->Actions().flipGap->trigger();
+        EXPECT_TRUE(FlipCursorShown());
+        EXPECT_NE(Told().find("Click the gap"), std::string::npos) << Told();
+        giveUp();
+        EXPECT_FALSE(FlipCursorShown());
+        EXPECT_EQ(StoreGaps("W1"), gapped);
+        EXPECT_EQ(History().count(), 1);
+        EXPECT_EQ(Told(), "");
+    }
+
+    m_window->Actions().flipGap->trigger();
+    Click(1, 0.0502, 0.1001);
+    EXPECT_FALSE(FlipCursorShown());
+    EXPECT_EQ(StoreGaps("W1").size(), gapped.size() - 1);
+    EXPECT_EQ(StoreGaps("W2").size(), 1u) << Told();
+    EXPECT_EQ(History().count(), 2);
+}
+
+TEST_F(BatchTools, AClickForFlipGapIsNotTheRunningCommands) {
+    OpenCopy(kCrossings, "crossings.json");
+    Start();
+    Move(0.03, 0.1005);
+    Click(1, 0.03, 0.1005);
+    ClickGapSwitchUntil(true);
+    GapW1At(0.0502);
+    ASSERT_EQ(StoreGaps("W1").size(), 1u);
+
+    // The command's preview is drawn in red; it is not while Flip Gap waits for the click.
+    const auto previewPixels = [this] {
+        const QImage canvas = m_window->Canvas().grab().toImage();
+        int red = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QColor c = canvas.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        }
+        return red;
+    };
+    Move(0.0502, 0.1008);
+    ASSERT_EQ(Prompt(), kHealPrompt);
+    EXPECT_GT(previewPixels(), 4);
+    m_window->Actions().flipGap->trigger();
+    EXPECT_EQ(previewPixels(), 0);
+    Move(0.0502, 0.1008);
+    Click(1, 0.0502, 0.1008);
+    EXPECT_TRUE(StoreGaps("W1").empty()) << Told();
+    EXPECT_EQ(StoreGaps("W2").size(), 1u) << Told();
+    ASSERT_TRUE(m_window->Drawing()->Session().CommandRunning());
+    // The command goes on with W1, its gap gone.
+    Move(0.0502, 0.1008);
+    EXPECT_EQ(Prompt(), kGapPrompt);
 }
 
 }  // namespace

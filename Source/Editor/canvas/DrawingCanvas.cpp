@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <boost/geometry/algorithms/expand.hpp>
 #include <cmath>
+#include <utility>
 
 #include "Host/EngineDrawing.h"
 #include "Host/HostSession.h"
@@ -39,6 +40,8 @@ void DrawingCanvas::Show(host::HostSession* session) {
     m_session = session;
     m_located.reset();
     m_panFrom.reset();
+    m_pick = nullptr;
+    unsetCursor();
     if (m_session != nullptr) {
         m_session->Engine().Window()->Resize(width(), height());
     }
@@ -100,6 +103,26 @@ void DrawingCanvas::Fit() {
     update();
 }
 
+void DrawingCanvas::PickPoint(const QCursor& cursor,
+                              std::function<void(std::optional<engine::Point>)> pick) {
+    if (m_session == nullptr) {
+        return;
+    }
+    m_pick = std::move(pick);
+    m_pickCursor = cursor;
+    m_located.reset();
+    setCursor(m_pickCursor);
+    update();
+}
+
+void DrawingCanvas::EndPicking(std::optional<engine::Point> at) {
+    // Taken first: the pick may start another.
+    const auto pick = std::exchange(m_pick, nullptr);
+    unsetCursor();
+    update();
+    pick(at);
+}
+
 void DrawingCanvas::Locate(engine::Point at) {
     m_located.reset();
     if (Running() && m_session->Mouse()->LocateHighlight()) {
@@ -133,7 +156,7 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
     if (m_located) {
         canvas.Highlight(*m_located);
     }
-    if (m_session->CommandRunning()) {
+    if (m_session->CommandRunning() && !m_pick) {
         canvas.Display(m_session->Engine().Application()->EngineDisplay()->Items());
     }
 }
@@ -159,7 +182,11 @@ void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() == Qt::MiddleButton) {
         m_panFrom.reset();
-        unsetCursor();
+        if (m_pick) {
+            setCursor(m_pickCursor);
+        } else {
+            unsetCursor();
+        }
         return;
     }
     // A click is a press and a release of the same button.
@@ -167,6 +194,11 @@ void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_pressed = Qt::NoButton;
+    if (m_pick) {
+        EndPicking(event->button() == Qt::LeftButton ? std::optional(ModelOf(*event))
+                                                     : std::nullopt);
+        return;
+    }
     const auto* played = dynamic_cast<const PlayedMouseEvent*>(event);
     const PlayedMouseEvent::Pick pick = played != nullptr ? played->Picked() : std::nullopt;
     if (event->button() == Qt::LeftButton) {
@@ -190,7 +222,7 @@ void DrawingCanvas::mouseMoveEvent(QMouseEvent* event) {
         update();
         return;
     }
-    if (!Running()) {
+    if (!Running() || m_pick) {
         return;
     }
     const engine::Point at = ModelOf(*event);
@@ -209,6 +241,11 @@ void DrawingCanvas::wheelEvent(QWheelEvent* event) {
 }
 
 void DrawingCanvas::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_pick) {
+        event->accept();
+        EndPicking(std::nullopt);
+        return;
+    }
     if (event->key() == Qt::Key_Escape && Running()) {
         event->accept();
         const auto& mouse = m_session->Mouse();

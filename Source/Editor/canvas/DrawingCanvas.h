@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCursor>
 #include <QPoint>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "Engine/Point.h"
@@ -40,6 +42,12 @@ class DrawingCanvas final : public QWidget {
     // Shows the whole drawing.
     void Fit();
 
+    // Until the next click the pointer shows `cursor`, and the click goes to `pick`
+    // instead of the command: the point of a left click (model units), or none for a
+    // right click or Escape. The command's preview is not shown meanwhile.
+    void PickPoint(const QCursor& cursor, std::function<void(std::optional<engine::Point>)> pick);
+    bool Picking() const { return static_cast<bool>(m_pick); }
+
   signals:
     // The command was handed a pointer event; what it did is on the display now.
     void Delivered();
@@ -59,11 +67,14 @@ class DrawingCanvas final : public QWidget {
     void Click(std::int16_t button, engine::Point at,
                const std::optional<platform::Ref<platform::Object>>& pick);
     void Locate(engine::Point at);
+    void EndPicking(std::optional<engine::Point> at);
 
     host::HostSession* m_session = nullptr;
     std::optional<QPointF> m_panFrom;
     Qt::MouseButton m_pressed = Qt::NoButton;
     platform::Ref<engine::DrawingObject> m_located;
+    std::function<void(std::optional<engine::Point>)> m_pick;
+    QCursor m_pickCursor;
 };
 
 }  // namespace morvane::editor

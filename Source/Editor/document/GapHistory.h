@@ -36,11 +36,12 @@ class GapHistory {
     // recorded, as one step, so that undoing it records the gaps it had over theirs.
     void TakeTheirs(const std::string& connector);
 
+    // Whether the command is bound to the connector; if so it binds it afresh, so that
+    // it follows what changed behind its back (gaps, the drawing's gap size).
+    bool RebindIfBound(const std::string& connector);
+
   private:
     host::Gaps GapsOf(const std::string& connector) const;
-    // Whether the command is bound to the connector; if so it binds it afresh, so that
-    // it follows gaps changed behind its back.
-    bool RebindIfBound(const std::string& connector);
     // Whether the database server holds the connector's record back.
     bool HeldBack(const std::string& connector) const;
     void Remember();

@@ -4,6 +4,7 @@
 
 #include "Host/DrawingFile.h"
 #include "Host/HostPaths.h"
+#include "document/StandardGapChange.h"
 
 namespace morvane::editor {
 
@@ -48,6 +49,17 @@ void OpenDrawing::Save(const std::filesystem::path& file) {
     m_file = file;
     m_neverSaved = false;
     m_stack.setClean();
+}
+
+void OpenDrawing::ChangeStandardGap(std::optional<double> half) {
+    if (half != StandardGap()) {
+        m_stack.push(new StandardGapChange(*this, StandardGap(), half));
+    }
+}
+
+void OpenDrawing::SetStandardGap(std::optional<double> half) {
+    m_session.SetStandardGap(half);
+    m_history.RebindIfBound(m_session.BoundId());
 }
 
 void OpenDrawing::RetryRecords() {

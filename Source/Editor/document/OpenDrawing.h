@@ -3,6 +3,7 @@
 #include <QUndoStack>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Host/Drawing.h"
@@ -55,6 +56,15 @@ class OpenDrawing {
 
     // Empty until the drawing is first saved, when its file had none.
     const std::string& Identity() const { return m_id; }
+    const std::string& Units() const { return m_session.Engine().Units(); }
+
+    // The drawing's own standard gap, its half-width in metres; none for the standard.
+    const std::optional<double>& StandardGap() const { return m_session.Engine().Gap(); }
+    // Changes it as one undo step; nothing when it is unchanged.
+    void ChangeStandardGap(std::optional<double> half);
+    // Gives the drawing that gap at once, outside the undo stack. A command bound to a
+    // connector binds it afresh, so that its next gap and preview have the new size.
+    void SetStandardGap(std::optional<double> half);
 
   private:
     std::filesystem::path m_file;

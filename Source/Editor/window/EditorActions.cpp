@@ -34,6 +34,11 @@ EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
     importDrawing = Add(file, QObject::tr("&Import..."), QStringLiteral("import"), {});
     exportDrawing = Add(file, QObject::tr("&Export..."), QStringLiteral("export"), {});
     file->addSeparator();
+    drawingProperties =
+        Add(file, QObject::tr("Drawing &Properties..."), QStringLiteral("drawingProperties"), {});
+    drawingProperties->setToolTip(
+        QObject::tr("The drawing's identity, units and standard gap size"));
+    file->addSeparator();
     quit = Add(file, QObject::tr("&Quit"), QStringLiteral("quit"),
                {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
@@ -70,7 +75,7 @@ EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
     flipGap = Add(tools, QObject::tr("F&lip Gap"), QStringLiteral("flipGap"),
                   {QKeySequence(Qt::SHIFT | Qt::Key_F)});
     flipGap->setToolTip(
-        QObject::tr("Move the gap under the pointer to the other connector of its crossing "
+        QObject::tr("Move the gap clicked next to the other connector of its crossing "
                     "(Shift+F)"));
 
     QMenu* help = window.menuBar()->addMenu(QObject::tr("&Help"));

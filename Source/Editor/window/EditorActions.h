@@ -21,6 +21,7 @@ struct EditorActions {
     QAction* saveAs;
     QAction* importDrawing;
     QAction* exportDrawing;
+    QAction* drawingProperties;
     QAction* preferences;
     QAction* quit;
     QAction* undo;

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -23,8 +22,12 @@
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
 #include "canvas/DrawingCanvas.h"
+#include "canvas/FlipGapCursor.h"
 #include "document/BatchTools.h"
 #include "document/ModalMessageBox.h"
+#include "platform/Gap.h"
+#include "properties/DrawingPropertiesDialog.h"
+#include "properties/GapLength.h"
 #include "settings/PreferencesDialog.h"
 #include "window/BarDock.h"
 #include "window/PendingRecordsBar.h"
@@ -90,12 +93,9 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
             [this] { RunTool([](BatchTools& tools) { return tools.GapAllCrossings(); }); });
     connect(m_actions.removeOrphans, &QAction::triggered, this,
             [this] { RunTool([](BatchTools& tools) { return tools.RemoveOrphanGaps(); }); });
-    connect(m_actions.flipGap, &QAction::triggered, this, [this] {
-        if (m_drawing) {
-            const QPoint pixel = m_canvas->mapFromGlobal(QCursor::pos());
-            FlipGapAt(m_drawing->Session().Engine().Window()->ModelAt(pixel.x(), pixel.y()));
-        }
-    });
+    connect(m_actions.flipGap, &QAction::triggered, this, &EditorWindow::ArmFlipGap);
+    connect(m_actions.drawingProperties, &QAction::triggered, this,
+            &EditorWindow::ShowDrawingProperties);
     connect(m_actions.about, &QAction::triggered, this, &EditorWindow::ShowAbout);
     connect(m_canvas, &DrawingCanvas::Delivered, this, &EditorWindow::Settle);
 
@@ -270,6 +270,9 @@ bool EditorWindow::CloseDrawing(bool ask) {
         m_drawing->History().setIndex(m_drawing->History().cleanIndex());
     }
     m_dock->Release();
+    if (m_canvas->Picking()) {
+        statusBar()->clearMessage();
+    }
     m_canvas->Show(nullptr);
     m_history.removeStack(&m_drawing->History());
     m_drawing.reset();
@@ -325,6 +328,22 @@ void EditorWindow::FlipGapAt(engine::Point at) {
     RunTool([at](BatchTools& tools) { return tools.FlipGap(at); });
 }
 
+void EditorWindow::ArmFlipGap() {
+    if (!m_drawing) {
+        return;
+    }
+    statusBar()->showMessage(
+        tr("Click the gap to move to the other connector of its crossing, "
+           "or Right click to cancel"));
+    m_canvas->PickPoint(FlipGapCursor(), [this](std::optional<engine::Point> at) {
+        statusBar()->clearMessage();
+        if (at) {
+            FlipGapAt(*at);
+        }
+    });
+    m_canvas->setFocus();
+}
+
 void EditorWindow::RunTool(const std::function<QString(BatchTools&)>& work) {
     if (!m_drawing) {
         return;
@@ -336,9 +355,10 @@ void EditorWindow::RunTool(const std::function<QString(BatchTools&)>& work) {
 
 void EditorWindow::Settle() {
     const bool open = m_drawing != nullptr;
-    for (QAction* action : {m_actions.save, m_actions.saveAs, m_actions.exportDrawing,
-                            m_actions.zoomIn, m_actions.zoomOut, m_actions.fit, m_actions.gapping,
-                            m_actions.gapAll, m_actions.removeOrphans, m_actions.flipGap}) {
+    for (QAction* action :
+         {m_actions.save, m_actions.saveAs, m_actions.exportDrawing, m_actions.drawingProperties,
+          m_actions.zoomIn, m_actions.zoomOut, m_actions.fit, m_actions.gapping, m_actions.gapAll,
+          m_actions.removeOrphans, m_actions.flipGap}) {
         action->setEnabled(open);
     }
     if (!open) {
@@ -355,6 +375,7 @@ void EditorWindow::Settle() {
     host::HostSession& session = m_drawing->Session();
     if (session.CommandRunning()) {
         m_dock->Hold(session.Bar()->Control().Widget());
+        ShowStandardSize();
         m_prompt->setText(QString::fromStdString(session.Engine().Application()->StatusPrompt()));
     } else {
         m_dock->Release();
@@ -432,6 +453,29 @@ void EditorWindow::ShowAbout() {
 void EditorWindow::ShowPreferences() {
     PreferencesDialog dialog(m_settings, this);
     dialog.exec();
+}
+
+void EditorWindow::ShowDrawingProperties() {
+    if (!m_drawing) {
+        return;
+    }
+    DrawingPropertiesDialog dialog(*m_drawing, this);
+    dialog.exec();
+}
+
+void EditorWindow::ShowStandardSize() {
+    auto* sizes = m_drawing->Session().Bar()->Control().Widget()->findChild<QComboBox*>(
+        QStringLiteral("cboSize"));
+    if (sizes == nullptr || sizes->count() == 0) {
+        return;
+    }
+    const std::optional<double>& own = m_drawing->StandardGap();
+    const QString size = LengthText(own.value_or(platform::kStandardHalfGap),
+                                    own ? m_drawing->Units() : std::string("m"));
+    sizes->setItemData(0,
+                       own ? tr("%1 either side of the crossing, the drawing's own").arg(size)
+                           : tr("%1 either side of the crossing").arg(size),
+                       Qt::ToolTipRole);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

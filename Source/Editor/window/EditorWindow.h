@@ -77,6 +77,11 @@ class EditorWindow final : public QMainWindow {
     void ShowRecentFiles();
     void ShowAbout();
     void ShowPreferences();
+    void ShowDrawingProperties();
+    // Arms Tools > Flip Gap: the next left click on the canvas flips the gap there.
+    void ArmFlipGap();
+    // The bar's "Standard" entry tells the size a standard click places.
+    void ShowStandardSize();
     void Warn(const QString& text);
     void WatchBar();
     // Runs a Tools action on the open drawing and tells in the status bar what it did.
