@@ -111,6 +111,9 @@ TEST_F(BatchTools, FlipGapShowsItsPointerUntilTheClickThatFlipsOrGivesUp) {
     }
 
     m_window->Actions().flipGap->trigger();
+    // The pointer four times as large, for a person to look at.
+    EXPECT_TRUE(m_window->Canvas().cursor().pixmap().scaled(128, 128).save(
+        QStringLiteral(MORVANE_TEST_OUTPUT_DIR "/flip-gap-cursor.png")));
     Click(1, 0.0502, 0.1001);
     EXPECT_FALSE(FlipCursorShown());
     EXPECT_EQ(StoreGaps("W1").size(), gapped.size() - 1);
