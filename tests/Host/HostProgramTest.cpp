@@ -309,6 +309,66 @@ TEST_F(HostProgram, AnOutputNamingAnInputIsRefusedAndNothingIsWritten) {
     }
 }
 
+// convert and export refuse the same way: an OUT naming what they read, however it is
+// spelt, and even when it is not made yet.
+TEST_F(HostProgram, ConvertAndExportRefuseAnOutNamingAnInputAndWriteNothing) {
+    const auto schematic = m_folder / "interf_u.kicad_sch";
+    std::filesystem::copy_file(MORVANE_DRAWINGS_DIR "/sources/interf_u.kicad_sch", schematic);
+    const auto drawing = m_folder / "plant.json";
+    std::filesystem::copy_file(kCrossings, drawing);
+    const auto database = m_folder / "gaps.sqlite";
+    GapDatabase(database.string()).Read("/nothing");
+    const auto unmade = m_folder / "new.sqlite";
+    std::filesystem::create_symlink(schematic, m_folder / "link.kicad_sch");
+    std::filesystem::create_hard_link(drawing, m_folder / "hard.svg");
+    const std::string sideways = (m_folder.Path() / "." / "gaps.sqlite").string();
+
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {"convert onto its input",
+         {"convert", schematic.string(), schematic.string()},
+         "is the file to convert"},
+        {"convert onto its input by a link",
+         {"convert", schematic.string(), (m_folder / "link.kicad_sch").string()},
+         "is the file to convert"},
+        {"convert into a missing folder",
+         {"convert", schematic.string(), (m_folder / "none" / "out.json").string()},
+         "does not exist"},
+        {"export onto the drawing",
+         {"export", drawing.string(), drawing.string(), "--format", "svg"},
+         "is the drawing"},
+        {"export onto the drawing by a hard link",
+         {"export", drawing.string(), (m_folder / "hard.svg").string()},
+         "is the drawing"},
+        {"export onto the database",
+         {"export", drawing.string(), database.string(), "--format", "svg", "--db",
+          database.string()},
+         "is the gap database"},
+        {"export onto the database by another path",
+         {"export", drawing.string(), sideways, "--format", "png", "--db", database.string()},
+         "is the gap database"},
+        {"export onto a database not made yet",
+         {"export", drawing.string(), unmade.string(), "--format", "dxf", "--db", unmade.string()},
+         "is the gap database"},
+    };
+    const std::string schematicBefore = ReadFile(schematic);
+    const std::string drawingBefore = ReadFile(drawing);
+    const std::string databaseBefore = ReadFile(database);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Outcome outcome = Run(each.arguments);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(each.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(ReadFile(schematic), schematicBefore);
+        EXPECT_EQ(ReadFile(drawing), drawingBefore);
+        EXPECT_EQ(ReadFile(database), databaseBefore);
+        EXPECT_FALSE(std::filesystem::exists(unmade));
+    }
+}
+
 TEST_F(HostProgram, ADrawingSavedOverTheDatabaseIsRefusedAndTheDatabaseKept) {
     GapDatabase(Database()).Read("/nothing");
     const std::string before = ReadFile(Database());

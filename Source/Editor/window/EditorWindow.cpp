@@ -16,8 +16,10 @@
 #include <iostream>
 #include <map>
 
+#include "Host/DatabaseUrl.h"
 #include "Host/DrawingFile.h"
 #include "Host/HostedGapBar.h"
+#include "Host/OutputPaths.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
@@ -119,6 +121,13 @@ std::string EditorWindow::DatabaseUrl() const {
     return m_options.database.value_or(m_settings.DatabaseUrl().toStdString());
 }
 
+std::vector<host::NamedFile> EditorWindow::GapDatabaseFile() const {
+    if (m_databaseUrl.empty() || host::DatabaseUrl(m_databaseUrl).IsPostgres()) {
+        return {};
+    }
+    return {{"the gap database", m_databaseUrl}};
+}
+
 void EditorWindow::Warn(const QString& text) {
     if (m_options.playing) {
         std::cerr << "morvane: " << text.toStdString() << '\n';
@@ -198,6 +207,9 @@ bool EditorWindow::Export(const QString& file, host::GapStyle style) {
         {QStringLiteral("pdf"), host::PictureFormat::Pdf},
         {QStringLiteral("png"), host::PictureFormat::Png}};
     try {
+        std::vector<host::NamedFile> inputs = GapDatabaseFile();
+        inputs.push_back({"the drawing", m_drawing->File().string()});
+        host::CheckOutputs(inputs, {{"the file", name}});
         if (suffix == QStringLiteral("dxf")) {
             host::WriteDxf(drawing, name);
         } else if (const auto picture = pictures.find(suffix); picture != pictures.end()) {
@@ -302,6 +314,7 @@ bool EditorWindow::SaveAs() {
 
 bool EditorWindow::SaveTo(const QString& file) {
     try {
+        host::CheckOutputs(GapDatabaseFile(), {{"the file", file.toStdString()}});
         m_drawing->Save(std::filesystem::path(file.toStdString()));
     } catch (const std::exception& error) {
         Warn(tr("The drawing was not saved: %1").arg(QString::fromStdString(error.what())));

@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Engine/Point.h"
 #include "Host/HostRegistry.h"
+#include "Host/OutputPaths.h"
 #include "Host/export/PictureOptions.h"
 #include "document/OpenDrawing.h"
 #include "settings/EditorSettings.h"
@@ -93,6 +95,8 @@ class EditorWindow final : public QMainWindow {
     // instead.
     void WarnIfRefused(const std::exception& error);
     std::string DatabaseUrl() const;
+    // The SQLite file of the gap database in use, which no save or export may name.
+    std::vector<host::NamedFile> GapDatabaseFile() const;
 
     const host::HostRegistry& m_controls;
     Options m_options;
