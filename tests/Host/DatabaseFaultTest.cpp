@@ -200,6 +200,38 @@ TEST_F(SqliteOpen, ALockHeldAMomentAtOpenIsWaitedOut) {
     release.join();
 }
 
+// A file still in the rollback journal whose writer holds it (a program that is not the
+// host, making it) refuses the switch to WAL at once, without the busy timeout's wait:
+// the open tries again until the writer is done, and gives up, saying why, after the
+// busy timeout.
+TEST_F(SqliteOpen, AWriterHoldingANewFileIsWaitedForByOpeningAgain) {
+    std::optional<SqliteLock> lock(std::in_place, m_file, false);
+    std::thread release([&] {
+        std::this_thread::sleep_for(300ms);
+        lock.reset();
+    });
+    GapDatabase database(m_file, 5s);
+    EXPECT_NO_THROW(database.Read(kPath));
+    release.join();
+}
+
+TEST_F(SqliteOpen, AWriterThatNeverLetsGoFailsTheOpenAfterTheRetries) {
+    SqliteLock lock(m_file, false);
+    GapDatabase database(m_file, kShortBusyTimeout);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        database.Read(kPath);
+        FAIL() << "opened a locked file";
+    } catch (const DatabaseError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("cannot open the gap database " + m_file + ": "), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("locked"), std::string::npos) << message;
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kShortBusyTimeout)
+        << "given up without trying again";
+}
+
 // Records the host read fail at open; it shows the drawing's own gaps then. What the
 // database holds must not be written over when it answers later.
 TEST_F(SqliteOpen, AConnectorWhoseRecordWasNotReadIsNeverWrittenOver) {
