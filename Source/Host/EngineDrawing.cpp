@@ -38,9 +38,14 @@ ObjectKind HostKind(engine::ObjectKind kind) {
 }  // namespace
 
 EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded)
-    : m_units(drawing.units), m_gap(drawing.gap), m_sheet(std::make_shared<engine::Sheet>()) {
-    m_sheet->RegisterComponent(platform::kGapStoreClassId,
-                               [] { return std::make_shared<StoreHolder>(); });
+    : m_units(drawing.units),
+      m_gap(drawing.gap),
+      m_sheet(std::make_shared<engine::Sheet>()),
+      m_stored(std::make_shared<StoredObjects>(
+          [this](const engine::DrawingObject& object) { return PlaceOf(object); })) {
+    m_sheet->RegisterComponent(platform::kGapStoreClassId, [stored = std::weak_ptr(m_stored)] {
+        return std::make_shared<StoreHolder>(stored);
+    });
     m_sheet->Reserve(drawing.objects.size());
     engine::Box extent;
     bool first = true;
@@ -59,8 +64,7 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
             auto found = recorded.find(item.id);
             const Gaps& gaps = found != recorded.end() ? found->second : item.gaps;
             if (!gaps.empty()) {
-                auto store = std::make_shared<GapStore>(gaps);
-                store->Attach(object);
+                NewStore(gaps)->Attach(object);
             }
         }
         if (first) {
@@ -88,9 +92,9 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
     m_application = std::make_shared<engine::Application>(m_document, m_window);
 }
 
-platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) const {
-    const auto& objects = m_sheet->AllObjects();
+const std::vector<std::uint32_t>& EngineDrawing::ById() const {
     if (m_byId.size() != m_count) {
+        const auto& objects = m_sheet->AllObjects();
         m_byId.resize(m_count);
         std::iota(m_byId.begin(), m_byId.end(), 0u);
         // Of equal ids the first in the drawing is found.
@@ -98,11 +102,37 @@ platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) 
             return objects[l]->Id() < objects[r]->Id();
         });
     }
-    const auto found = std::lower_bound(m_byId.begin(), m_byId.end(), id,
-                                        [&](std::uint32_t position, const std::string& wanted) {
-                                            return objects[position]->Id() < wanted;
-                                        });
+    return m_byId;
+}
+
+std::vector<std::uint32_t>::const_iterator EngineDrawing::FirstWithId(const std::string& id) const {
+    const auto& objects = m_sheet->AllObjects();
+    const auto& byId = ById();
+    return std::lower_bound(byId.begin(), byId.end(), id,
+                            [&](std::uint32_t position, const std::string& wanted) {
+                                return objects[position]->Id() < wanted;
+                            });
+}
+
+platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) const {
+    const auto& objects = m_sheet->AllObjects();
+    const auto found = FirstWithId(id);
     return found != m_byId.end() && objects[*found]->Id() == id ? objects[*found] : nullptr;
+}
+
+std::optional<std::uint32_t> EngineDrawing::PlaceOf(const engine::DrawingObject& object) const {
+    const auto& objects = m_sheet->AllObjects();
+    for (auto place = FirstWithId(object.Id());
+         place != m_byId.end() && objects[*place]->Id() == object.Id(); ++place) {
+        if (objects[*place].get() == &object) {
+            return *place;
+        }
+    }
+    return std::nullopt;
+}
+
+platform::Ref<GapStore> EngineDrawing::NewStore(Gaps gaps) const {
+    return std::make_shared<GapStore>(std::move(gaps), m_stored);
 }
 
 std::string EngineDrawing::IdOf(const platform::Ref<platform::Object>& object) const {

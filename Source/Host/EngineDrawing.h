@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Engine/Window.h"
 #include "Host/Drawing.h"
 #include "Host/GapStore.h"
+#include "Host/StoredObjects.h"
 
 namespace morvane::host {
 
@@ -27,6 +30,9 @@ class EngineDrawing {
     // Every connector with gaps gets a store holding them; `recorded` gaps replace
     // the file's for the connectors the database has a record of.
     EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded);
+    // Its stores tell it where they are attached.
+    EngineDrawing(const EngineDrawing&) = delete;
+    EngineDrawing& operator=(const EngineDrawing&) = delete;
 
     const platform::Ref<engine::Sheet>& Sheet() const { return m_sheet; }
     const platform::Ref<engine::Document>& Document() const { return m_document; }
@@ -39,6 +45,11 @@ class EngineDrawing {
     std::string IdOf(const platform::Ref<platform::Object>& object) const;
     // The store of an object, or empty when it has none (or one of another host).
     static platform::Ref<GapStore> StoreOf(engine::DrawingObject& object);
+    // A store for an object of this drawing, not attached yet.
+    platform::Ref<GapStore> NewStore(Gaps gaps) const;
+    // The places on the sheet of the objects that were given a store, in sheet order,
+    // found without walking the sheet.
+    const std::set<std::uint32_t>& StoredPlaces() const { return m_stored->Places(); }
 
     // The drawing as it stands now, with each connector's gaps as its store holds them.
     Drawing Current() const;
@@ -50,6 +61,12 @@ class EngineDrawing {
     void SetGap(std::optional<double> half);
 
   private:
+    // The positions of the sheet's objects, ordered by id.
+    const std::vector<std::uint32_t>& ById() const;
+    // The first of ById whose object has that id, or where it would be.
+    std::vector<std::uint32_t>::const_iterator FirstWithId(const std::string& id) const;
+    std::optional<std::uint32_t> PlaceOf(const engine::DrawingObject& object) const;
+
     std::string m_units;
     std::optional<double> m_gap;
     // The engine keeps no layers: those of objects imported with one, by id.
@@ -62,6 +79,7 @@ class EngineDrawing {
     // made when an id is first looked up.
     std::size_t m_count = 0;
     mutable std::vector<std::uint32_t> m_byId;
+    std::shared_ptr<StoredObjects> m_stored;
 };
 
 }  // namespace morvane::host

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Host/Gap.h"
+#include "Host/StoredObjects.h"
 #include "platform/HostServices.h"
 
 namespace morvane::host {
@@ -12,7 +13,9 @@ namespace morvane::host {
 class GapStore final : public platform::IGapStore, public std::enable_shared_from_this<GapStore> {
   public:
     GapStore() = default;
-    explicit GapStore(Gaps gaps) : m_gaps(std::move(gaps)) {}
+    // `stored` is told of every object this is attached to.
+    explicit GapStore(Gaps gaps, std::weak_ptr<StoredObjects> stored = {})
+        : m_gaps(std::move(gaps)), m_stored(std::move(stored)) {}
 
     std::int32_t Count() override;
     // Makes this the store of `graphic` (a drawing object).
@@ -31,6 +34,7 @@ class GapStore final : public platform::IGapStore, public std::enable_shared_fro
     const Gap& At(std::int32_t index) const;
 
     Gaps m_gaps;
+    std::weak_ptr<StoredObjects> m_stored;
 };
 
 // What GetGap answers besides the four ends.

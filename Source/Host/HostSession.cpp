@@ -224,7 +224,7 @@ void HostSession::TakeTheirs(const std::string& connector) {
     if (auto store = EngineDrawing::StoreOf(*object)) {
         store->Replace(std::move(theirs));
     } else if (!theirs.empty()) {
-        std::make_shared<GapStore>(std::move(theirs))->Attach(object);
+        m_drawing.NewStore(std::move(theirs))->Attach(object);
     }
 }
 
@@ -244,9 +244,10 @@ void HostSession::Trace(int n, const std::string& action, double us, std::ostrea
         entry.us = us;
         entry.bound = BoundId();
         entry.ended = m_commandControl && m_commandControl->Done();
-        for (const auto& object : m_drawing.Sheet()->AllObjects()) {
-            if (auto store = EngineDrawing::StoreOf(*object)) {
-                entry.gaps.emplace_back(object->Id(), store->Contents());
+        const auto& objects = m_drawing.Sheet()->AllObjects();
+        for (const std::uint32_t place : m_drawing.StoredPlaces()) {
+            if (auto store = EngineDrawing::StoreOf(*objects[place])) {
+                entry.gaps.emplace_back(objects[place]->Id(), store->Contents());
             }
         }
         entry.errors = std::span(errors).subspan(m_errorsSeen);

@@ -48,7 +48,7 @@ void GapHistory::Restore(const std::string& connector, const host::Gaps& gaps) {
     if (auto store = host::EngineDrawing::StoreOf(*object)) {
         store->Replace(gaps);
     } else {
-        std::make_shared<host::GapStore>(gaps)->Attach(object);
+        m_session.Engine().NewStore(gaps)->Attach(object);
     }
     try {
         if (!RebindIfBound(connector)) {
