@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "platform/Picture.h"
 
 namespace morvane::engine {
+
+class PointGeometry;
 
 // A geometry added to the display: a copy of its shape as it was when added.
 struct ShapeItem {
@@ -52,7 +56,12 @@ class DynamicDisplay final : public platform::IDynamicDisplay {
     void SetRefreshListener(RefreshListener listener);
 
   private:
+    const PointGeometry* AsPoint(const platform::Object* object);
+
+    // Kept across Clear, so that a move's items reuse the last move's room.
     std::vector<DisplayItem> m_items;
+    // Where a point geometry lies from its Object, the same for every point.
+    std::optional<std::ptrdiff_t> m_pointOffset;
     std::int32_t m_clears = 0;
     std::int32_t m_refreshes = 0;
     RefreshListener m_listener;

@@ -12,6 +12,7 @@ class PointGeometry final : public EngineGeometry, public virtual platform::IPoi
     void Set(double x, double y) override;
     // Back at the origin, as a new point.
     void Reset() { m_at = {}; }
+    Point At() const { return m_at; }
     double X() override { return m_at.x; }
     double Y() override { return m_at.y; }
     // `further` receives the same distance.

@@ -1,6 +1,5 @@
 #include "Engine/PointPool.h"
 
-#include <atomic>
 #include <memory>
 
 namespace morvane::engine {
@@ -10,17 +9,12 @@ PointPool& PointPool::OfThisThread() {
     return pool;
 }
 
-platform::Ref<PointGeometry> PointPool::Take() {
-    // Markers are let go one by one, so the point taken last is most often free again.
+platform::Ref<PointGeometry> PointPool::Search() {
     std::size_t at = m_next;
     for (std::size_t tried = 0; tried < m_points.size(); ++tried, ++at) {
         at = at < m_points.size() ? at : 0;
         if (m_points[at].use_count() == 1) {
-            // What the last holder did with the point happens before it is set again.
-            std::atomic_thread_fence(std::memory_order_acquire);
-            m_next = at;
-            m_points[at]->Reset();
-            return m_points[at];
+            return Reuse(at);
         }
     }
     auto point = std::make_shared<PointGeometry>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -20,9 +21,25 @@ class PointPool {
     static PointPool& OfThisThread();
 
     // A point at the origin that nobody else holds.
-    platform::Ref<PointGeometry> Take();
+    platform::Ref<PointGeometry> Take() {
+        // Markers are let go one by one, so the point taken last is most often free again:
+        // that case stays inline, for the thousands of markers of a move.
+        if (m_next < m_points.size() && m_points[m_next].use_count() == 1) {
+            return Reuse(m_next);
+        }
+        return Search();
+    }
 
   private:
+    platform::Ref<PointGeometry> Reuse(std::size_t at) {
+        // What the last holder did with the point happens before it is set again.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        m_next = at;
+        m_points[at]->Reset();
+        return m_points[at];
+    }
+    platform::Ref<PointGeometry> Search();
+
     std::vector<platform::Ref<PointGeometry>> m_points;
     // Where the search for a free point starts: the one taken last.
     std::size_t m_next = 0;

@@ -18,4 +18,8 @@ std::int32_t ToLong(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
+void RaiseSubscriptOutOfRange() {
+    Raise(ErrorNumber::SubscriptOutOfRange);
+}
+
 }  // namespace morvane::platform
