@@ -5,7 +5,6 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/geometry/strategies/strategies.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -63,12 +62,15 @@ ObjectValue ValueOf(const DrawingObject& object, std::size_t position) {
     return {object.Range(), {static_cast<std::uint32_t>(position), outline}};
 }
 
-// Class identifiers are told apart without regard to case, and without a copy: a gap
-// store is made each time a connector is bound.
+// Class identifiers are told apart without regard to case, and without a copy or a
+// locale: a gap store is made each time a connector is bound. Identifiers are ASCII.
+constexpr char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool SameClass(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char l, unsigned char r) {
-        return std::toupper(l) == std::toupper(r);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char l, char r) { return AsciiUpper(l) == AsciiUpper(r); });
 }
 
 }  // namespace

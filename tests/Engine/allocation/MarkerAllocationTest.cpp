@@ -16,6 +16,12 @@ namespace {
 
 std::atomic<std::size_t> allocations{0};
 
+// Out of line: inlined into operator delete, GCC takes the block for one from operator
+// new and warns of a mismatched free.
+[[gnu::noinline]] void Release(void* block) {
+    std::free(block);
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -27,11 +33,11 @@ void* operator new(std::size_t size) {
 }
 
 void operator delete(void* block) noexcept {
-    std::free(block);
+    Release(block);
 }
 
 void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
+    Release(block);
 }
 
 namespace morvane::engine {
