@@ -80,11 +80,13 @@ void Report(benchmark::State& state, const std::vector<double>& us, std::int64_t
     state.counters["crossings"] = static_cast<double>(crossings);
 }
 
-enum class Timed { Binding, ScanAgain };
+enum class Timed { Binding, BindingUnrecorded, ScanAgain };
 
 // One pass over the sample. The connector bound before is let go (and recorded in
 // the database) untimed, so that the binding times what binding a connector costs:
-// taking its objects and store, and the scan, its last step.
+// taking its objects and store, and the scan, its last step. BindingUnrecorded lets the
+// connector before go without recording it, to show what the recording's commit leaves
+// for the next binding to pay (caches emptied while the process waits on the disk).
 void BindEach(benchmark::State& state, Timed timed) {
     HostedDrawing& drawing = TheDrawing();
     Gapping& command = drawing.Command();
@@ -96,6 +98,9 @@ void BindEach(benchmark::State& state, Timed timed) {
         double seconds = 0.0;
         for (const std::size_t position : TheSample()) {
             const platform::Ref<platform::Object> connector = SampledConnector(drawing, position);
+            if (timed == Timed::BindingUnrecorded) {
+                command.State().m_oConnector.reset();
+            }
             command.ClearExistingConnectorObjects();
             const Clock::time_point begin = Clock::now();
             command.InitializeMyConnectorObjects(connector);
@@ -104,7 +109,7 @@ void BindEach(benchmark::State& state, Timed timed) {
                 drawing.Parts().scan.CheckForIntersections();
             }
             const Clock::time_point end = Clock::now();
-            us.push_back(Microseconds(timed == Timed::Binding ? bound - begin : end - bound));
+            us.push_back(Microseconds(timed == Timed::ScanAgain ? end - bound : bound - begin));
             seconds += us.back() / 1e6;
             crossings += command.State().m_lIntersectCount;
         }
@@ -152,6 +157,10 @@ void Register() {
     // One pass each: a connector's objects are read for the first time, as when a
     // user binds it.
     benchmark::RegisterBenchmark("Scan/WhileBinding", BindEach, Timed::Binding)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Scan/WhileBindingUnrecorded", BindEach, Timed::BindingUnrecorded)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
