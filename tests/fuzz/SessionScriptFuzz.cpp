@@ -1,12 +1,12 @@
 // The session script reader: a script is refused naming itself, or read into events that
 // keep the script's promises: one a line that is not blank, in order; every number finite,
 // a button 1 or 2, a zoom above 0, a size entry named.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "FuzzOracle.h"
 #include "Host/SessionScript.h"
@@ -54,12 +54,17 @@ struct Checker {
     const char* operator()(const event::Terminate&) const { return "terminate"; }
 };
 
-// Line `number` (from 1) of `text`.
-std::string_view LineOf(std::string_view text, int number) {
-    for (int at = 1; at < number; ++at) {
-        text.remove_prefix(text.find('\n') + 1);
+// The lines of `text`, as the reader counts them.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = text.find('\n', begin);
+        lines.push_back(text.substr(begin, end == std::string_view::npos ? end : end - begin));
+        if (end == std::string_view::npos) {
+            return lines;
+        }
+        begin = end + 1;
     }
-    return text.substr(0, text.find('\n'));
 }
 
 }  // namespace
@@ -71,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!lines) {
         return 0;
     }
-    const int lineCount = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const std::vector<std::string_view> texts = LinesOf(text);
+    const int lineCount = static_cast<int>(texts.size());
     int previous = 0;
     for (const host::ScriptLine& line : *lines) {
         if (line.number <= previous || line.number > lineCount) {
@@ -79,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        std::to_string(previous) + " of " + std::to_string(lineCount));
         }
         previous = line.number;
-        if (LineOf(text, line.number).find_first_not_of(" \t\r") == std::string_view::npos) {
+        if (texts[line.number - 1].find_first_not_of(" \t\r") == std::string_view::npos) {
             fuzz::Fail("an event read from blank line " + std::to_string(line.number));
         }
         if (line.action != std::visit(Checker{}, line.event)) {
