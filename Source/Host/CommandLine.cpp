@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <sstream>
+
+#include "Host/CommandLineParse.h"
 
 namespace morvane::host {
 
@@ -342,18 +343,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                              kProgram);
         }
     }
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
-        program.parse(reversed);
-    } catch (const CLI::Success& asked) {
-        std::ostringstream out;
-        std::ostringstream ignored;
-        program.exit(asked, out, ignored);
-        line.printed = out.str();
-        return line;
+        line.printed = ParseOrPrinted(program, arguments);
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what(), CommandOf(program));
+    }
+    if (line.printed) {
+        return line;
     }
     CheckOneStandardOutput(line, program);
     return line;

@@ -1,7 +1,8 @@
 #include "app/EditorCommandLine.h"
 
 #include <CLI/CLI.hpp>
-#include <sstream>
+
+#include "Host/CommandLineParse.h"
 
 namespace morvane::editor {
 
@@ -48,18 +49,13 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& argumen
     program.add_option("--registry", line.registry, "the registry store to register it in")
         ->type_name("PATH");
 
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
-        program.parse(reversed);
-    } catch (const CLI::Success& asked) {
-        std::ostringstream out;
-        std::ostringstream ignored;
-        program.exit(asked, out, ignored);
-        line.printed = out.str();
-        return line;
+        line.printed = host::ParseOrPrinted(program, arguments);
     } catch (const CLI::ParseError& error) {
         throw EditorUsageError(error.what());
+    }
+    if (line.printed) {
+        return line;
     }
     if (line.play && !line.drawing) {
         throw EditorUsageError("--play needs a DRAWING to play the script on");

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace morvane::host {
+
+// Parses the arguments after the program's name into what `program` binds. When the
+// help or the version was asked for, returns what CLI11 printed for it instead; bad
+// arguments throw CLI11's `CLI::ParseError`.
+std::optional<std::string> ParseOrPrinted(CLI::App& program,
+                                          const std::vector<std::string>& arguments);
+
+}  // namespace morvane::host
