@@ -147,6 +147,15 @@ platform::Ref<GapStore> EngineDrawing::StoreOf(engine::DrawingObject& object) {
     return std::dynamic_pointer_cast<GapStore>(object.Gaps());
 }
 
+void EngineDrawing::ReplaceGaps(const platform::Ref<engine::DrawingObject>& object,
+                                Gaps gaps) const {
+    if (auto store = StoreOf(*object)) {
+        store->Replace(std::move(gaps));
+    } else if (!gaps.empty()) {
+        NewStore(std::move(gaps))->Attach(object);
+    }
+}
+
 void EngineDrawing::SetGap(std::optional<double> half) {
     m_document->SetStandardGap(half.value_or(platform::kStandardHalfGap));
     m_gap = half;

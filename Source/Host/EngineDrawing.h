@@ -50,6 +50,9 @@ class EngineDrawing {
     // The places on the sheet of the objects that were given a store, in sheet order,
     // found without walking the sheet.
     const std::set<std::uint32_t>& StoredPlaces() const { return m_stored->Places(); }
+    // The object's store holds `gaps` from now on; one without a store gets one when
+    // there are gaps to hold.
+    void ReplaceGaps(const platform::Ref<engine::DrawingObject>& object, Gaps gaps) const;
 
     // The drawing as it stands now, with each connector's gaps as its store holds them.
     Drawing Current() const;

@@ -220,12 +220,7 @@ void HostSession::TakeTheirs(const std::string& connector) {
     if (!object) {
         throw std::invalid_argument("the drawing has no connector \"" + connector + "\"");
     }
-    Gaps theirs = m_server->TakeTheirs(connector);
-    if (auto store = EngineDrawing::StoreOf(*object)) {
-        store->Replace(std::move(theirs));
-    } else if (!theirs.empty()) {
-        m_drawing.NewStore(std::move(theirs))->Attach(object);
-    }
+    m_drawing.ReplaceGaps(object, m_server->TakeTheirs(connector));
 }
 
 void HostSession::Trace(int n, const std::string& action, double us, std::ostream* trace) {

@@ -45,11 +45,7 @@ void GapHistory::Restore(const std::string& connector, const host::Gaps& gaps) {
     if (!object) {
         return;
     }
-    if (auto store = host::EngineDrawing::StoreOf(*object)) {
-        store->Replace(gaps);
-    } else {
-        m_session.Engine().NewStore(gaps)->Attach(object);
-    }
+    m_session.Engine().ReplaceGaps(object, gaps);
     try {
         if (!RebindIfBound(connector)) {
             RecordConnector(*m_session.Server(), object, m_session.Engine().Document());
