@@ -27,8 +27,6 @@ class CanvasPainter {
 
   private:
     QPointF Pixel(double x, double y) const;
-    void Shape(const engine::ShapeItem& item);
-    void Picture(const engine::PictureItem& item);
 
     QPainter& m_painter;
     const engine::Window& m_window;

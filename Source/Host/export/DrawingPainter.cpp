@@ -2,14 +2,14 @@
 
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <cmath>
-#include <numbers>
 #include <type_traits>
+
+#include "Host/export/DisplayPainting.h"
 
 namespace morvane::host {
 
@@ -90,84 +90,23 @@ QPainterPath Hop(const Polyline& cut, GapStyle style, const Mapping& map) {
     return path;
 }
 
-// The picture with its mask colour left out.
-QImage ImageOf(const platform::Picture& picture) {
-    const QImage image =
-        QImage(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(),
-               picture.Height(), picture.Width() * 4, QImage::Format_RGB32)
-            .convertToFormat(QImage::Format_ARGB32);
-    QImage masked = image;
-    masked.setAlphaChannel(
-        image.createMaskFromColor(0xFF000000u | picture.MaskColour(), Qt::MaskOutColor)
-            .convertToFormat(QImage::Format_Grayscale8));
-    return masked;
+// A connector's id beside its first segment's middle, `height` device units high.
+void PaintLabel(QPainter& painter, const Mapping& map, const DrawingItem& item, double height) {
+    const Point a = item.points[0];
+    const Point b = item.points[1];
+    const QPointF middle = map((a.x + b.x) / 2, (a.y + b.y) / 2);
+    // Drawn at a size of 100 and scaled, so that any height holds on any device.
+    constexpr int kDrawnSize = 100;
+    QFont font;
+    font.setPixelSize(kDrawnSize);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(kLabel);
+    painter.translate(middle + QPointF(height / 3, -height / 3));
+    painter.scale(height / kDrawnSize, height / kDrawnSize);
+    painter.drawText(QPointF(), QString::fromStdString(item.id));
+    painter.restore();
 }
-
-class Painting {
-  public:
-    Painting(QPainter& painter, const Mapping& map) : m_painter(painter), m_map(map) {}
-
-    void Shape(const engine::ShapeItem& item) {
-        m_painter.setPen(Pen(kPreview, 1));
-        m_painter.setBrush(Qt::NoBrush);
-        std::visit(
-            [&](const auto& shape) {
-                using Kind = std::decay_t<decltype(shape)>;
-                if constexpr (std::is_same_v<Kind, engine::PointShape>) {
-                    m_painter.setBrush(kPreview);
-                    m_painter.drawEllipse(m_map(shape.at.x, shape.at.y), 2.0, 2.0);
-                } else if constexpr (std::is_same_v<Kind, engine::LineShape>) {
-                    m_painter.drawLine(m_map(shape.from.x, shape.from.y),
-                                       m_map(shape.to.x, shape.to.y));
-                } else if constexpr (std::is_same_v<Kind, engine::CircleShape>) {
-                    m_painter.save();
-                    m_painter.translate(m_map(shape.centre.x, shape.centre.y));
-                    // The model turns anticlockwise with y up; the device's y is down.
-                    m_painter.rotate(-shape.rotation * 180.0 / std::numbers::pi);
-                    m_painter.drawEllipse(QPointF(), m_map.Length(shape.a / 2),
-                                          m_map.Length(shape.b / 2));
-                    m_painter.restore();
-                } else {
-                    QPolygonF polygon;
-                    for (const engine::Point& point : shape.points) {
-                        polygon << m_map(point.x, point.y);
-                    }
-                    m_painter.drawPolyline(polygon);
-                }
-            },
-            item.shape);
-    }
-
-    void Picture(const engine::PictureItem& item) {
-        const auto size = static_cast<std::size_t>(item.picture ? item.picture->Width() : 0) *
-                          static_cast<std::size_t>(item.picture ? item.picture->Height() : 0);
-        if (item.picture && size > 0 && item.picture->Pixels().size() >= size) {
-            // The picture's top left pixel lies at its position.
-            m_painter.drawImage(m_map(item.x, item.y), ImageOf(*item.picture));
-        }
-    }
-
-    void Label(const DrawingItem& item, double height) {
-        const Point a = item.points[0];
-        const Point b = item.points[1];
-        const QPointF middle = m_map((a.x + b.x) / 2, (a.y + b.y) / 2);
-        // Drawn at a size of 100 and scaled, so that any height holds on any device.
-        constexpr int kDrawnSize = 100;
-        QFont font;
-        font.setPixelSize(kDrawnSize);
-        m_painter.save();
-        m_painter.setFont(font);
-        m_painter.setPen(kLabel);
-        m_painter.translate(middle + QPointF(height / 3, -height / 3));
-        m_painter.scale(height / kDrawnSize, height / kDrawnSize);
-        m_painter.drawText(QPointF(), QString::fromStdString(item.id));
-        m_painter.restore();
-    }
-
-  private:
-    QPainter& m_painter;
-    const Mapping& m_map;
-};
 
 }  // namespace
 
@@ -243,26 +182,20 @@ void DrawingPainter::Paint(QPainter& painter, const QRectF& extent, double units
             }
         }
     }
-    Painting painting(painter, map);
     if (m_options.labels) {
         for (const DrawnConnector& connector : m_connectors) {
             if (connector.item->points.size() >= 2) {
-                painting.Label(*connector.item,
-                               map.Length(kLabelMillimetres * kMetresPerMillimetre));
+                PaintLabel(painter, map, *connector.item,
+                           map.Length(kLabelMillimetres * kMetresPerMillimetre));
             }
         }
     }
-    for (const engine::DisplayItem& item : m_display) {
-        if (const auto* shape = std::get_if<engine::ShapeItem>(&item)) {
-            painting.Shape(*shape);
-        }
-    }
-    // The cursor picture lies above every shape.
-    for (const engine::DisplayItem& item : m_display) {
-        if (const auto* picture = std::get_if<engine::PictureItem>(&item)) {
-            painting.Picture(*picture);
-        }
-    }
+    PaintDisplay(painter, m_display,
+                 {.point = [&](double x, double y) { return map(x, y); },
+                  .length = [&](double length) { return map.Length(length); },
+                  .pen = [](const engine::ShapeItem&) { return Pen(kPreview, 1); },
+                  .dot = kPreview,
+                  .dotRadius = 2.0});
 }
 
 }  // namespace morvane::host
