@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "library/MemberIds.h"
+
 namespace morvane::host {
 
 namespace {
@@ -78,6 +80,10 @@ std::vector<std::string> HostedGapBar::SizeEntries() const {
         entries.push_back(m_cboSize->itemText(i).toStdString());
     }
     return entries;
+}
+
+int HostedGapBar::PreferredHeight() const {
+    return std::get<std::int32_t>(m_bar.Get(dispid::PreferredHeight));
 }
 
 }  // namespace morvane::host

@@ -29,6 +29,8 @@ class HostedGapBar {
     void ClickHeal();
 
     std::vector<std::string> SizeEntries() const;
+    // The height the bar asks the ribbon for, in pixels.
+    int PreferredHeight() const;
 
   private:
     loader::ControlRef m_bar;

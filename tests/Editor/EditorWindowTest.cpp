@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +37,20 @@ TEST_F(EditorWindowUse, TheBarIsDockedAndThePromptShownWhileTheCommandRuns) {
     EXPECT_FALSE(m_window->Drawing()->Session().CommandRunning());
     EXPECT_FALSE(BarDocked());
     EXPECT_EQ(Prompt(), "");
+}
+
+// The ribbon shows the bar as high as it asks to be, so its inert style row stays out of view.
+TEST_F(EditorWindowUse, TheDockShowsTheBarAtItsPreferredHeight) {
+    OpenCopy(kCrossings, "crossings.json");
+    Start();
+    const auto* dock = m_window->findChild<QDockWidget*>(QStringLiteral("gapBarDock"));
+    ASSERT_TRUE(dock != nullptr && dock->widget() != nullptr);
+    const QWidget& bar = *dock->widget();
+    EXPECT_EQ(bar.height(), m_window->Drawing()->Session().Bar()->PreferredHeight());
+    const auto* style = bar.findChild<QComboBox*>(QStringLiteral("icboStyle"));
+    ASSERT_NE(style, nullptr);
+    EXPECT_GT(style->geometry().center().y(), bar.height());
+    EXPECT_LT(dock->height(), bar.sizeHint().height());
 }
 
 TEST_F(EditorWindowUse, OpeningAnotherDrawingEndsTheCommandFirst) {

@@ -10,13 +10,14 @@ BarDock::BarDock(QWidget* parent) : QDockWidget(tr("Gapping"), parent) {
     hide();
 }
 
-void BarDock::Hold(QWidget* bar) {
+void BarDock::Hold(QWidget* bar, int preferredHeight) {
     if (m_bar != bar) {
         Release();
         m_bar = bar;
         setWidget(bar);
         bar->show();
     }
+    bar->setFixedHeight(preferredHeight);
     show();
 }
 
@@ -25,6 +26,8 @@ void BarDock::Release() {
     if (m_bar) {
         m_bar->hide();
         m_bar->setParent(nullptr);
+        m_bar->setMinimumHeight(0);
+        m_bar->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     m_bar.clear();
 }

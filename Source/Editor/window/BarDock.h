@@ -14,8 +14,10 @@ class BarDock final : public QDockWidget {
   public:
     explicit BarDock(QWidget* parent = nullptr);
 
-    void Hold(QWidget* bar);
-    // Hides the dock and hands the bar's widget back, hidden and without a parent.
+    // The ribbon shows what the bar's preferred height leaves visible of it.
+    void Hold(QWidget* bar, int preferredHeight);
+    // Hides the dock and hands the bar's widget back, hidden, without a parent and free
+    // to take any height.
     void Release();
     bool Holding() const { return !m_bar.isNull(); }
 

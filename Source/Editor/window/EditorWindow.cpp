@@ -387,7 +387,7 @@ void EditorWindow::Settle() {
     m_pending->Show(server.Pending().size(), server.Retryable());
     host::HostSession& session = m_drawing->Session();
     if (session.CommandRunning()) {
-        m_dock->Hold(session.Bar()->Control().Widget());
+        m_dock->Hold(session.Bar()->Control().Widget(), session.Bar()->PreferredHeight());
         ShowStandardSize();
         m_prompt->setText(QString::fromStdString(session.Engine().Application()->StatusPrompt()));
     } else {
