@@ -39,17 +39,16 @@ class Search {
     Search(engine::Sheet& sheet, const SearchScope& scope) : m_sheet(sheet), m_scope(scope) {
         // Every vertex in one list in the order of the file, so that neighbours on the
         // sheet, which the searches of neighbouring connectors read, lie close in memory.
-        const auto& objects = sheet.AllObjects();
+        const auto count = static_cast<std::uint32_t>(sheet.Size());
         std::size_t total = 0;
-        for (const auto& object : objects) {
-            total += object->Polyline().GetPath().Vertices().size();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            total += sheet.Vertices(i).size();
         }
         m_points.reserve(total);
-        m_outlines.resize(objects.size());
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            const std::span<const Point> vertices = objects[i]->Polyline().GetPath().Vertices();
-            m_outlines[i] = {{m_points.data() + m_points.size(), vertices.size()},
-                             objects[i]->Kind()};
+        m_outlines.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::span<const Point> vertices = sheet.Vertices(i);
+            m_outlines[i] = {{m_points.data() + m_points.size(), vertices.size()}, sheet.Kind(i)};
             m_points.insert(m_points.end(), vertices.begin(), vertices.end());
         }
     }
@@ -165,8 +164,7 @@ SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
 
 std::vector<Met> MeetingsOf(engine::Sheet& sheet, std::uint32_t place) {
     sheet.EnsureIndex();
-    const auto& objects = sheet.AllObjects();
-    const std::span<const Point> vertices = objects[place]->Polyline().GetPath().Vertices();
+    const std::span<const Point> vertices = sheet.Vertices(place);
     std::vector<Met> met;
     std::vector<Contact> contacts;
     std::vector<std::uint32_t> candidates;
@@ -176,7 +174,7 @@ std::vector<Met> MeetingsOf(engine::Sheet& sheet, std::uint32_t place) {
             continue;
         }
         contacts.clear();
-        AppendContacts(vertices, objects[o]->Polyline().GetPath().Vertices(), contacts);
+        AppendContacts(vertices, sheet.Vertices(o), contacts);
         for (const Contact& contact : contacts) {
             met.push_back({contact, o});
         }

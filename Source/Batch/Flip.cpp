@@ -28,9 +28,9 @@ double Distance(engine::Point p, engine::Point q) {
 // at orphan gaps); of equally near ones, the first in the file.
 std::vector<StoredGap> GapsByDistance(const engine::Sheet& sheet, engine::Point pointer) {
     std::vector<StoredGap> gaps;
-    const auto& objects = sheet.AllObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (const platform::Ref<platform::IGapStore> store = StoreOf(*objects[i])) {
+    for (std::size_t i = 0; i < sheet.Size(); ++i) {
+        if (const platform::Ref<platform::IGapStore> store =
+                StoreAt(sheet, static_cast<std::uint32_t>(i))) {
             const std::vector<platform::Gap> ends = GapsIn(*store);
             for (std::size_t g = 0; g < ends.size(); ++g) {
                 const platform::Gap& e = ends[g];

@@ -22,19 +22,15 @@ using platform::Ref;
 // do not depend on the threads.
 constexpr std::size_t kPlanChunk = 256;
 
-std::span<const Point> VerticesOf(const engine::DrawingObject& object) {
-    return object.Polyline().GetPath().Vertices();
-}
-
 std::vector<bool> ScopeOf(const engine::Sheet& sheet, const std::vector<std::string>& ids) {
     if (ids.empty()) {
         return {};
     }
-    const auto& objects = sheet.AllObjects();
     std::unordered_set<std::string> wanted(ids.begin(), ids.end());
-    std::vector<bool> scope(objects.size(), false);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i]->Kind() == engine::ObjectKind::Connector && wanted.erase(objects[i]->Id())) {
+    std::vector<bool> scope(sheet.Size(), false);
+    for (std::uint32_t i = 0; i < sheet.Size(); ++i) {
+        if (sheet.Kind(i) == engine::ObjectKind::Connector &&
+            wanted.erase(std::string(sheet.Id(i)))) {
             scope[i] = true;
         }
     }
@@ -50,9 +46,8 @@ std::vector<bool> ScopeOf(const engine::Sheet& sheet, const std::vector<std::str
 std::unordered_map<std::uint32_t, std::vector<platform::Gap>> GapsBefore(
     const engine::Sheet& sheet) {
     std::unordered_map<std::uint32_t, std::vector<platform::Gap>> before;
-    const auto& objects = sheet.AllObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (const Ref<platform::IGapStore> store = StoreOf(*objects[i])) {
+    for (std::size_t i = 0; i < sheet.Size(); ++i) {
+        if (const Ref<platform::IGapStore> store = StoreAt(sheet, static_cast<std::uint32_t>(i))) {
             if (std::vector<platform::Gap> gaps = GapsIn(*store); !gaps.empty()) {
                 before.emplace(static_cast<std::uint32_t>(i), std::move(gaps));
             }
@@ -90,16 +85,13 @@ class Planner {
   public:
     Planner(const engine::Sheet& sheet, const GapAllOptions& options,
             const std::vector<Crossing>& crossings)
-        : m_objects(sheet.AllObjects()),
-          m_options(options),
-          m_crossings(crossings),
-          m_before(GapsBefore(sheet)) {}
+        : m_sheet(sheet), m_options(options), m_crossings(crossings), m_before(GapsBefore(sheet)) {}
 
     // The gaps of connector `g` at the crossings given, in the order found. Only this
     // connector's own path is walked, so connectors may be planned side by side.
     void PlanFor(std::uint32_t g, std::span<const std::uint32_t> indices, Plan& plan,
                  PlanRoom& room) const {
-        const Stations stations(VerticesOf(*m_objects[g]));
+        const Stations stations(m_sheet.Vertices(g));
         std::vector<Station>& open = room.open;
         open.clear();
         for (const std::uint32_t k : indices) {
@@ -129,7 +121,8 @@ class Planner {
                 continue;
             }
             if (!geometry) {
-                geometry = platform::As<platform::IConnectorGeometry>(m_objects[g]->Geometry());
+                geometry =
+                    platform::As<platform::IConnectorGeometry>(m_sheet.Object(g)->Geometry());
             }
             const platform::Gap ends =
                 StandardGap(*geometry, m_crossings[open[group.first].crossing].at,
@@ -150,7 +143,7 @@ class Planner {
         return false;
     }
 
-    const std::vector<Ref<engine::DrawingObject>>& m_objects;
+    const engine::Sheet& m_sheet;
     const GapAllOptions& m_options;
     const std::vector<Crossing>& m_crossings;
     const std::unordered_map<std::uint32_t, std::vector<platform::Gap>> m_before;

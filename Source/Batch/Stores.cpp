@@ -14,6 +14,10 @@ Ref<platform::IGapStore> StoreOf(engine::DrawingObject& object) {
     return As<platform::IGapStore>(store);
 }
 
+Ref<platform::IGapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t position) {
+    return As<platform::IGapStore>(sheet.Gaps(position));
+}
+
 Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet, const Ref<engine::DrawingObject>& object) {
     if (Ref<platform::IGapStore> store = StoreOf(*object)) {
         return store;

@@ -18,6 +18,8 @@ inline platform::Point OnPlatform(engine::Point p) {
 
 // The object's store, or empty when it has none.
 platform::Ref<platform::IGapStore> StoreOf(engine::DrawingObject& object);
+// The same for the object at `position`, without making its view.
+platform::Ref<platform::IGapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t position);
 
 // The object's store; one is made through the sheet and attached when it has none.
 platform::Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet,

@@ -9,9 +9,9 @@ namespace morvane::batch {
 
 TidyResult RemoveOrphanGaps(engine::Sheet& sheet) {
     TidyResult result;
-    const auto& objects = sheet.AllObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const platform::Ref<platform::IGapStore> store = StoreOf(*objects[i]);
+    for (std::size_t i = 0; i < sheet.Size(); ++i) {
+        const platform::Ref<platform::IGapStore> store =
+            StoreAt(sheet, static_cast<std::uint32_t>(i));
         if (!store) {
             continue;
         }

@@ -18,11 +18,19 @@ std::int32_t TypeCodeOf(ObjectKind kind) {
     RaiseEngineError(EngineError::InvalidArgument, "Unknown kind of drawing object");
 }
 
-DrawingObject::DrawingObject(ObjectKind kind, std::string id, std::span<const Point> vertices)
-    : m_kind(kind), m_id(std::move(id)), m_geometry(vertices) {}
+DrawingObject::DrawingObject(std::shared_ptr<ObjectStore> store, std::uint32_t position,
+                             PathIndexSlot* slot)
+    : m_store(std::move(store)),
+      m_position(position),
+      m_id(m_store->Id(position)),
+      m_geometry(m_store->Vertices(position), slot) {}
+
+DrawingObject::~DrawingObject() {
+    m_store->Forget(m_position, this);
+}
 
 std::int32_t DrawingObject::Type() {
-    return TypeCodeOf(m_kind);
+    return TypeCodeOf(Kind());
 }
 
 platform::Ref<platform::Object> DrawingObject::GetGeometry() {
@@ -43,11 +51,11 @@ platform::Ref<platform::IGeometry> DrawingObject::Geometry() {
 }
 
 platform::Ref<platform::Object> DrawingObject::Gaps() {
-    return m_gaps;
+    return m_store->Gaps(m_position);
 }
 
 void DrawingObject::SetGaps(const platform::Ref<platform::Object>& store) {
-    m_gaps = store;
+    m_store->SetGaps(m_position, store);
 }
 
 platform::Ref<DrawingObject> DrawingObject::Self() {
@@ -58,9 +66,6 @@ platform::Ref<DrawingObject> DrawingObject::Self() {
     }
     return self;
 }
-
-Connector::Connector(std::string id, std::span<const Point> vertices)
-    : DrawingObject(ObjectKind::Connector, std::move(id), vertices) {}
 
 platform::Ref<platform::IDrawingObject> Connector::Graphic() {
     return Self();
@@ -79,13 +84,24 @@ void Connector::GetVertices(std::int32_t& count, std::vector<double>& xy,
     count = static_cast<std::int32_t>(vertices.size());
 }
 
+platform::Ref<DrawingObject> MakeView(std::shared_ptr<ObjectStore> store, std::uint32_t position,
+                                      PathIndexSlot* slot) {
+    if (store->Kind(position) == ObjectKind::Connector) {
+        return std::make_shared<Connector>(std::move(store), position, slot);
+    }
+    return std::make_shared<DrawingObject>(std::move(store), position, slot);
+}
+
 platform::Ref<DrawingObject> MakeDrawingObject(ObjectKind kind, std::string id,
                                                std::span<const Point> vertices) {
-    if (kind == ObjectKind::Connector) {
-        return std::make_shared<Connector>(std::move(id), vertices);
-    }
     TypeCodeOf(kind);
-    return std::make_shared<DrawingObject>(kind, std::move(id), vertices);
+    auto store = std::make_shared<ObjectStore>();
+    return store->Object(store->Add(kind, id, vertices));
+}
+
+platform::Ref<PolylineGeometry> MakePolylineGeometry(std::span<const Point> vertices) {
+    return std::dynamic_pointer_cast<PolylineGeometry>(
+        MakeDrawingObject(ObjectKind::Other, {}, vertices)->Geometry());
 }
 
 }  // namespace morvane::engine

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/ObjectKind.h"
+#include "Engine/ObjectStore.h"
 #include "Engine/PathGeometry.h"
 #include "Engine/Point.h"
 #include "platform/DrawingObjects.h"
@@ -13,25 +15,28 @@
 
 namespace morvane::engine {
 
-enum class ObjectKind { Connector, Line, Other };
-
 // The type code of symbol outlines and other plain polylines.
 inline constexpr std::int32_t kOtherType = 1;
 
 std::int32_t TypeCodeOf(ObjectKind kind);
 
 // An object drawn on a sheet: a polyline of at least two distinct vertices with a
-// type code, an id given by whoever made it, and a slot for its gap store. Held
+// type code, an id given by whoever made it, and a slot for its gap store. It is a
+// view over its sheet's store, which it keeps alive, made when asked for and held
 // in a Ref: its geometry shares the object's ownership, so a Geometry() held by a
 // caller keeps the object alive.
 class DrawingObject : public virtual platform::IDrawingObject,
                       public std::enable_shared_from_this<DrawingObject> {
   public:
-    // Refuses non-finite coordinates and fewer than two distinct vertices.
-    DrawingObject(ObjectKind kind, std::string id, std::span<const Point> vertices);
+    DrawingObject(std::shared_ptr<ObjectStore> store, std::uint32_t position, PathIndexSlot* slot);
+    ~DrawingObject() override;
+    DrawingObject(const DrawingObject&) = delete;
+    DrawingObject& operator=(const DrawingObject&) = delete;
 
     const std::string& Id() const { return m_id; }
-    ObjectKind Kind() const { return m_kind; }
+    ObjectKind Kind() const { return m_store->Kind(m_position); }
+    // Its place on its sheet, from 0 in the order added.
+    std::uint32_t Position() const { return m_position; }
     const PolylineGeometry& Polyline() const { return m_geometry; }
     Box Range() const { return m_geometry.GetPath().Envelope(); }
 
@@ -47,16 +52,16 @@ class DrawingObject : public virtual platform::IDrawingObject,
     platform::Ref<DrawingObject> Self();
 
   private:
-    ObjectKind m_kind;
+    std::shared_ptr<ObjectStore> m_store;
+    std::uint32_t m_position;
     std::string m_id;
     PolylineGeometry m_geometry;
-    platform::Ref<platform::Object> m_gaps;
 };
 
 // A connector is its own graphic: Graphic() answers this very object.
 class Connector final : public DrawingObject, public virtual platform::IConnector {
   public:
-    Connector(std::string id, std::span<const Point> vertices);
+    using DrawingObject::DrawingObject;
 
     platform::Ref<platform::IDrawingObject> Graphic() override;
     // xy holds x at 2i and y at 2i + 1, from 0; flags are one 0 a vertex.
@@ -64,8 +69,16 @@ class Connector final : public DrawingObject, public virtual platform::IConnecto
                      std::vector<std::int32_t>& flags) override;
 };
 
-// A new drawing object of that kind: a Connector for connectors.
+// The view of the object at `position` of `store`: a Connector for connectors.
+platform::Ref<DrawingObject> MakeView(std::shared_ptr<ObjectStore> store, std::uint32_t position,
+                                      PathIndexSlot* slot);
+
+// A new drawing object of that kind, on no sheet. Refuses non-finite coordinates and
+// fewer than two distinct vertices.
 platform::Ref<DrawingObject> MakeDrawingObject(ObjectKind kind, std::string id,
                                                std::span<const Point> vertices);
+
+// A polyline geometry on no sheet, over a copy of the vertices (checked as above).
+platform::Ref<PolylineGeometry> MakePolylineGeometry(std::span<const Point> vertices);
 
 }  // namespace morvane::engine

@@ -6,14 +6,14 @@
 
 namespace morvane::engine {
 
-LineGeometry::LineGeometry() : m_path(Path::VertexList{Point{}, Point{}}) {}
+LineGeometry::LineGeometry() = default;
 
 void LineGeometry::SetEnds(double x1, double y1, double x2, double y2) {
     RequireFinite(x1, "The line's x1");
     RequireFinite(y1, "The line's y1");
     RequireFinite(x2, "The line's x2");
     RequireFinite(y2, "The line's y2");
-    m_path = Path(Path::VertexList{Point{x1, y1}, Point{x2, y2}});
+    m_ends = {Point{x1, y1}, Point{x2, y2}};
 }
 
 void LineGeometry::SetFromPoint(double x, double y, double angle, double length) {

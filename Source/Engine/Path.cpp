@@ -1,6 +1,7 @@
 #include "Engine/Path.h"
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/algorithms/distance.hpp>
 #include <boost/geometry/algorithms/expand.hpp>
@@ -29,9 +30,6 @@ namespace {
 using SegmentValue = std::pair<Box, std::uint32_t>;
 using SegmentTree = bgi::rtree<SegmentValue, bgi::rstar<16>>;
 
-// Paths with more segments than this get a segment index; below it a plain walk
-// over the segments is quicker.
-constexpr std::size_t kIndexedAbove = 32;
 // Pairs of paths with at most this many segment pairs are compared pair by pair.
 constexpr std::size_t kPairwiseUpTo = 1024;
 
@@ -114,51 +112,64 @@ Box EnvelopeOf(std::span<const Point> vertices) {
     return envelope;
 }
 
+// The length of the path up to each vertex.
+template <class Lengths>
+Lengths CumulativeLengths(std::span<const Point> vertices) {
+    Lengths cumulative;
+    cumulative.reserve(vertices.size());
+    double length = 0.0;
+    cumulative.push_back(0.0);
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        length += Distance(vertices[i - 1], vertices[i]);
+        cumulative.push_back(length);
+    }
+    return cumulative;
+}
+
+// A short path's lengths, worked out on the stack each time rather than kept.
+using ShortLengths = boost::container::small_vector<double, Path::kIndexedAbove + 1>;
+
 bool IsPointOutline(const CircleShape& outline) {
     return outline.a == 0.0 && outline.b == 0.0;
 }
 
 }  // namespace
 
-struct Path::Cache {
+struct PathCache {
     std::vector<double> cumulative;
     Box envelope;
-    std::optional<SegmentTree> tree;
+    SegmentTree tree;
 };
 
-Path::Path(VertexList vertices) : m_vertices(std::move(vertices)) {
+PathIndexSlot::PathIndexSlot() = default;
+PathIndexSlot::PathIndexSlot(PathIndexSlot&&) noexcept = default;
+PathIndexSlot& PathIndexSlot::operator=(PathIndexSlot&&) noexcept = default;
+PathIndexSlot::~PathIndexSlot() = default;
+
+Path::Path(std::span<const Point> vertices, PathIndexSlot* slot)
+    : m_vertices(vertices), m_slot(slot) {
     if (m_vertices.empty()) {
         RaiseEngineError(EngineError::InvalidArgument, "A path needs at least one vertex");
     }
+    if (Indexed() && m_slot == nullptr) {
+        RaiseEngineError(EngineError::InvalidArgument, "A long path needs a slot for its index");
+    }
 }
 
-Path::Path(Path&&) noexcept = default;
-Path& Path::operator=(Path&&) noexcept = default;
-Path::~Path() = default;
-
-const Path::Cache& Path::Cached() const {
-    if (!m_cache) {
-        auto cache = std::make_unique<Cache>();
-        cache->cumulative.reserve(m_vertices.size());
-        double length = 0.0;
-        cache->cumulative.push_back(0.0);
-        for (std::size_t i = 1; i < m_vertices.size(); ++i) {
-            length += Distance(m_vertices[i - 1], m_vertices[i]);
-            cache->cumulative.push_back(length);
+const PathCache& Path::Cached() const {
+    std::unique_ptr<PathCache>& cache = m_slot->m_cache;
+    if (!cache) {
+        std::vector<SegmentValue> values;
+        values.reserve(SegmentCount());
+        for (std::size_t i = 0; i < SegmentCount(); ++i) {
+            const auto [a, b] = Segment(i);
+            values.emplace_back(SegmentBox(a, b), static_cast<std::uint32_t>(i));
         }
-        cache->envelope = EnvelopeOf(Vertices());
-        if (SegmentCount() > kIndexedAbove) {
-            std::vector<SegmentValue> values;
-            values.reserve(SegmentCount());
-            for (std::size_t i = 0; i < SegmentCount(); ++i) {
-                const auto [a, b] = Segment(i);
-                values.emplace_back(SegmentBox(a, b), static_cast<std::uint32_t>(i));
-            }
-            cache->tree.emplace(values.begin(), values.end());
-        }
-        m_cache = std::move(cache);
+        cache = std::make_unique<PathCache>(
+            PathCache{CumulativeLengths<std::vector<double>>(Vertices()), EnvelopeOf(Vertices()),
+                      SegmentTree(values.begin(), values.end())});
     }
-    return *m_cache;
+    return *cache;
 }
 
 Box Path::Envelope() const {
@@ -172,9 +183,9 @@ bool Path::Indexed() const {
 template <class Visit>
 void Path::ForSegmentsNear(const Box& box, Visit&& visit) const {
     if (Indexed()) {
-        Cached().tree->query(bgi::intersects(box),
-                             boost::make_function_output_iterator(
-                                 [&](const SegmentValue& value) { visit(value.second); }));
+        Cached().tree.query(bgi::intersects(box),
+                            boost::make_function_output_iterator(
+                                [&](const SegmentValue& value) { visit(value.second); }));
         return;
     }
     for (std::size_t i = 0; i < SegmentCount(); ++i) {
@@ -188,16 +199,16 @@ void Path::ForSegmentsNear(const Box& box, Visit&& visit) const {
 
 template <class Consider>
 void Path::ForNearestSegments(const Box& probe, const double& best, Consider&& consider) const {
-    const Cache& cache = Cached();
+    const PathCache& cache = Cached();
     const auto within = [&](double reach) {
         const Box wide({probe.min_corner().x - reach, probe.min_corner().y - reach},
                        {probe.max_corner().x + reach, probe.max_corner().y + reach});
         bool any = false;
-        cache.tree->query(bgi::intersects(wide),
-                          boost::make_function_output_iterator([&](const SegmentValue& value) {
-                              any = true;
-                              consider(value.second);
-                          }));
+        cache.tree.query(bgi::intersects(wide),
+                         boost::make_function_output_iterator([&](const SegmentValue& value) {
+                             any = true;
+                             consider(value.second);
+                         }));
         return any;
     };
     if (best < kInfinity) {
@@ -240,7 +251,13 @@ Nearest Path::ClosestTo(Point p) const {
 
 Point Path::Walk(Point from, double distance, platform::Along side) const {
     const Nearest start = ClosestTo(from);
-    const std::vector<double>& cumulative = Cached().cumulative;
+    ShortLengths worked;
+    if (!Indexed()) {
+        worked = CumulativeLengths<ShortLengths>(Vertices());
+    }
+    const std::span<const double> cumulative =
+        Indexed() ? std::span<const double>(Cached().cumulative)
+                  : std::span<const double>(worked.data(), worked.size());
     const double at = cumulative[start.segment] + Distance(m_vertices[start.segment], start.at);
     const double target = side == platform::Along::TowardEnd ? at + distance : at - distance;
     if (!(target > 0.0)) {
@@ -444,11 +461,11 @@ bool Path::Meets(const Box& box) const {
         }
         return false;
     }
-    const Cache& cache = Cached();
+    const PathCache& cache = Cached();
     if (bg::covered_by(cache.envelope, box)) {
         return true;
     }
-    for (auto it = cache.tree->qbegin(bgi::intersects(box)); it != cache.tree->qend(); ++it) {
+    for (auto it = cache.tree.qbegin(bgi::intersects(box)); it != cache.tree.qend(); ++it) {
         const auto [a, b] = Segment(it->second);
         if (SegmentMeetsBox(a, b, box)) {
             return true;

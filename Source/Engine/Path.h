@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -28,20 +27,37 @@ struct Nearest {
     std::size_t segment = 0;
 };
 
+struct PathCache;
+
+// Where a long path keeps its segment index and lengths, made when first needed: kept by
+// the owner of the vertices, so that the index outlives the paths made over them.
+class PathIndexSlot {
+  public:
+    PathIndexSlot();
+    PathIndexSlot(PathIndexSlot&&) noexcept;
+    PathIndexSlot& operator=(PathIndexSlot&&) noexcept;
+    ~PathIndexSlot();
+
+  private:
+    friend class Path;
+    std::unique_ptr<PathCache> m_cache;
+};
+
 // A polyline of one or more vertices, with exact predicates: geometries that touch
 // are found to meet, with distance 0.0. Consecutive equal vertices are allowed and
-// act as points. Long paths build a segment index once, when first needed.
+// act as points. A path borrows its vertices; a long one builds a segment index once,
+// when first needed, in the slot it is given.
 class Path {
   public:
-    using VertexList = boost::container::small_vector<Point, 4>;
+    // Paths of more segments than this have a segment index; below it a plain walk over
+    // the segments is quicker.
+    static constexpr std::size_t kIndexedAbove = 32;
 
-    // The vertices must be finite and at least one; the owner checks.
-    explicit Path(VertexList vertices);
-    Path(Path&&) noexcept;
-    Path& operator=(Path&&) noexcept;
-    ~Path();
+    // The vertices must be finite and at least one; the owner checks. Both they and the
+    // slot must outlive the path; a path of more than kIndexedAbove segments needs a slot.
+    Path(std::span<const Point> vertices, PathIndexSlot* slot);
 
-    std::span<const Point> Vertices() const { return {m_vertices.data(), m_vertices.size()}; }
+    std::span<const Point> Vertices() const { return m_vertices; }
     // The smallest box holding the path (kept for long paths, worked out for short ones).
     Box Envelope() const;
     // At least 1: a path of one vertex has one segment of length zero.
@@ -70,8 +86,7 @@ class Path {
     bool Meets(const Box& box) const;
 
   private:
-    struct Cache;
-    const Cache& Cached() const;
+    const PathCache& Cached() const;
     bool Indexed() const;
     // Calls `visit` with each segment whose box meets `box` (in no particular order).
     template <class Visit>
@@ -87,8 +102,8 @@ class Path {
     double DistanceToOutline(const CircleShape& outline, Point& nearest) const;
     double DistanceToPath(const Path& other, Point& nearest) const;
 
-    VertexList m_vertices;
-    mutable std::unique_ptr<Cache> m_cache;
+    std::span<const Point> m_vertices;
+    PathIndexSlot* m_slot;
 };
 
 }  // namespace morvane::engine

@@ -1,28 +1,8 @@
 #include "Engine/PathGeometry.h"
 
-#include <algorithm>
-
 #include "Engine/EngineError.h"
 
 namespace morvane::engine {
-
-namespace {
-
-Path::VertexList CheckedVertices(std::span<const Point> vertices) {
-    for (const Point& p : vertices) {
-        RequireFinite(p.x, "A vertex's x");
-        RequireFinite(p.y, "A vertex's y");
-    }
-    const bool distinct = std::any_of(vertices.begin(), vertices.end(),
-                                      [&](const Point& p) { return !(p == vertices.front()); });
-    if (vertices.size() < 2 || !distinct) {
-        RaiseEngineError(EngineError::InvalidArgument,
-                         "A polyline needs at least two distinct vertices");
-    }
-    return Path::VertexList(vertices.begin(), vertices.end());
-}
-
-}  // namespace
 
 void PathGeometry::ClosestPoint(double x, double y, double& cx, double& cy, double& further) {
     RequireFinite(x, "The point's x");
@@ -82,8 +62,8 @@ double PathGeometry::MinDistanceFromPoint(double x, double y, double& further) {
     return further;
 }
 
-PolylineGeometry::PolylineGeometry(std::span<const Point> vertices)
-    : m_path(CheckedVertices(vertices)) {}
+PolylineGeometry::PolylineGeometry(std::span<const Point> vertices, PathIndexSlot* slot)
+    : m_path(vertices, slot) {}
 
 Shape PolylineGeometry::Snapshot() const {
     const std::span<const Point> vertices = m_path.Vertices();

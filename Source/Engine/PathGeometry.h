@@ -35,11 +35,11 @@ class PathGeometry : public EngineGeometry, public virtual platform::IConnectorG
     GeometryView View() const override { return &GetPath(); }
 };
 
-// The geometry of a drawing object: a polyline of at least two distinct vertices.
+// The geometry of a drawing object: a polyline over the vertices its sheet keeps.
 class PolylineGeometry final : public PathGeometry {
   public:
-    // Refuses non-finite coordinates and fewer than two distinct vertices.
-    explicit PolylineGeometry(std::span<const Point> vertices);
+    // The vertices (checked by their owner) and the slot must outlive the geometry.
+    PolylineGeometry(std::span<const Point> vertices, PathIndexSlot* slot);
 
     const engine::Path& GetPath() const override { return m_path; }
     Shape Snapshot() const override;

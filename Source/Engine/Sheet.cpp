@@ -43,23 +43,23 @@ constexpr double kFirstSquareDivisor = 65536.0;
 // Enough room for a typical query's finds without growing.
 constexpr std::size_t kExpectedFinds = 256;
 
-// Asks for every cache line of the object, its inline vertices included.
-void PrefetchObject(const DrawingObject& object) {
-    const char* start = reinterpret_cast<const char*>(&object);
-    for (std::size_t offset = 0; offset < sizeof(DrawingObject); offset += 64) {
+// Asks for every cache line of the vertices.
+void PrefetchVertices(std::span<const Point> vertices) {
+    const char* start = reinterpret_cast<const char*>(vertices.data());
+    for (std::size_t offset = 0; offset < vertices.size_bytes(); offset += 64) {
         __builtin_prefetch(start + offset);
     }
 }
 
-ObjectValue ValueOf(const DrawingObject& object, std::size_t position) {
-    const std::span<const Point> vertices = object.Polyline().GetPath().Vertices();
+ObjectValue ValueOf(const ObjectStore& store, std::uint32_t position) {
+    const std::span<const Point> vertices = store.Vertices(position);
     Outline outline = Outline::Polyline;
     if (vertices.size() == 2) {
         const Point a = vertices[0];
         const Point b = vertices[1];
         outline = (a.x <= b.x) == (a.y <= b.y) ? Outline::Rising : Outline::Falling;
     }
-    return {object.Range(), {static_cast<std::uint32_t>(position), outline}};
+    return {store.Range(position), {position, outline}};
 }
 
 // Class identifiers are told apart without regard to case, and without a copy or a
@@ -79,39 +79,36 @@ struct Sheet::Index {
     bgi::rtree<ObjectValue, bgi::rstar<16>> tree;
 };
 
-Sheet::Sheet() = default;
+Sheet::Sheet() : m_store(std::make_shared<ObjectStore>()) {}
 Sheet::~Sheet() = default;
 
 void Sheet::Reserve(std::size_t count) {
-    m_objects.reserve(count);
+    m_store->Reserve(count);
 }
 
-void Sheet::Add(platform::Ref<DrawingObject> object) {
-    if (!object) {
-        RaiseEngineError(EngineError::ObjectNotSet, "No drawing object was given to the sheet");
-    }
-    if (m_objects.size() >= std::numeric_limits<std::uint32_t>::max()) {
-        RaiseEngineError(EngineError::OutOfRange, "The sheet holds as many objects as it can");
-    }
-    const auto position = static_cast<std::uint32_t>(m_objects.size());
-    if (m_index) {
-        m_index->tree.insert(ValueOf(*object, position));
-    }
-    m_objects.push_back(std::move(object));
+void Sheet::Add(const DrawingObject& object) {
+    Append(object.Kind(), object.Id(), object.Polyline().GetPath().Vertices());
 }
 
-platform::Ref<DrawingObject> Sheet::Add(ObjectKind kind, std::string id,
+platform::Ref<DrawingObject> Sheet::Add(ObjectKind kind, std::string_view id,
                                         std::span<const Point> vertices) {
-    platform::Ref<DrawingObject> object = MakeDrawingObject(kind, std::move(id), vertices);
-    Add(object);
-    return object;
+    return m_store->Object(Append(kind, id, vertices));
+}
+
+std::uint32_t Sheet::Append(ObjectKind kind, std::string_view id, std::span<const Point> vertices) {
+    TypeCodeOf(kind);
+    const std::uint32_t position = m_store->Add(kind, id, vertices);
+    if (m_index) {
+        m_index->tree.insert(ValueOf(*m_store, position));
+    }
+    return position;
 }
 
 void Sheet::BuildIndex() {
     std::vector<ObjectValue> values;
-    values.reserve(m_objects.size());
-    for (std::size_t i = 0; i < m_objects.size(); ++i) {
-        values.push_back(ValueOf(*m_objects[i], i));
+    values.reserve(m_store->Size());
+    for (std::uint32_t i = 0; i < m_store->Size(); ++i) {
+        values.push_back(ValueOf(*m_store, i));
     }
     // Bulk loading packs the tree, which makes it both smaller and quicker to query.
     m_index = std::make_unique<Index>(Index{{values.begin(), values.end()}});
@@ -140,6 +137,10 @@ void Sheet::Overlapping(const Box& box, std::vector<std::uint32_t>& found) const
     std::sort(found.begin(), found.end());
 }
 
+Path Sheet::PathOf(std::uint32_t position) const {
+    return Path(m_store->Vertices(position), m_store->IndexSlot(position));
+}
+
 std::vector<std::size_t> Sheet::Matching(const Box& box) {
     // The objects are read only where the index cannot decide, and all reads are
     // announced ahead, so that their cache misses overlap instead of queueing.
@@ -164,26 +165,18 @@ std::vector<std::size_t> Sheet::Matching(const Box& box) {
                                      positions.push_back(position);
                                  }
                              } else {
-                                 __builtin_prefetch(&m_objects[position]);
                                  undecided.push_back(position);
                              }
                          }));
     for (std::size_t i : undecided) {
-        PrefetchObject(*m_objects[i]);
+        PrefetchVertices(m_store->Vertices(static_cast<std::uint32_t>(i)));
     }
     for (std::size_t i : undecided) {
-        if (m_objects[i]->Polyline().GetPath().Meets(box)) {
+        if (PathOf(static_cast<std::uint32_t>(i)).Meets(box)) {
             positions.push_back(i);
         }
     }
     std::sort(positions.begin(), positions.end());
-    // The caller copies the references next, which writes their counts.
-    for (std::size_t i : positions) {
-        __builtin_prefetch(&m_objects[i]);
-    }
-    for (std::size_t i : positions) {
-        __builtin_prefetch(m_objects[i].get(), 1);
-    }
     return positions;
 }
 
@@ -192,7 +185,7 @@ std::vector<platform::Ref<DrawingObject>> Sheet::InBox(const Box& box) {
     std::vector<platform::Ref<DrawingObject>> found;
     found.reserve(positions.size());
     for (std::size_t i : positions) {
-        found.push_back(m_objects[i]);
+        found.push_back(m_store->Object(static_cast<std::uint32_t>(i)));
     }
     return found;
 }
@@ -217,7 +210,7 @@ void Sheet::ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool /*
     std::vector<platform::Ref<platform::Object>> found;
     found.reserve(positions.size());
     for (std::size_t i : positions) {
-        found.push_back(m_objects[i]);
+        found.push_back(m_store->Object(static_cast<std::uint32_t>(i)));
     }
     result = std::make_shared<QueryResult>(std::move(found));
 }
@@ -249,8 +242,7 @@ platform::Ref<DrawingObject> Sheet::Locate(double x, double y, double tolerance)
                            return;
                        }
                        const std::uint32_t position = value.second.position;
-                       const double distance =
-                           m_objects[position]->Polyline().GetPath().ClosestTo(pointer).distance;
+                       const double distance = PathOf(position).ClosestTo(pointer).distance;
                        // Of equally near ones, the one added first.
                        if (distance < bestDistance ||
                            (distance == bestDistance && (!best || position < *best))) {
@@ -263,7 +255,7 @@ platform::Ref<DrawingObject> Sheet::Locate(double x, double y, double tolerance)
         }
         searched = square;
     }
-    return best ? m_objects[*best] : nullptr;
+    return best ? m_store->Object(*best) : nullptr;
 }
 
 void Sheet::RegisterComponent(const std::string& classId, ComponentFactory factory) {

@@ -6,10 +6,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Engine/DrawingObject.h"
+#include "Engine/ObjectList.h"
+#include "Engine/ObjectStore.h"
 #include "Engine/Point.h"
 #include "platform/EngineApplication.h"
 
@@ -26,9 +29,9 @@ class QueryResult final : public platform::IQueryResult {
     std::vector<platform::Ref<platform::Object>> m_objects;
 };
 
-// The drawing objects of one sheet, in the order they were added, with an R-tree
-// of their range boxes. The index is bulk loaded when first needed (or by
-// BuildIndex); objects added after that go into it one by one.
+// The drawing objects of one sheet, in the order they were added, kept compact in an
+// ObjectStore, with an R-tree of their range boxes. The index is bulk loaded when first
+// needed (or by BuildIndex); objects added after that go into it one by one.
 class Sheet final : public platform::ISheet {
   public:
     using ComponentFactory = std::function<platform::Ref<platform::Object>()>;
@@ -37,13 +40,33 @@ class Sheet final : public platform::ISheet {
     ~Sheet() override;
 
     void Reserve(std::size_t count);
-    void Add(platform::Ref<DrawingObject> object);
-    platform::Ref<DrawingObject> Add(ObjectKind kind, std::string id,
+    // A copy of the object, with its kind, id and vertices (not its gap store).
+    void Add(const DrawingObject& object);
+    platform::Ref<DrawingObject> Add(ObjectKind kind, std::string_view id,
                                      std::span<const Point> vertices);
+    // The same without making its view; answers its position.
+    std::uint32_t Append(ObjectKind kind, std::string_view id, std::span<const Point> vertices);
+    // Gives back the room the store grew beyond what it holds (once a drawing is read).
+    void Trim() { m_store->Trim(); }
 
-    std::size_t Size() const { return m_objects.size(); }
+    std::size_t Size() const { return m_store->Size(); }
     // Every object, in the order added (for writing a drawing out, not for queries).
-    const std::vector<platform::Ref<DrawingObject>>& AllObjects() const { return m_objects; }
+    ObjectList AllObjects() const { return ObjectList(*m_store); }
+    // The object at `position` (from 0, in the order added).
+    platform::Ref<DrawingObject> Object(std::uint32_t position) const {
+        return m_store->Object(position);
+    }
+    // What the object at `position` is, read without making its view; safe from several
+    // threads while nothing is added.
+    ObjectKind Kind(std::uint32_t position) const { return m_store->Kind(position); }
+    std::string_view Id(std::uint32_t position) const { return m_store->Id(position); }
+    std::span<const Point> Vertices(std::uint32_t position) const {
+        return m_store->Vertices(position);
+    }
+    Box Range(std::uint32_t position) const { return m_store->Range(position); }
+    platform::Ref<platform::Object> Gaps(std::uint32_t position) const {
+        return m_store->Gaps(position);
+    }
 
     void BuildIndex();
     // Builds the index unless it is built already.
@@ -74,10 +97,11 @@ class Sheet final : public platform::ISheet {
   private:
     struct Index;
     Index& Indexed();
+    Path PathOf(std::uint32_t position) const;
     // Positions of the objects that lie in or touch `box`, in the order added.
     std::vector<std::size_t> Matching(const Box& box);
 
-    std::vector<platform::Ref<DrawingObject>> m_objects;
+    std::shared_ptr<ObjectStore> m_store;
     std::unique_ptr<Index> m_index;
     // A few classes, each under the identifier it was registered with.
     std::vector<std::pair<std::string, ComponentFactory>> m_factories;

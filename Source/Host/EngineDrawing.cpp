@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/geometry/algorithms/expand.hpp>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "Host/StoreHolder.h"
@@ -56,7 +57,7 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
         for (const Point& point : item.points) {
             vertices.push_back(engine::Point{point.x, point.y});
         }
-        auto object = m_sheet->Add(EngineKind(item.kind), item.id, vertices);
+        const std::uint32_t position = m_sheet->Append(EngineKind(item.kind), item.id, vertices);
         if (!item.layer.empty()) {
             m_layers.emplace(item.id, item.layer);
         }
@@ -64,17 +65,18 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
             auto found = recorded.find(item.id);
             const Gaps& gaps = found != recorded.end() ? found->second : item.gaps;
             if (!gaps.empty()) {
-                NewStore(gaps)->Attach(object);
+                NewStore(gaps)->Attach(m_sheet->Object(position));
             }
         }
         if (first) {
-            extent = object->Range();
+            extent = m_sheet->Range(position);
             first = false;
         } else {
-            boost::geometry::expand(extent, object->Range());
+            boost::geometry::expand(extent, m_sheet->Range(position));
         }
     }
     m_count = drawing.objects.size();
+    m_sheet->Trim();
     m_sheet->BuildIndex();
     m_document = std::make_shared<engine::Document>(m_sheet);
     if (drawing.gap) {
@@ -93,38 +95,37 @@ EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string,
 }
 
 const std::vector<std::uint32_t>& EngineDrawing::ById() const {
+    const engine::Sheet& sheet = *m_sheet;
     if (m_byId.size() != m_count) {
-        const auto& objects = m_sheet->AllObjects();
         m_byId.resize(m_count);
         std::iota(m_byId.begin(), m_byId.end(), 0u);
         // Of equal ids the first in the drawing is found.
         std::stable_sort(m_byId.begin(), m_byId.end(), [&](std::uint32_t l, std::uint32_t r) {
-            return objects[l]->Id() < objects[r]->Id();
+            return sheet.Id(l) < sheet.Id(r);
         });
     }
     return m_byId;
 }
 
 std::vector<std::uint32_t>::const_iterator EngineDrawing::FirstWithId(const std::string& id) const {
-    const auto& objects = m_sheet->AllObjects();
+    const engine::Sheet& sheet = *m_sheet;
     const auto& byId = ById();
-    return std::lower_bound(byId.begin(), byId.end(), id,
-                            [&](std::uint32_t position, const std::string& wanted) {
-                                return objects[position]->Id() < wanted;
+    return std::lower_bound(byId.begin(), byId.end(), std::string_view(id),
+                            [&](std::uint32_t position, std::string_view wanted) {
+                                return sheet.Id(position) < wanted;
                             });
 }
 
 platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) const {
-    const auto& objects = m_sheet->AllObjects();
     const auto found = FirstWithId(id);
-    return found != m_byId.end() && objects[*found]->Id() == id ? objects[*found] : nullptr;
+    return found != m_byId.end() && m_sheet->Id(*found) == id ? m_sheet->Object(*found) : nullptr;
 }
 
 std::optional<std::uint32_t> EngineDrawing::PlaceOf(const engine::DrawingObject& object) const {
-    const auto& objects = m_sheet->AllObjects();
-    for (auto place = FirstWithId(object.Id());
-         place != m_byId.end() && objects[*place]->Id() == object.Id(); ++place) {
-        if (objects[*place].get() == &object) {
+    const std::string id = object.Id();
+    for (auto place = FirstWithId(id); place != m_byId.end() && m_sheet->Id(*place) == id;
+         ++place) {
+        if (m_sheet->Object(*place).get() == &object) {
             return *place;
         }
     }
@@ -165,17 +166,19 @@ Drawing EngineDrawing::Current() const {
     Drawing drawing;
     drawing.units = m_units;
     drawing.gap = m_gap;
-    for (const auto& object : m_sheet->AllObjects()) {
+    const engine::Sheet& sheet = *m_sheet;
+    drawing.objects.reserve(sheet.Size());
+    for (std::uint32_t position = 0; position < sheet.Size(); ++position) {
         DrawingItem item;
-        item.id = object->Id();
-        item.kind = HostKind(object->Kind());
+        item.id = sheet.Id(position);
+        item.kind = HostKind(sheet.Kind(position));
         if (const auto layer = m_layers.find(item.id); layer != m_layers.end()) {
             item.layer = layer->second;
         }
-        for (const engine::Point& vertex : object->Polyline().GetPath().Vertices()) {
+        for (const engine::Point& vertex : sheet.Vertices(position)) {
             item.points.push_back(Point{vertex.x, vertex.y});
         }
-        if (auto store = StoreOf(*object)) {
+        if (auto store = std::dynamic_pointer_cast<GapStore>(sheet.Gaps(position))) {
             item.gaps = store->Contents();
         }
         drawing.objects.push_back(std::move(item));

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "Engine/DrawingObject.h"
 #include "Engine/LineGeometry.h"
 #include "Engine/PathGeometry.h"
 #include "Engine/Segments.h"
@@ -42,7 +43,8 @@ std::size_t BruteIntersections(std::span<const Point> vertices, const LineGeomet
 
 void BM_Intersections(benchmark::State& state) {
     const std::vector<Point> vertices = ZigzagConnector(kVertices);
-    PolylineGeometry connector(vertices);
+    const platform::Ref<PolylineGeometry> held = MakePolylineGeometry(vertices);
+    PolylineGeometry& connector = *held;
     const auto lines = CrossingLines(vertices.back().x);
     std::int32_t count = 0;
     std::vector<double> points;
@@ -74,7 +76,8 @@ void BM_Intersections(benchmark::State& state) {
 
 void BM_ClosestPoint(benchmark::State& state) {
     const std::vector<Point> vertices = ZigzagConnector(kVertices);
-    PolylineGeometry connector(vertices);
+    const platform::Ref<PolylineGeometry> held = MakePolylineGeometry(vertices);
+    PolylineGeometry& connector = *held;
     std::mt19937_64 random(10);
     std::uniform_real_distribution<double> x(0.0, vertices.back().x);
     std::uniform_real_distribution<double> y(-5 * kPitch, 6 * kPitch);

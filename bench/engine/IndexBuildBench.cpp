@@ -11,11 +11,11 @@ namespace {
 
 void BM_BuildIndex(benchmark::State& state) {
     const SyntheticDrawing& drawing = DrawingOf(static_cast<std::size_t>(state.range(0)));
-    // A sheet of its own, sharing the drawing's objects.
+    // A sheet of its own, with copies of the drawing's objects.
     Sheet sheet;
     sheet.Reserve(drawing.sheet->Size());
     for (const platform::Ref<DrawingObject>& object : drawing.sheet->AllObjects()) {
-        sheet.Add(object);
+        sheet.Add(*object);
     }
     std::vector<double> ours;
     for (auto _ : state) {
@@ -28,7 +28,7 @@ void BM_BuildIndex(benchmark::State& state) {
         oneByOne.Reserve(sheet.Size());
         oneByOne.BuildIndex();
         for (const platform::Ref<DrawingObject>& object : sheet.AllObjects()) {
-            oneByOne.Add(object);
+            oneByOne.Add(*object);
         }
     }));
     ReportComparison(state, "index build", ours, brute);

@@ -42,7 +42,7 @@ TEST_P(Refusals, RaiseAClearEngineError) {
 const std::vector<Point> kPath{{0, 0}, {1, 0}};
 
 std::shared_ptr<PolylineGeometry> Path() {
-    return std::make_shared<PolylineGeometry>(kPath);
+    return MakePolylineGeometry(kPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                 EngineError::TypeMismatch},
         Refusal{"DrawingObjectOutsideARef",
                 [] {
-                    DrawingObject object(ObjectKind::Line, "L", kPath);
+                    const auto store = std::make_shared<ObjectStore>();
+                    DrawingObject object(store, store->Add(ObjectKind::Line, "L", kPath), nullptr);
                     object.Geometry();
                 },
                 EngineError::ObjectNotSet}),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/CircleGeometry.h"
+#include "Engine/DrawingObject.h"
 #include "Engine/LineGeometry.h"
 #include "Engine/PathGeometry.h"
 #include "Engine/PointGeometry.h"
@@ -16,7 +17,7 @@ namespace {
 using platform::Ref;
 
 Ref<PolylineGeometry> Polyline(const std::vector<Point>& points) {
-    return std::make_shared<PolylineGeometry>(points);
+    return MakePolylineGeometry(points);
 }
 
 std::vector<Point> CrossingsOf(PathGeometry& path, const Ref<platform::Object>& other,

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Engine/DrawingObject.h"
 #include "Engine/PathGeometry.h"
 #include "Engine/PointGeometry.h"
 #include "Engine/Segments.h"
@@ -19,7 +20,7 @@ using oracle::Coordinates;
 using platform::Ref;
 
 Ref<PolylineGeometry> Polyline(const std::vector<Point>& points) {
-    return std::make_shared<PolylineGeometry>(points);
+    return MakePolylineGeometry(points);
 }
 
 std::vector<Point> CrossingsOf(PathGeometry& path, const Ref<platform::Object>& other) {

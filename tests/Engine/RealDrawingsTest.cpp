@@ -46,7 +46,7 @@ class RealDrawings : public testing::TestWithParam<std::string> {};
 TEST_P(RealDrawings, ConnectorRangeQueriesAndMeetingsAgreeWithTheOracle) {
     Drawing drawing;
     Load(GetParam(), drawing);
-    const std::vector<Ref<DrawingObject>>& objects = drawing.sheet.AllObjects();
+    const ObjectList objects = drawing.sheet.AllObjects();
     int meetings = 0;
     for (std::size_t c = 0; c < objects.size(); ++c) {
         if (!drawing.connector[c]) {

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+namespace morvane::engine {
+
+enum class ObjectKind : std::uint8_t { Connector, Line, Other };
+
+}  // namespace morvane::engine
