@@ -81,6 +81,14 @@ void ObjectStore::Trim() {
     m_idChars.shrink_to_fit();
 }
 
+void ObjectStore::MoveVertices(const std::function<Point(Point)>& move) {
+    for (std::vector<Point>& block : m_blocks) {
+        for (Point& vertex : block) {
+            vertex = move(vertex);
+        }
+    }
+}
+
 std::string_view ObjectStore::Id(std::uint32_t position) const {
     const std::uint32_t begin = position == 0 ? 0 : m_idEnd[position - 1];
     return {m_idChars.data() + begin, m_idEnd[position] - begin};

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -36,6 +37,8 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     void Reserve(std::size_t objects);
     // Gives back what the records grew beyond the objects they hold.
     void Trim();
+    // Puts each vertex where `move` takes it; kept finite by the caller.
+    void MoveVertices(const std::function<Point(Point)>& move);
 
     std::size_t Size() const { return m_kinds.size(); }
     ObjectKind Kind(std::uint32_t position) const { return m_kinds[position]; }

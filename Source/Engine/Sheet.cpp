@@ -104,6 +104,14 @@ std::uint32_t Sheet::Append(ObjectKind kind, std::string_view id, std::span<cons
     return position;
 }
 
+void Sheet::MoveVertices(const std::function<Point(Point)>& move) {
+    if (m_index) {
+        RaiseEngineError(EngineError::InvalidArgument,
+                         "The vertices cannot be moved once the sheet's index is built");
+    }
+    m_store->MoveVertices(move);
+}
+
 void Sheet::BuildIndex() {
     std::vector<ObjectValue> values;
     values.reserve(m_store->Size());

@@ -48,6 +48,9 @@ class Sheet final : public platform::ISheet {
     std::uint32_t Append(ObjectKind kind, std::string_view id, std::span<const Point> vertices);
     // Gives back the room the store grew beyond what it holds (once a drawing is read).
     void Trim() { m_store->Trim(); }
+    // Puts each vertex where `move` takes it (into other units, say), before the index is
+    // built; raises InvalidArgument after.
+    void MoveVertices(const std::function<Point(Point)>& move);
 
     std::size_t Size() const { return m_store->Size(); }
     // Every object, in the order added (for writing a drawing out, not for queries).

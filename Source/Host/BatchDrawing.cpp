@@ -12,11 +12,12 @@ namespace morvane::host {
 BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
                            std::ostream& diagnostics)
     : m_diagnostics(diagnostics) {
-    const Drawing drawing = LoadDrawing(file);
+    EngineEntries entries;
+    const Drawing drawing = LoadDrawing(file, entries);
     const std::string path = DocumentPath(file);
     auto gaps = std::make_shared<GapDatabase>(database);
-    OpenedRecords opened = ReadAtOpen(*gaps, path, drawing, diagnostics);
-    m_engine = std::make_unique<EngineDrawing>(drawing, opened.recorded);
+    OpenedRecords opened = ReadAtOpen(*gaps, path, entries, diagnostics);
+    m_engine = std::make_unique<EngineDrawing>(drawing, std::move(entries), opened.recorded);
     m_halfGap = m_engine->Document()->StandardGap();
     m_metresPerUnit = host::MetresPerUnit(drawing.units).value_or(1.0);
     m_server = std::make_shared<DatabaseServer>(

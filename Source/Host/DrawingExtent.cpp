@@ -34,20 +34,21 @@ class Extent {
 
 }  // namespace
 
-void CheckExtent(const std::string& file, const Drawing& drawing) {
+void CheckExtent(const std::string& file, const DrawingSink& entries) {
     Extent extent;
-    for (std::size_t index = 0; index < drawing.objects.size(); ++index) {
-        const DrawingItem& item = drawing.objects[index];
-        const Place place(file, index, &item.id);
-        for (std::size_t k = 0; k < item.points.size(); ++k) {
-            if (!extent.Take(item.points[k].x, item.points[k].y)) {
-                Refuse(place, "points[" + std::to_string(k) + "]");
+    for (std::size_t index = 0; index < entries.Count(); ++index) {
+        for (std::size_t k = 0; k < entries.PointCount(index); ++k) {
+            const Point point = entries.PointAt(index, k);
+            if (!extent.Take(point.x, point.y)) {
+                const std::string id(entries.Id(index));
+                Refuse(Place(file, index, &id), "points[" + std::to_string(k) + "]");
             }
         }
-        for (std::size_t k = 0; k < item.gaps.size(); ++k) {
-            const Gap& gap = item.gaps[k];
+        for (std::size_t k = 0; k < entries.GapCount(index); ++k) {
+            const Gap gap = entries.GapAt(index, k);
             if (!extent.Take(gap.x1, gap.y1) || !extent.Take(gap.x2, gap.y2)) {
-                Refuse(place, "gaps[" + std::to_string(k) + "]");
+                const std::string id(entries.Id(index));
+                Refuse(Place(file, index, &id), "gaps[" + std::to_string(k) + "]");
             }
         }
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Host/Drawing.h"
+#include "Host/DrawingSink.h"
 
 namespace morvane::host {
 
@@ -10,6 +10,6 @@ namespace morvane::host {
 // cover, is not a finite number, although every coordinate is: the engine and the SVG
 // measure with differences of coordinates. The point or gap end that first makes it so, in
 // file order, is named with its object and field.
-void CheckExtent(const std::string& file, const Drawing& drawing);
+void CheckExtent(const std::string& file, const DrawingSink& entries);
 
 }  // namespace morvane::host

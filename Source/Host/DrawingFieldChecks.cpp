@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <numeric>
+#include <span>
+#include <string_view>
 
 #include "Host/DrawingExtent.h"
 #include "Host/DrawingUnits.h"
@@ -64,11 +65,7 @@ ObjectKind KindOf(const Place& place, const TextField& field) {
     place.Refuse("kind", "must be \"connector\", \"line\" or \"other\", not \"" + kind + "\"");
 }
 
-bool HasTwoDistinct(const std::vector<Point>& points) {
-    return std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) != points.end();
-}
-
-std::vector<Point> PointsOf(const Place& place, const RowsField& field, ObjectKind kind) {
+std::span<const double> PointsOf(const Place& place, const RowsField& field, ObjectKind kind) {
     if (!field.present) {
         place.Refuse("points", "missing");
     }
@@ -76,35 +73,30 @@ std::vector<Point> PointsOf(const Place& place, const RowsField& field, ObjectKi
         place.Refuse("points", "must be an array of [x, y] pairs");
     }
     RefuseRows(place, "points", field);
-    std::vector<Point> points;
-    points.reserve(field.numbers.size() / 2);
-    for (std::size_t i = 0; i + 1 < field.numbers.size(); i += 2) {
-        points.push_back(Point{field.numbers[i], field.numbers[i + 1]});
-    }
-    if (kind == ObjectKind::Connector && points.size() < 2) {
+    const std::span<const double> numbers(field.numbers.data(), field.numbers.size() / 2 * 2);
+    const std::size_t count = numbers.size() / 2;
+    if (kind == ObjectKind::Connector && count < 2) {
         place.Refuse("points", "a connector needs at least two points");
     }
-    if (kind == ObjectKind::Line && points.size() != 2) {
+    if (kind == ObjectKind::Line && count != 2) {
         place.Refuse("points", "a line has exactly two points");
     }
-    if (!HasTwoDistinct(points)) {
+    bool distinct = false;
+    for (std::size_t i = 2; i < numbers.size() && !distinct; i += 2) {
+        distinct = numbers[i] != numbers[0] || numbers[i + 1] != numbers[1];
+    }
+    if (!distinct) {
         place.Refuse("points", "needs at least two distinct points");
     }
-    return points;
+    return numbers;
 }
 
-Gaps GapsOf(const Place& place, const RowsField& field) {
+std::span<const double> GapsOf(const Place& place, const RowsField& field) {
     if (!field.isArray) {
         place.Refuse("gaps", "must be an array of [x1, y1, x2, y2] gaps");
     }
     RefuseRows(place, "gaps", field);
-    Gaps gaps;
-    gaps.reserve(field.numbers.size() / 4);
-    for (std::size_t i = 0; i + 3 < field.numbers.size(); i += 4) {
-        const double* ends = &field.numbers[i];
-        gaps.push_back(Gap{ends[0], ends[1], ends[2], ends[3]});
-    }
-    return gaps;
+    return {field.numbers.data(), field.numbers.size() / 4 * 4};
 }
 
 void CheckFormat(const Place& place, const DrawingFields& fields) {
@@ -123,35 +115,41 @@ void CheckFormat(const Place& place, const DrawingFields& fields) {
 }
 
 // Points apart in the file's units may be one in metres, where they are among the smallest.
-void CheckDistinctInMetres(const std::string& file, const Drawing& drawing, const Unit& unit) {
+void CheckDistinctInMetres(const std::string& file, const DrawingSink& entries, const Unit& unit) {
     if (unit.times == 1.0 && unit.over == 1.0) {
         return;
     }
-    for (std::size_t index = 0; index < drawing.objects.size(); ++index) {
-        const DrawingItem& item = drawing.objects[index];
-        if (!HasTwoDistinct(item.points)) {
-            Place(file, index, &item.id)
+    for (std::size_t index = 0; index < entries.Count(); ++index) {
+        const Point first = entries.PointAt(index, 0);
+        bool distinct = false;
+        for (std::size_t k = 1; k < entries.PointCount(index) && !distinct; ++k) {
+            distinct = !(entries.PointAt(index, k) == first);
+        }
+        if (!distinct) {
+            const std::string id(entries.Id(index));
+            Place(file, index, &id)
                 .Refuse("points", "lie too close together to be told apart in metres");
         }
     }
 }
 
-// Positions of the items ordered by id, equal ids in file order.
-std::vector<std::uint32_t> ById(const std::vector<DrawingItem>& items) {
-    std::vector<std::uint32_t> order(items.size());
+// Positions of the entries ordered by id, equal ids in file order.
+std::vector<std::uint32_t> ById(const DrawingSink& entries) {
+    std::vector<std::uint32_t> order(entries.Count());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t l, std::uint32_t r) { return items[l].id < items[r].id; });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
+        return entries.Id(l) < entries.Id(r);
+    });
     return order;
 }
 
-// The first item, in file order, whose id an earlier item has.
-std::optional<std::size_t> FirstRepeatedId(const std::vector<DrawingItem>& items,
+// The first entry, in file order, whose id an earlier entry has.
+std::optional<std::size_t> FirstRepeatedId(const DrawingSink& entries,
                                            const std::vector<std::uint32_t>& byId) {
     std::optional<std::size_t> first;
     for (std::size_t k = 1; k < byId.size(); ++k) {
-        const bool repeats = items[byId[k]].id == items[byId[k - 1]].id;
-        const bool secondOfItsId = k < 2 || items[byId[k - 2]].id != items[byId[k]].id;
+        const bool repeats = entries.Id(byId[k]) == entries.Id(byId[k - 1]);
+        const bool secondOfItsId = k < 2 || entries.Id(byId[k - 2]) != entries.Id(byId[k]);
         if (repeats && secondOfItsId && (!first || byId[k] < *first)) {
             first = byId[k];
         }
@@ -159,17 +157,17 @@ std::optional<std::size_t> FirstRepeatedId(const std::vector<DrawingItem>& items
     return first;
 }
 
-bool HasId(const std::vector<DrawingItem>& items, const std::vector<std::uint32_t>& byId,
-           const std::string& id) {
+bool HasId(const DrawingSink& entries, const std::vector<std::uint32_t>& byId,
+           std::string_view id) {
     const auto found = std::lower_bound(byId.begin(), byId.end(), id,
-                                        [&](std::uint32_t position, const std::string& wanted) {
-                                            return items[position].id < wanted;
+                                        [&](std::uint32_t position, std::string_view wanted) {
+                                            return entries.Id(position) < wanted;
                                         });
-    return found != byId.end() && items[*found].id == id;
+    return found != byId.end() && entries.Id(*found) == id;
 }
 
 std::vector<std::string> SelectionOf(const Place& place, const DrawingFields& fields,
-                                     const std::vector<DrawingItem>& items,
+                                     const DrawingSink& entries,
                                      const std::vector<std::uint32_t>& byId) {
     std::vector<std::string> selection;
     if (!fields.selection.present) {
@@ -181,7 +179,7 @@ std::vector<std::string> SelectionOf(const Place& place, const DrawingFields& fi
     for (std::size_t i = 0; i < fields.selection.value.size(); ++i) {
         const std::string field = "selection[" + std::to_string(i) + "]";
         const std::string& id = TextOf(place, field.c_str(), fields.selection.value[i]);
-        if (!HasId(items, byId, id)) {
+        if (!HasId(entries, byId, id)) {
             place.Refuse(field, "no object has the id \"" + id + "\"");
         }
         selection.push_back(id);
@@ -191,30 +189,31 @@ std::vector<std::string> SelectionOf(const Place& place, const DrawingFields& fi
 
 }  // namespace
 
-DrawingItem ItemOf(const std::string& file, const EntryFields& entry, std::size_t index) {
+CheckedEntry EntryOf(const std::string& file, const EntryFields& entry, std::size_t index) {
     Place unnamed(file, index);
     if (!entry.isObject) {
         unnamed.Refuse("objects", "each object must be a JSON object");
     }
-    DrawingItem item;
-    item.id = TextOf(unnamed, "id", entry.id);
-    if (item.id.empty()) {
+    const std::string& id = TextOf(unnamed, "id", entry.id);
+    if (id.empty()) {
         unnamed.Refuse("id", "must not be empty");
     }
-    Place place(file, index, &item.id);
-    item.kind = KindOf(place, entry.kind);
-    item.points = PointsOf(place, entry.points, item.kind);
-    if (item.kind == ObjectKind::Connector && entry.gaps.present) {
-        item.gaps = GapsOf(place, entry.gaps);
+    Place place(file, index, &id);
+    CheckedEntry checked;
+    checked.id = id;
+    checked.kind = KindOf(place, entry.kind);
+    checked.points = PointsOf(place, entry.points, checked.kind);
+    if (checked.kind == ObjectKind::Connector && entry.gaps.present) {
+        checked.gaps = GapsOf(place, entry.gaps);
     }
     if (entry.layer.present) {
-        item.layer = TextOf(place, "layer", entry.layer);
+        checked.layer = TextOf(place, "layer", entry.layer);
     }
-    return item;
+    return checked;
 }
 
-Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
-                  std::vector<DrawingItem> items, const std::optional<DrawingFileError>& refused) {
+Drawing DrawingOf(const std::string& file, const DrawingFields& fields, DrawingSink& entries,
+                  const std::optional<DrawingFileError>& refused) {
     const Place place(file);
     CheckFormat(place, fields);
     Drawing drawing;
@@ -242,18 +241,18 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
     if (!fields.objects.wellTyped) {
         place.Refuse("objects", "must be an array");
     }
-    const std::vector<std::uint32_t> byId = ById(items);
-    if (const auto repeated = FirstRepeatedId(items, byId)) {
-        Place(file, *repeated, &items[*repeated].id).Refuse("id", "another object has this id");
+    const std::vector<std::uint32_t> byId = ById(entries);
+    if (const auto repeated = FirstRepeatedId(entries, byId)) {
+        const std::string id(entries.Id(*repeated));
+        Place(file, *repeated, &id).Refuse("id", "another object has this id");
     }
     if (refused) {
         throw *refused;
     }
-    drawing.selection = SelectionOf(place, fields, items, byId);
-    drawing.objects = std::move(items);
-    ToMetres(drawing, *unit);
-    CheckDistinctInMetres(file, drawing, *unit);
-    CheckExtent(file, drawing);
+    drawing.selection = SelectionOf(place, fields, entries, byId);
+    entries.ToMetres(*unit);
+    CheckDistinctInMetres(file, entries, *unit);
+    CheckExtent(file, entries);
     return drawing;
 }
 

@@ -8,6 +8,7 @@
 #include "Host/Drawing.h"
 #include "Host/DrawingFields.h"
 #include "Host/DrawingFile.h"
+#include "Host/DrawingSink.h"
 
 namespace morvane::host {
 
@@ -31,13 +32,15 @@ class Place {
     const std::string* m_id = nullptr;
 };
 
-// The item an entry of "objects" describes, or a DrawingFileError naming what is wrong.
-DrawingItem ItemOf(const std::string& file, const EntryFields& entry, std::size_t index);
+// The entry of "objects" as read, once checked (views into `entry`), or a DrawingFileError
+// naming what is wrong.
+CheckedEntry EntryOf(const std::string& file, const EntryFields& entry, std::size_t index);
 
-// The drawing, once its own fields, its items (read up to the first entry refused) and
-// that refusal have been checked in the order a reader of the file expects: the drawing's
-// fields first, then the ids, then the entries, then the selection.
-Drawing DrawingOf(const std::string& file, const DrawingFields& fields,
-                  std::vector<DrawingItem> items, const std::optional<DrawingFileError>& refused);
+// The drawing without its objects, once its own fields, the entries kept (read up to the
+// first entry refused) and that refusal have been checked in the order a reader of the file
+// expects: the drawing's fields first, then the ids, then the entries, then the selection.
+// The entries are then brought into metres.
+Drawing DrawingOf(const std::string& file, const DrawingFields& fields, DrawingSink& entries,
+                  const std::optional<DrawingFileError>& refused);
 
 }  // namespace morvane::host

@@ -16,8 +16,13 @@ class DrawingFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+class DrawingSink;
+
 // Reads and checks the whole file before answering, so a refused file changes nothing.
 Drawing LoadDrawing(const std::filesystem::path& file);
+// The same, the objects kept by `entries` (in metres) instead of the drawing answered. The
+// file is let go as soon as it has been read.
+Drawing LoadDrawing(const std::filesystem::path& file, DrawingSink& entries);
 // The same for text already read; `file` names it in messages.
 Drawing ParseDrawing(std::string_view text, const std::string& file);
 

@@ -12,6 +12,8 @@
 #include "Host/DrawingFieldChecks.h"
 #include "Host/DrawingFields.h"
 #include "Host/DrawingFile.h"
+#include "Host/DrawingSink.h"
+#include "Host/ItemSink.h"
 
 namespace morvane::host {
 
@@ -137,32 +139,37 @@ class Along {
 // Reads a drawing with the On-Demand parser in one pass, in these states, each a member
 // named for what it reads: the drawing object and its fields, the entries of "objects"
 // and each entry's fields, the rows of "points" and "gaps" and their numbers, and any
-// other value, which is only checked to be JSON. Each entry becomes an item as soon as it
-// has been read; items stop at the first entry refused, and that refusal waits until the
+// other value, which is only checked to be JSON. Each entry goes to the sink as soon as it
+// has been read; entries stop at the first one refused, and that refusal waits until the
 // drawing's own fields have been checked, as they may come after "objects".
 class DrawingReader {
   public:
-    explicit DrawingReader(const std::string& file) : m_file(file) {}
+    DrawingReader(const std::string& file, DrawingSink& entries)
+        : m_file(file), m_entries(entries) {}
 
-    Drawing Read(const simdjson::padded_string& text) {
-        json::parser parser;
-        json::document document;
-        Check(parser.iterate(text).get(document));
-        json::json_type type;
-        Check(document.type().get(type));
-        m_fields.isObject = type == json::json_type::object;
-        if (m_fields.isObject) {
-            json::object object;
-            Check(document.get_object().get(object));
-            ReadDrawingObject(object);
-        } else {
-            SkipValue(document);
+    // The text and the parser's own copy of it are let go before the checks that follow.
+    Drawing Read(simdjson::padded_string text) {
+        {
+            json::parser parser;
+            json::document document;
+            Check(parser.iterate(text).get(document));
+            json::json_type type;
+            Check(document.type().get(type));
+            m_fields.isObject = type == json::json_type::object;
+            if (m_fields.isObject) {
+                json::object object;
+                Check(document.get_object().get(object));
+                ReadDrawingObject(object);
+            } else {
+                SkipValue(document);
+            }
+            const char* rest = nullptr;
+            if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
+                Check(simdjson::TRAILING_CONTENT);
+            }
         }
-        const char* rest = nullptr;
-        if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
-            Check(simdjson::TRAILING_CONTENT);
-        }
-        return DrawingOf(m_file, m_fields, std::move(m_items), m_refused);
+        text = simdjson::padded_string();
+        return DrawingOf(m_file, m_fields, m_entries, m_refused);
     }
 
   private:
@@ -234,7 +241,7 @@ class DrawingReader {
 
     void ReadEntries(json::value value) {
         // A later "objects" replaces an earlier one, as in a JSON document.
-        m_items.clear();
+        m_entries.Clear();
         m_refused.reset();
         m_fields.objects.present = true;
         m_fields.objects.wellTyped = TypeOf(value) == json::json_type::array;
@@ -259,7 +266,7 @@ class DrawingReader {
         }
         if (!m_refused) {
             try {
-                m_items.push_back(ItemOf(m_file, m_entry, index));
+                m_entries.Add(EntryOf(m_file, m_entry, index));
             } catch (const DrawingFileError& error) {
                 m_refused = error;
             }
@@ -453,9 +460,9 @@ class DrawingReader {
     }
 
     const std::string& m_file;
+    DrawingSink& m_entries;
     DrawingFields m_fields;
     EntryFields m_entry;
-    std::vector<DrawingItem> m_items;
     std::optional<DrawingFileError> m_refused;
     Location m_location;
 };
@@ -493,16 +500,26 @@ simdjson::padded_string FileText(const std::filesystem::path& file, const std::s
 }  // namespace
 
 Drawing ParseDrawing(std::string_view text, const std::string& file) {
-    return DrawingReader(file).Read(simdjson::padded_string(text));
+    ItemSink items;
+    Drawing drawing = DrawingReader(file, items).Read(simdjson::padded_string(text));
+    drawing.objects = items.Take();
+    return drawing;
 }
 
-Drawing LoadDrawing(const std::filesystem::path& file) {
+Drawing LoadDrawing(const std::filesystem::path& file, DrawingSink& entries) {
     const std::string name = file.string();
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) {
         throw DrawingFileError(name + ": is a folder, not a drawing");
     }
-    return DrawingReader(name).Read(FileText(file, name));
+    return DrawingReader(name, entries).Read(FileText(file, name));
+}
+
+Drawing LoadDrawing(const std::filesystem::path& file) {
+    ItemSink items;
+    Drawing drawing = LoadDrawing(file, items);
+    drawing.objects = items.Take();
+    return drawing;
 }
 
 }  // namespace morvane::host

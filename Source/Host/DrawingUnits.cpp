@@ -20,12 +20,12 @@ std::optional<double> MetresPerUnit(std::string_view units) {
     return unit ? std::optional<double>(unit->ToMetres(1.0)) : std::nullopt;
 }
 
-void ToMetres(Drawing& drawing, const Unit& unit) {
+void ToMetres(std::vector<DrawingItem>& items, const Unit& unit) {
     if (unit.times == 1.0 && unit.over == 1.0) {
         return;
     }
     const auto metres = [&unit](double value) { return unit.ToMetres(value); };
-    for (DrawingItem& item : drawing.objects) {
+    for (DrawingItem& item : items) {
         for (Point& point : item.points) {
             point = Point{metres(point.x), metres(point.y)};
         }

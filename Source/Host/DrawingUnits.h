@@ -24,7 +24,7 @@ std::optional<Unit> DrawingUnit(std::string_view units);
 // How many metres one unit of a drawing file is; none for a name not read.
 std::optional<double> MetresPerUnit(std::string_view units);
 
-// Every point and gap of `drawing`, read in `unit`, in metres.
-void ToMetres(Drawing& drawing, const Unit& unit);
+// Every point and gap of the items, read in `unit`, in metres.
+void ToMetres(std::vector<DrawingItem>& items, const Unit& unit);
 
 }  // namespace morvane::host

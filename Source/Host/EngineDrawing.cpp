@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <boost/geometry/algorithms/expand.hpp>
 #include <numeric>
+#include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Host/StoreHolder.h"
@@ -12,16 +14,21 @@ namespace morvane::host {
 
 namespace {
 
-engine::ObjectKind EngineKind(ObjectKind kind) {
-    switch (kind) {
-        case ObjectKind::Connector:
-            return engine::ObjectKind::Connector;
-        case ObjectKind::Line:
-            return engine::ObjectKind::Line;
-        case ObjectKind::Other:
-            break;
+// Orders places on the sheet by their objects' ids, and ids among them.
+struct IdOrder {
+    const engine::Sheet& sheet;
+
+    bool operator()(std::uint32_t l, std::string_view r) const { return sheet.Id(l) < r; }
+    bool operator()(std::string_view l, std::uint32_t r) const { return l < sheet.Id(r); }
+};
+
+EngineEntries EntriesOf(const Drawing& drawing) {
+    EngineEntries entries;
+    entries.Sheet()->Reserve(drawing.objects.size());
+    for (const DrawingItem& item : drawing.objects) {
+        entries.Add(item);
     }
-    return engine::ObjectKind::Other;
+    return entries;
 }
 
 ObjectKind HostKind(engine::ObjectKind kind) {
@@ -39,56 +46,59 @@ ObjectKind HostKind(engine::ObjectKind kind) {
 }  // namespace
 
 EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded)
-    : m_units(drawing.units),
-      m_gap(drawing.gap),
-      m_sheet(std::make_shared<engine::Sheet>()),
+    : EngineDrawing(drawing, EntriesOf(drawing), recorded) {}
+
+EngineDrawing::EngineDrawing(const Drawing& header, EngineEntries entries,
+                             const std::map<std::string, Gaps>& recorded)
+    : m_units(header.units),
+      m_gap(header.gap),
+      m_layers(entries.TakeLayers()),
+      m_sheet(entries.Sheet()),
+      m_count(m_sheet->Size()),
       m_stored(std::make_shared<StoredObjects>(
           [this](const engine::DrawingObject& object) { return PlaceOf(object); })) {
     m_sheet->RegisterComponent(platform::kGapStoreClassId, [stored = std::weak_ptr(m_stored)] {
         return std::make_shared<StoreHolder>(stored);
     });
-    m_sheet->Reserve(drawing.objects.size());
-    engine::Box extent;
-    bool first = true;
-    // One buffer for every object's vertices on their way into the sheet.
-    std::vector<engine::Point> vertices;
-    for (const DrawingItem& item : drawing.objects) {
-        vertices.clear();
-        for (const Point& point : item.points) {
-            vertices.push_back(engine::Point{point.x, point.y});
-        }
-        const std::uint32_t position = m_sheet->Append(EngineKind(item.kind), item.id, vertices);
-        if (!item.layer.empty()) {
-            m_layers.emplace(item.id, item.layer);
-        }
-        if (item.kind == ObjectKind::Connector) {
-            auto found = recorded.find(item.id);
-            const Gaps& gaps = found != recorded.end() ? found->second : item.gaps;
-            if (!gaps.empty()) {
-                NewStore(gaps)->Attach(m_sheet->Object(position));
+    m_sheet->Trim();
+    // The database's gaps replace the file's for the connectors it has a record of.
+    std::unordered_map<std::uint32_t, const Gaps*> replaced;
+    for (const auto& [id, gaps] : recorded) {
+        for (const std::uint32_t position : PlacesOf(id)) {
+            if (m_sheet->Kind(position) == engine::ObjectKind::Connector) {
+                replaced.emplace(position, &gaps);
             }
         }
-        if (first) {
-            extent = m_sheet->Range(position);
-            first = false;
-        } else {
-            boost::geometry::expand(extent, m_sheet->Range(position));
+    }
+    const auto attach = [&](std::uint32_t position, const Gaps& gaps) {
+        if (!gaps.empty()) {
+            NewStore(gaps)->Attach(m_sheet->Object(position));
+        }
+    };
+    for (const auto& [position, gaps] : entries.FileGaps()) {
+        if (!replaced.contains(position)) {
+            attach(position, gaps);
         }
     }
-    m_count = drawing.objects.size();
-    m_sheet->Trim();
+    for (const auto& [position, gaps] : replaced) {
+        attach(position, *gaps);
+    }
     m_sheet->BuildIndex();
     m_document = std::make_shared<engine::Document>(m_sheet);
-    if (drawing.gap) {
-        m_document->SetStandardGap(*drawing.gap);
+    if (header.gap) {
+        m_document->SetStandardGap(*header.gap);
     }
     std::vector<platform::Ref<platform::Object>> selection;
-    for (const std::string& id : drawing.selection) {
+    for (const std::string& id : header.selection) {
         selection.push_back(Find(id));
     }
     m_document->EngineSelectSet()->Replace(std::move(selection));
     m_window = std::make_shared<engine::Window>(kWindowWidth, kWindowHeight);
-    if (!first) {
+    if (m_count > 0) {
+        engine::Box extent = m_sheet->Range(0);
+        for (std::uint32_t position = 1; position < m_count; ++position) {
+            boost::geometry::expand(extent, m_sheet->Range(position));
+        }
         m_window->Fit(extent, kWindowMargin);
     }
     m_application = std::make_shared<engine::Application>(m_document, m_window);
@@ -114,6 +124,12 @@ std::vector<std::uint32_t>::const_iterator EngineDrawing::FirstWithId(const std:
                             [&](std::uint32_t position, std::string_view wanted) {
                                 return sheet.Id(position) < wanted;
                             });
+}
+
+std::span<const std::uint32_t> EngineDrawing::PlacesOf(std::string_view id) const {
+    const std::vector<std::uint32_t>& byId = ById();
+    const auto [first, last] = std::equal_range(byId.begin(), byId.end(), id, IdOrder{*m_sheet});
+    return {first, last};
 }
 
 platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) const {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Application.h"
@@ -13,6 +15,7 @@
 #include "Engine/Sheet.h"
 #include "Engine/Window.h"
 #include "Host/Drawing.h"
+#include "Host/EngineEntries.h"
 #include "Host/GapStore.h"
 #include "Host/StoredObjects.h"
 
@@ -33,6 +36,10 @@ class EngineDrawing {
     // Its stores tell it where they are attached.
     EngineDrawing(const EngineDrawing&) = delete;
     EngineDrawing& operator=(const EngineDrawing&) = delete;
+    // The same for a drawing read straight into the engine: `header` gives all but its
+    // objects, which `entries` holds.
+    EngineDrawing(const Drawing& header, EngineEntries entries,
+                  const std::map<std::string, Gaps>& recorded);
 
     const platform::Ref<engine::Sheet>& Sheet() const { return m_sheet; }
     const platform::Ref<engine::Document>& Document() const { return m_document; }
@@ -69,6 +76,8 @@ class EngineDrawing {
     // The first of ById whose object has that id, or where it would be.
     std::vector<std::uint32_t>::const_iterator FirstWithId(const std::string& id) const;
     std::optional<std::uint32_t> PlaceOf(const engine::DrawingObject& object) const;
+    // The places of the objects with that id, in the order of the drawing.
+    std::span<const std::uint32_t> PlacesOf(std::string_view id) const;
 
     std::string m_units;
     std::optional<double> m_gap;

@@ -15,10 +15,17 @@ std::map<std::string, Gaps> OwnGaps(const Drawing& drawing) {
     return gaps;
 }
 
-}  // namespace
+std::map<std::string, Gaps> OwnGaps(const EngineEntries& entries) {
+    std::map<std::string, Gaps> gaps;
+    for (const auto& [position, held] : entries.FileGaps()) {
+        gaps.emplace(entries.Id(position), held);
+    }
+    return gaps;
+}
 
-OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const Drawing& drawing,
-                         std::ostream& diagnostics) {
+template <class Entries>
+OpenedRecords ReadRecordsAtOpen(GapDatabase& database, const std::string& path,
+                                const Entries& entries, std::ostream& diagnostics) {
     DocumentRecords records;
     try {
         records = database.Read(path);
@@ -29,13 +36,25 @@ OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const D
         diagnostics << "morvane-host: " << error.what()
                     << "; showing the drawing's own gaps, and recording none of them over what"
                        " the database holds until it has been read\n";
-        return OpenedRecords{{}, ReadRecords::Unread(OwnGaps(drawing))};
+        return OpenedRecords{{}, ReadRecords::Unread(OwnGaps(entries))};
     }
     std::map<std::string, Gaps> recorded;
     for (const auto& [connector, record] : records) {
         recorded.emplace(connector, record.gaps);
     }
     return OpenedRecords{std::move(recorded), ReadRecords(records)};
+}
+
+}  // namespace
+
+OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const Drawing& drawing,
+                         std::ostream& diagnostics) {
+    return ReadRecordsAtOpen(database, path, drawing, diagnostics);
+}
+
+OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path,
+                         const EngineEntries& entries, std::ostream& diagnostics) {
+    return ReadRecordsAtOpen(database, path, entries, diagnostics);
 }
 
 }  // namespace morvane::host

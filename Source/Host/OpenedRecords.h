@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Host/Drawing.h"
+#include "Host/EngineEntries.h"
 #include "Host/GapDatabase.h"
 #include "Host/ReadRecords.h"
 
@@ -21,5 +22,8 @@ struct OpenedRecords {
 
 OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const Drawing& drawing,
                          std::ostream& diagnostics);
+// The same for a drawing read straight into the engine.
+OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path,
+                         const EngineEntries& entries, std::ostream& diagnostics);
 
 }  // namespace morvane::host

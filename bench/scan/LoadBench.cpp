@@ -6,7 +6,7 @@
 //   load_bench --drawing=DRAWING.json --benchmark_filter=Load/SimdjsonParse
 //   load_bench --drawing=DRAWING.json --benchmark_filter=Load/JsonDocument
 // (or MORVANE_SCAN_DRAWING). Into the engine also counts the bytes the engine holds for
-// each object: what the heap gained while the engine was built from the read drawing.
+// each object: what the heap holds once the drawing is loaded beyond what it held before.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <simdjson.h>
@@ -23,6 +23,7 @@
 #include "BenchInputs.h"
 #include "Host/DrawingFile.h"
 #include "Host/EngineDrawing.h"
+#include "Host/EngineEntries.h"
 
 namespace morvane::bench {
 namespace {
@@ -94,10 +95,11 @@ Loaded Load(Reader reader) {
     Loaded loaded;
     switch (reader) {
         case Reader::IntoTheEngine: {
-            host::Drawing drawing = host::LoadDrawing(TheDrawingFile());
             const double before = HeapBytes();
-            loaded.drawing =
-                std::make_unique<host::EngineDrawing>(drawing, std::map<std::string, host::Gaps>{});
+            host::EngineEntries entries;
+            const host::Drawing header = host::LoadDrawing(TheDrawingFile(), entries);
+            loaded.drawing = std::make_unique<host::EngineDrawing>(
+                header, std::move(entries), std::map<std::string, host::Gaps>{});
             loaded.engineBytes = HeapBytes() - before;
             loaded.objects = loaded.drawing->Sheet()->Size();
             break;
