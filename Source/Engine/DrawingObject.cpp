@@ -22,7 +22,6 @@ DrawingObject::DrawingObject(std::shared_ptr<ObjectStore> store, std::uint32_t p
                              PathIndexSlot* slot)
     : m_store(std::move(store)),
       m_position(position),
-      m_id(m_store->Id(position)),
       m_geometry(m_store->Vertices(position), slot) {}
 
 DrawingObject::~DrawingObject() {

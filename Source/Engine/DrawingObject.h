@@ -33,7 +33,8 @@ class DrawingObject : public virtual platform::IDrawingObject,
     DrawingObject(const DrawingObject&) = delete;
     DrawingObject& operator=(const DrawingObject&) = delete;
 
-    const std::string& Id() const { return m_id; }
+    // A copy: the view that answers may be let go first.
+    std::string Id() const { return std::string(m_store->Id(m_position)); }
     ObjectKind Kind() const { return m_store->Kind(m_position); }
     // Its place on its sheet, from 0 in the order added.
     std::uint32_t Position() const { return m_position; }
@@ -54,7 +55,6 @@ class DrawingObject : public virtual platform::IDrawingObject,
   private:
     std::shared_ptr<ObjectStore> m_store;
     std::uint32_t m_position;
-    std::string m_id;
     PolylineGeometry m_geometry;
 };
 

@@ -43,8 +43,8 @@ class Units {
     double m_metresPerUnit;
 };
 
-const std::string& IdAt(const BatchDrawing& drawing, std::uint32_t place) {
-    return drawing.Sheet().AllObjects()[place]->Id();
+std::string IdAt(const BatchDrawing& drawing, std::uint32_t place) {
+    return std::string(drawing.Sheet().Id(place));
 }
 
 const char* KindName(engine::ObjectKind kind) {
@@ -196,7 +196,7 @@ int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& di
         case batch::FlipOutcome::CannotTakeGap:
             diagnostics << "morvane-host: the gap of " << IdAt(drawing, result.from) << " at "
                         << units.At(result.crossing) << " crosses "
-                        << KindName(drawing.Sheet().AllObjects()[result.to]->Kind()) << ' '
+                        << KindName(drawing.Sheet().Kind(result.to)) << ' '
                         << IdAt(drawing, result.to) << ", which cannot take a gap\n";
             return kRefused;
         case batch::FlipOutcome::NearEnd:

@@ -24,17 +24,17 @@ std::vector<Point> Pointers(double side) {
 
 // What a move cost before: every object whose box meets the tolerance's box, each one's
 // distance taken, in the order added.
-const DrawingObject* WalkEveryCandidate(const Sheet& sheet, Point p, double tolerance) {
-    const DrawingObject* best = nullptr;
+platform::Ref<DrawingObject> WalkEveryCandidate(const Sheet& sheet, Point p, double tolerance) {
+    platform::Ref<DrawingObject> best;
     double bestDistance = tolerance;
     std::vector<std::uint32_t> candidates;
     sheet.Overlapping(Box({p.x - tolerance, p.y - tolerance}, {p.x + tolerance, p.y + tolerance}),
                       candidates);
     for (std::uint32_t i : candidates) {
-        const DrawingObject& object = *sheet.AllObjects()[i];
-        const double distance = object.Polyline().GetPath().ClosestTo(p).distance;
+        const platform::Ref<DrawingObject> object = sheet.Object(i);
+        const double distance = object->Polyline().GetPath().ClosestTo(p).distance;
         if (distance < bestDistance || (best == nullptr && distance == bestDistance)) {
-            best = &object;
+            best = object;
             bestDistance = distance;
         }
     }
@@ -61,10 +61,10 @@ void BM_Locate(benchmark::State& state) {
     std::vector<double> baseline;
     for (std::size_t k = 0; k < kBaselineSample; ++k) {
         const Point p = pointers[k];
-        const DrawingObject* walked = nullptr;
+        platform::Ref<DrawingObject> walked;
         baseline.push_back(
             MicrosecondsOf([&] { walked = WalkEveryCandidate(sheet, p, tolerance); }));
-        if (walked != sheet.Locate(p.x, p.y, tolerance).get()) {
+        if (walked != sheet.Locate(p.x, p.y, tolerance)) {
             state.SkipWithError("the locate and the walk over every candidate disagree");
             return;
         }

@@ -76,7 +76,8 @@ TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
                 ASSERT_GE(gap.crossings, 1u);
 
                 // Walked in full both ways: no end of the connector was reached.
-                const engine::Path& path = objects[gap.connector]->Polyline().GetPath();
+                const auto connector = objects[gap.connector];
+                const engine::Path& path = connector->Polyline().GetPath();
                 const Stations stations(path.Vertices());
                 const double from = Along(path, stations, e.x1, e.y1);
                 const double to = Along(path, stations, e.x2, e.y2);
