@@ -117,15 +117,6 @@ const std::vector<std::uint32_t>& EngineDrawing::ById() const {
     return m_byId;
 }
 
-std::vector<std::uint32_t>::const_iterator EngineDrawing::FirstWithId(const std::string& id) const {
-    const engine::Sheet& sheet = *m_sheet;
-    const auto& byId = ById();
-    return std::lower_bound(byId.begin(), byId.end(), std::string_view(id),
-                            [&](std::uint32_t position, std::string_view wanted) {
-                                return sheet.Id(position) < wanted;
-                            });
-}
-
 std::span<const std::uint32_t> EngineDrawing::PlacesOf(std::string_view id) const {
     const std::vector<std::uint32_t>& byId = ById();
     const auto [first, last] = std::equal_range(byId.begin(), byId.end(), id, IdOrder{*m_sheet});
@@ -133,17 +124,16 @@ std::span<const std::uint32_t> EngineDrawing::PlacesOf(std::string_view id) cons
 }
 
 platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) const {
-    const auto found = FirstWithId(id);
-    return found != m_byId.end() && m_sheet->Id(*found) == id ? m_sheet->Object(*found) : nullptr;
+    // Of equal ids the first in the drawing is found.
+    const std::span<const std::uint32_t> places = PlacesOf(id);
+    return places.empty() ? nullptr : m_sheet->Object(places.front());
 }
 
 std::optional<std::uint32_t> EngineDrawing::PlaceOf(const engine::DrawingObject& object) const {
-    const std::string id = object.Id();
-    for (auto place = FirstWithId(id); place != m_byId.end() && m_sheet->Id(*place) == id;
-         ++place) {
-        if (m_sheet->Object(*place).get() == &object) {
-            return *place;
-        }
+    // The view held for that place is the object itself when it is one of this sheet's.
+    const std::uint32_t place = object.Position();
+    if (place < m_count && m_sheet->Object(place).get() == &object) {
+        return place;
     }
     return std::nullopt;
 }

@@ -73,8 +73,6 @@ class EngineDrawing {
   private:
     // The positions of the sheet's objects, ordered by id.
     const std::vector<std::uint32_t>& ById() const;
-    // The first of ById whose object has that id, or where it would be.
-    std::vector<std::uint32_t>::const_iterator FirstWithId(const std::string& id) const;
     std::optional<std::uint32_t> PlaceOf(const engine::DrawingObject& object) const;
     // The places of the objects with that id, in the order of the drawing.
     std::span<const std::uint32_t> PlacesOf(std::string_view id) const;

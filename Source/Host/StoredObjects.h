@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <vector>
 
 namespace morvane::engine {
 class DrawingObject;
@@ -14,9 +13,8 @@ class DrawingObject;
 namespace morvane::host {
 
 // The objects of one sheet that were given a gap store, told as each store is attached,
-// so that the stores are found without walking every object of the sheet. Where an
-// object lies on the sheet is looked up only when the places are asked for, which
-// attaching thousands of stores at once does not pay for.
+// so that the stores are found without walking every object of the sheet. An object is
+// a view that may be let go right after, so its place is taken as it is told.
 class StoredObjects {
   public:
     // Where the object lies on the sheet; none for an object of another sheet.
@@ -26,11 +24,10 @@ class StoredObjects {
 
     void Add(const std::shared_ptr<engine::DrawingObject>& object);
     // The places of the objects told so far, in the order of the sheet.
-    const std::set<std::uint32_t>& Places();
+    const std::set<std::uint32_t>& Places() const { return m_places; }
 
   private:
     PlaceOf m_placeOf;
-    std::vector<std::weak_ptr<engine::DrawingObject>> m_unplaced;
     std::set<std::uint32_t> m_places;
 };
 
