@@ -43,6 +43,11 @@ class Answers : public std::enable_shared_from_this<Answers> {
     void Answer() {
         QWidget* up = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(up)) {
+            // The dialog leaves the name field alone while it has the focus, which it gets
+            // only once the window manager has shown it: take the focus away first.
+            if (QWidget* focused = dialog->focusWidget()) {
+                focused->clearFocus();
+            }
             dialog->selectFile(m_file);
             // As the dialog's own button does: the file dialog checks the name first.
             static_cast<QDialog*>(dialog)->accept();
