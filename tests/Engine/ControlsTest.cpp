@@ -9,14 +9,14 @@
 #include "Engine/CommandControl.h"
 #include "Engine/EngineError.h"
 #include "Engine/MouseControl.h"
-#include "RecordingReporter.h"
 #include "platform/AutomationError.h"
+#include "support/RecordingReporter.h"
 
 namespace morvane::engine {
 namespace {
 
+using morvane::test::RecordingReporter;
 using platform::Ref;
-using test::RecordingReporter;
 
 class CommandSink final : public platform::ICommandControlEvents {
   public:

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ErrorReport.h"
 #include "platform/HostServices.h"
 #include "platform/IGapBar.h"
+#include "support/RecordingReporter.h"
 
 namespace morvane::test {
 
@@ -34,19 +34,6 @@ class FakeScreen final : public platform::IScreen {
     double m_y;
     int m_xAnswers = std::numeric_limits<int>::max();
     int m_yAnswers = std::numeric_limits<int>::max();
-};
-
-class RecordingReporter final : public platform::IErrorReporter {
-  public:
-    void ReportError(const std::string& source, const std::string& description,
-                     const std::string& helpFile, std::int32_t helpContext, std::int32_t number,
-                     const std::string& procedure, std::int32_t style, std::int32_t reserved1,
-                     std::int32_t reserved2) override {
-        reports.push_back({source, description, helpFile, helpContext, number, procedure, style,
-                           reserved1, reserved2});
-    }
-
-    std::vector<platform::ErrorReport> reports;
 };
 
 // Counts HealAllGaps and runs what the test gives it each time.

@@ -7,9 +7,9 @@
 #include "platform/ErrorReport.h"
 #include "platform/HostServices.h"
 
-namespace morvane::engine::test {
+namespace morvane::test {
 
-// Keeps every report it is given.
+// Keeps every report it is given, without a journal.
 class RecordingReporter final : public platform::IErrorReporter {
   public:
     void ReportError(const std::string& source, const std::string& description,
@@ -23,4 +23,4 @@ class RecordingReporter final : public platform::IErrorReporter {
     std::vector<platform::ErrorReport> reports;
 };
 
-}  // namespace morvane::engine::test
+}  // namespace morvane::test
