@@ -123,10 +123,7 @@ TEST_F(BatchTools, FlipGapShowsItsPointerUntilTheClickThatFlipsOrGivesUp) {
 
 TEST_F(BatchTools, AClickForFlipGapIsNotTheRunningCommands) {
     OpenCopy(kCrossings, "crossings.json");
-    Start();
-    Move(0.03, 0.1005);
-    Click(1, 0.03, 0.1005);
-    ClickGapSwitchUntil(true);
+    BindW1();
     GapW1At(0.0502);
     ASSERT_EQ(StoreGaps("W1").size(), 1u);
 

@@ -17,10 +17,7 @@ namespace {
 using DatabaseRecords = EditorFixture;
 
 void BindW1AndGapAtL1(EditorFixture& f) {
-    f.Start();
-    f.Move(0.03, 0.1005);
-    f.Click(1, 0.03, 0.1005);
-    f.ClickGapSwitchUntil(true);
+    f.BindW1();
     f.GapW1At(0.1002);
 }
 

@@ -86,11 +86,8 @@ class DrawingProperties : public EditorFixture {
         return outcome;
     }
 
-    void BindW1() {
-        Start();
-        Move(0.03, 0.1005);
-        Click(1, 0.03, 0.1005);
-        ClickGapSwitchUntil(true);
+    void BindW1AndCheck() {
+        BindW1();
         ASSERT_EQ(m_window->Drawing()->Session().BoundId(), "W1");
     }
 
@@ -199,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, RefusedGap,
 
 TEST_F(DrawingProperties, ARunningCommandGapsAndPreviewsWithTheSizeSetAndTheSizeUndone) {
     OpenCopy(kCrossings, "crossings.json");
-    BindW1();
+    BindW1AndCheck();
     ASSERT_TRUE(EditGap(QStringLiteral("0.001")).accepted);
     ASSERT_TRUE(m_window->Drawing()->Session().CommandRunning());
 
@@ -224,7 +221,7 @@ TEST_F(DrawingProperties, TheBarsStandardSizeIsTheDrawingsOwn) {
     const auto file = m_folder / "schematic.json";
     std::ofstream(file, std::ios::binary) << kMillimetres;
     ASSERT_TRUE(Open(file));
-    BindW1();
+    BindW1AndCheck();
     auto* sizes = m_window->Drawing()->Session().Bar()->Control().Widget()->findChild<QComboBox*>(
         QStringLiteral("cboSize"));
     ASSERT_NE(sizes, nullptr);

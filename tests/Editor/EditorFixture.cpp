@@ -93,6 +93,13 @@ void EditorFixture::Click(int button, double x, double y) {
                       canvas.PixelOf({x, y}).toPoint());
 }
 
+void EditorFixture::BindW1() {
+    Start();
+    Move(0.03, 0.1005);
+    Click(1, 0.03, 0.1005);
+    ClickGapSwitchUntil(true);
+}
+
 void EditorFixture::GapW1At(double x) {
     Move(x, 0.1008);
     Click(1, x, 0.1008);

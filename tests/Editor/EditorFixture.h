@@ -42,6 +42,8 @@ class EditorFixture : public ::testing::Test {
     void Start();
     void Move(double x, double y);
     void Click(int button, double x, double y);
+    // Starts the command, binds W1 and turns the gap switch on.
+    void BindW1();
     // Hovers and clicks with the left button where the pointer shows a standard gap on W1.
     void GapW1At(double x);
     // A manual gap on W1 from x1 to x2, clicked with the size list on "Manual"; the

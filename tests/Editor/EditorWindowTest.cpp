@@ -55,10 +55,7 @@ TEST_F(EditorWindowUse, TheDockShowsTheBarAtItsPreferredHeight) {
 
 TEST_F(EditorWindowUse, OpeningAnotherDrawingEndsTheCommandFirst) {
     OpenCopy(kCrossings, "crossings.json");
-    Start();
-    Move(0.03, 0.1005);
-    Click(1, 0.03, 0.1005);
-    ClickGapSwitchUntil(true);
+    BindW1();
     GapW1At(0.1002);
     OpenCopy(kCrossings, "second.json");
     EXPECT_FALSE(BarDocked());

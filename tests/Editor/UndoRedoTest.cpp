@@ -55,10 +55,7 @@ void ExpectAlongW1(const host::Gaps& gaps, const Spans& spans, const char* where
 TEST_P(UndoRedo, GapsStoreDatabaseAndTheNextPreviewFollow) {
     const UndoCase& c = GetParam();
     OpenCopy(kCrossings, "crossings.json");
-    Start();
-    Move(0.03, 0.1005);
-    Click(1, 0.03, 0.1005);
-    ClickGapSwitchUntil(true);
+    BindW1();
     ASSERT_EQ(Prompt(), "Left click to place a Gap or Right click to change connection");
     c.edits(*this);
     if (c.endFirst) {
