@@ -113,5 +113,37 @@ TEST_F(Overwrite, ExportOntoTheOpenDrawingIsRefusedInABoxHoweverItIsNamed) {
     EXPECT_TRUE(std::filesystem::is_symlink(m_folder / "link.dxf"));
 }
 
+// The source of an imported drawing is the user's own file in another program's format:
+// neither saving the drawing nor exporting it may write over it.
+TEST_F(Overwrite, NothingIsWrittenOverTheFileADrawingWasImportedFrom) {
+    UseWindowForUser();
+    struct Source {
+        std::string original;
+        const char* name;
+    };
+    for (const Source& source :
+         {Source{MORVANE_DRAWINGS_DIR "/sources/interf_u.kicad_sch", "interf_u.kicad_sch"},
+          Source{MORVANE_SOURCE_DIR "/tests/fuzz/seeds/dxf/entities-r12.dxf", "entities.dxf"}}) {
+        SCOPED_TRACE(source.name);
+        const auto file = m_folder / source.name;
+        std::filesystem::copy_file(source.original, file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string before = test::ReadFile(file);
+        ASSERT_TRUE(m_window->Import(QString::fromStdString(file.string())));
+
+        auto answers = Answers::Watch(file);
+        EXPECT_FALSE(m_window->SaveAs());
+        EXPECT_FALSE(m_window->Export(QString::fromStdString(file.string()), host::GapStyle::Gap));
+        answers->Stop();
+        ASSERT_EQ(answers->Shown().size(), 2);
+        for (const QString& shown : answers->Shown()) {
+            EXPECT_TRUE(shown.contains("is the imported file")) << shown.toStdString();
+        }
+        EXPECT_EQ(test::ReadFile(file), before);
+        EXPECT_TRUE(m_window->Drawing()->NeverSaved());
+        ASSERT_TRUE(m_window->CloseDrawing(false));
+    }
+}
+
 }  // namespace
 }  // namespace morvane::editor::testing

@@ -19,15 +19,16 @@ OpenDrawing::OpenDrawing(const std::filesystem::path& file, const host::HostRegi
                 controls, host::WithGapBar::Yes),
       m_history(m_session, m_stack, std::move(warning)) {}
 
-OpenDrawing::OpenDrawing(host::Drawing imported, const std::filesystem::path& file,
+OpenDrawing::OpenDrawing(host::Drawing imported, const std::filesystem::path& source,
                          const host::HostRegistry& controls,
                          std::shared_ptr<host::GapDatabase> database, std::ostream& diagnostics,
                          GapHistory::Warning warning)
-    : m_file(file),
+    : m_file(std::filesystem::path(source).replace_extension(".json")),
+      m_source(source),
       m_neverSaved(true),
       m_loaded(std::move(imported)),
       m_id(m_loaded.id),
-      m_session(m_loaded, host::DocumentKey(m_loaded, file), std::move(database), diagnostics,
+      m_session(m_loaded, host::DocumentKey(m_loaded, m_file), std::move(database), diagnostics,
                 controls, host::WithGapBar::Yes),
       m_history(m_session, m_stack, std::move(warning)) {}
 

@@ -25,9 +25,9 @@ class OpenDrawing {
     OpenDrawing(const std::filesystem::path& file, const host::HostRegistry& controls,
                 std::shared_ptr<host::GapDatabase> database, std::ostream& diagnostics,
                 GapHistory::Warning warning);
-    // A drawing converted from a foreign file: unsaved, and saved only under a name the
-    // user gives, `file` (the foreign file's name as a drawing file) being suggested.
-    OpenDrawing(host::Drawing imported, const std::filesystem::path& file,
+    // A drawing converted from the foreign file `source`: unsaved, and saved only under a
+    // name the user gives, the source's name as a drawing file being suggested.
+    OpenDrawing(host::Drawing imported, const std::filesystem::path& source,
                 const host::HostRegistry& controls, std::shared_ptr<host::GapDatabase> database,
                 std::ostream& diagnostics, GapHistory::Warning warning);
 
@@ -38,6 +38,9 @@ class OpenDrawing {
     bool Modified() const { return m_neverSaved || !m_stack.isClean(); }
     // True for an imported drawing until it is first saved.
     bool NeverSaved() const { return m_neverSaved; }
+    // The foreign file an imported drawing came from, or empty: still the user's, so
+    // nothing is written over it.
+    const std::filesystem::path& Source() const { return m_source; }
 
     // Writes the drawing with its gaps to `file`, atomically (the old file stays as
     // it was when writing fails, and host::DrawingFileError says why), and makes it
@@ -68,6 +71,7 @@ class OpenDrawing {
 
   private:
     std::filesystem::path m_file;
+    std::filesystem::path m_source;
     bool m_neverSaved;
     host::Drawing m_loaded;
     std::string m_id;

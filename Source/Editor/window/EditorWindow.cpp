@@ -121,11 +121,15 @@ std::string EditorWindow::DatabaseUrl() const {
     return m_options.database.value_or(m_settings.DatabaseUrl().toStdString());
 }
 
-std::vector<host::NamedFile> EditorWindow::GapDatabaseFile() const {
-    if (m_databaseUrl.empty() || host::DatabaseUrl(m_databaseUrl).IsPostgres()) {
-        return {};
+std::vector<host::NamedFile> EditorWindow::KeptFiles() const {
+    std::vector<host::NamedFile> kept;
+    if (!m_databaseUrl.empty() && !host::DatabaseUrl(m_databaseUrl).IsPostgres()) {
+        kept.push_back({"the gap database", m_databaseUrl});
     }
-    return {{"the gap database", m_databaseUrl}};
+    if (m_drawing && !m_drawing->Source().empty()) {
+        kept.push_back({"the imported file", m_drawing->Source().string()});
+    }
+    return kept;
 }
 
 void EditorWindow::Warn(const QString& text) {
@@ -158,8 +162,7 @@ bool EditorWindow::Import(const QString& file) {
     return OpenAs(
         [this, &source, &drawing] {
             return std::make_unique<OpenDrawing>(
-                std::move(drawing), std::filesystem::path(source).replace_extension(".json"),
-                m_controls, m_database, std::cerr,
+                std::move(drawing), source, m_controls, m_database, std::cerr,
                 [this](const std::string& text) { Warn(QString::fromStdString(text)); });
         },
         {});
@@ -207,7 +210,7 @@ bool EditorWindow::Export(const QString& file, host::GapStyle style) {
         {QStringLiteral("pdf"), host::PictureFormat::Pdf},
         {QStringLiteral("png"), host::PictureFormat::Png}};
     try {
-        std::vector<host::NamedFile> inputs = GapDatabaseFile();
+        std::vector<host::NamedFile> inputs = KeptFiles();
         inputs.push_back({"the drawing", m_drawing->File().string()});
         host::CheckOutputs(inputs, {{"the file", name}});
         if (suffix == QStringLiteral("dxf")) {
@@ -314,7 +317,7 @@ bool EditorWindow::SaveAs() {
 
 bool EditorWindow::SaveTo(const QString& file) {
     try {
-        host::CheckOutputs(GapDatabaseFile(), {{"the file", file.toStdString()}});
+        host::CheckOutputs(KeptFiles(), {{"the file", file.toStdString()}});
         m_drawing->Save(std::filesystem::path(file.toStdString()));
     } catch (const std::exception& error) {
         Warn(tr("The drawing was not saved: %1").arg(QString::fromStdString(error.what())));

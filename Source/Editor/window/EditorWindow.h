@@ -95,8 +95,9 @@ class EditorWindow final : public QMainWindow {
     // instead.
     void WarnIfRefused(const std::exception& error);
     std::string DatabaseUrl() const;
-    // The SQLite file of the gap database in use, which no save or export may name.
-    std::vector<host::NamedFile> GapDatabaseFile() const;
+    // The files no save or export may name: the SQLite file of the gap database in use
+    // and the foreign file the open drawing was imported from.
+    std::vector<host::NamedFile> KeptFiles() const;
 
     const host::HostRegistry& m_controls;
     Options m_options;
