@@ -160,7 +160,7 @@ int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream
     options.connectors = arguments.connectors;
     options.includeOther = arguments.includeOther;
     options.dryRun = arguments.dryRun;
-    options.halfGap = drawing.HalfGap();
+    options.halfGap = arguments.gap ? *arguments.gap * drawing.MetresPerUnit() : drawing.HalfGap();
     const batch::GapAllResult result = batch::GapAll(drawing.Sheet(), options);
     const bool recorded = arguments.dryRun || Keep(drawing, result.changed, arguments.save);
     if (arguments.json) {

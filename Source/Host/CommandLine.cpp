@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "Host/CommandLineParse.h"
@@ -132,7 +133,8 @@ kind other with --include-other, takes the gap itself. Touches, T-joints, shared
 ends and collinear overlaps are no crossings. Crossings closer together than one
 gap width share a gap; a crossing whose gap would run past the end of its
 connector, or that a gap of either object already holds, is skipped and listed.
-The gap is the drawing's own "gap" (its half-width) or 0.003 m either side.
+The gap is --gap or the drawing's own "gap" (its half-width either side, in the
+drawing's units), or else 0.003 m either side.
 
 The connectors changed are recorded in the database as the command records them;
 the drawing file is only written with --save.)";
@@ -149,6 +151,17 @@ void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::str
         ->type_name("OUT.json");
 }
 
+CLI::Validator PositiveLength() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            double value = 0;
+            return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0
+                       ? std::string()
+                       : "\"" + text + "\" is no length: give a number above 0";
+        },
+        "");
+}
+
 void AddGapAll(CLI::App& program, CommandLine& line) {
     GapAllArguments& gapAll = line.gapAll;
     CLI::App* verb =
@@ -162,6 +175,9 @@ void AddGapAll(CLI::App& program, CommandLine& line) {
     verb->add_option("--connector", gapAll.connectors, "only the crossings of these connectors")
         ->type_name("ID")
         ->expected(1, -1);
+    verb->add_option("--gap", gapAll.gap, "the gap's half-width, in the drawing's units")
+        ->type_name("HALF")
+        ->check(PositiveLength());
     verb->add_flag("--include-other", gapAll.includeOther,
                    "gap connectors where they cross objects of kind other too")
         ->disable_flag_override();

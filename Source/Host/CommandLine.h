@@ -34,6 +34,8 @@ struct GapAllArguments {
     std::vector<std::string> connectors;
     bool includeOther = false;
     bool dryRun = false;
+    // The gap's half-width for this run, in the drawing's units, in place of its own.
+    std::optional<double> gap;
     std::optional<std::string> database;
     std::optional<std::string> save;
     // The summary as one JSON document instead of lines of text.

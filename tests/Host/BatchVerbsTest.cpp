@@ -175,12 +175,39 @@ TEST_F(BatchVerbs, TheDrawingsGapSizesTheCommandsGapItsPreviewCircleAndGapAll) {
     EXPECT_EQ(summary["skipped"][0]["reason"], "already gapped");
 }
 
+// On a 2.54 mm grid the standard gap would swallow the neighbouring wire: --gap sizes
+// the gaps of one run in the drawing's units, and the file keeps its own size.
+TEST_F(BatchVerbs, GapAllTakesTheGapSizeOfTheRunInTheDrawingsUnits) {
+    const std::string drawing = File("grid.json");
+    std::ofstream(drawing, std::ios::binary)
+        << R"({"format": "morvane-drawing", "version": 1, "units": "mm", "objects": [
+        {"id": "W1", "kind": "connector", "points": [[0, 0], [5.08, 0]]},
+        {"id": "W2", "kind": "connector", "points": [[2.54, -2.54], [2.54, 2.54]]}]})";
+    const Outcome standard = Run({"gap-all", drawing, "--json", "--dry-run"});
+    ASSERT_EQ(standard.status, 0) << standard.err;
+    EXPECT_TRUE(json::parse(standard.out)["placed"].empty()) << standard.out;
+
+    const Outcome run =
+        Run({"gap-all", drawing, "--json", "--gap", "0.5", "--save", File("out.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json summary = json::parse(run.out);
+    ASSERT_EQ(summary["placed"].size(), 1u) << run.out;
+    EXPECT_EQ(summary["placed"][0]["connector"], "W1");
+    EXPECT_NEAR(summary["placed"][0]["gap"][0].get<double>(), 2.04, 1e-9);
+    EXPECT_NEAR(summary["placed"][0]["gap"][2].get<double>(), 3.04, 1e-9);
+    EXPECT_EQ(json::parse(testing::ReadFile(File("out.json"))).count("gap"), 0u);
+}
+
 TEST_F(BatchVerbs, BadArgumentsAreRefusedBeforeAnythingChanges) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"gap-all", kCrossings, "--rule", "diagonal"},
                                                {"gap-all", kCrossings, "--connector", "W9"},
                                                {"gap-all", kCrossings, "--connector", "L1"},
                                                {"gap-all", kCrossings, "--dry-run", "--save", "x"},
+                                               {"gap-all", kCrossings, "--gap", "0"},
+                                               {"gap-all", kCrossings, "--gap", "-0.5"},
+                                               {"gap-all", kCrossings, "--gap", "inf"},
+                                               {"gap-all", kCrossings, "--gap", "wide"},
                                                {"flip", kCrossings, "--at", "0.5"}}) {
         SCOPED_TRACE(arguments[2] + " " + arguments[3]);
         const Outcome run = Run(arguments);
