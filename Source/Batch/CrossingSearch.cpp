@@ -37,19 +37,12 @@ engine::Box RangeOf(std::span<const Point> vertices) {
 class Search {
   public:
     Search(engine::Sheet& sheet, const SearchScope& scope) : m_sheet(sheet), m_scope(scope) {
-        // Every vertex in one list in the order of the file, so that neighbours on the
-        // sheet, which the searches of neighbouring connectors read, lie close in memory.
+        // Where each object's vertices lie in the sheet's store, and its kind, side by
+        // side: a candidate is then one read away from its vertices.
         const auto count = static_cast<std::uint32_t>(sheet.Size());
-        std::size_t total = 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            total += sheet.Vertices(i).size();
-        }
-        m_points.reserve(total);
         m_outlines.resize(count);
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::span<const Point> vertices = sheet.Vertices(i);
-            m_outlines[i] = {{m_points.data() + m_points.size(), vertices.size()}, sheet.Kind(i)};
-            m_points.insert(m_points.end(), vertices.begin(), vertices.end());
+            m_outlines[i] = {sheet.Vertices(i), sheet.Kind(i)};
         }
     }
 
@@ -117,7 +110,6 @@ class Search {
 
     const engine::Sheet& m_sheet;
     const SearchScope& m_scope;
-    std::vector<Point> m_points;
     std::vector<Outline> m_outlines;
 };
 

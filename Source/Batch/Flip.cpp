@@ -6,7 +6,7 @@
 
 #include "Batch/CrossingSearch.h"
 #include "Batch/GapGroups.h"
-#include "Batch/Stations.h"
+#include "Batch/StandardGap.h"
 #include "platform/Reference.h"
 
 namespace morvane::batch {
@@ -78,15 +78,13 @@ FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer, double half) {
             result.outcome = FlipOutcome::CannotTakeGap;
             return result;
         }
-        const Stations stations(other->Polyline().GetPath().Vertices());
+        const engine::PathStations stations(other->Polyline().GetPath());
         const double along = stations.At(crossing->contact.segmentB, crossing->contact.at);
         if (!FitsAlong(along, along, half, stations.Length())) {
             result.outcome = FlipOutcome::NearEnd;
             return result;
         }
-        const auto geometry = platform::As<platform::IConnectorGeometry>(other->Geometry());
-        result.placed =
-            StandardGap(platform::Use(geometry), crossing->contact.at, crossing->contact.at, half);
+        result.placed = StandardGap(stations, crossing->contact.at, crossing->contact.at, half);
         const platform::Ref<platform::IGapStore> target = StoreFor(sheet, other);
         StoreOf(*objects[gap.connector])->RemoveGap(gap.index);
         target->AddGap(result.placed.x1, result.placed.y1, result.placed.x2, result.placed.y2);

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "Batch/GapGroups.h"
-#include "Batch/Stations.h"
+#include "Batch/StandardGap.h"
 #include "Batch/Threads.h"
 #include "platform/Reference.h"
 
@@ -91,7 +91,8 @@ class Planner {
     // connector's own path is walked, so connectors may be planned side by side.
     void PlanFor(std::uint32_t g, std::span<const std::uint32_t> indices, Plan& plan,
                  PlanRoom& room) const {
-        const Stations stations(m_sheet.Vertices(g));
+        const engine::Path path = m_sheet.PathOf(g);
+        const engine::PathStations stations(path);
         std::vector<Station>& open = room.open;
         open.clear();
         for (const std::uint32_t k : indices) {
@@ -112,7 +113,6 @@ class Planner {
 
         const double half = m_options.halfGap;
         GroupAlong(room.along, half, stations.Length(), room.groups);
-        Ref<platform::IConnectorGeometry> geometry;
         for (const GapGroup& group : room.groups) {
             if (!group.fits) {
                 for (std::size_t i = group.first; i <= group.last; ++i) {
@@ -120,12 +120,8 @@ class Planner {
                 }
                 continue;
             }
-            if (!geometry) {
-                geometry =
-                    platform::As<platform::IConnectorGeometry>(m_sheet.Object(g)->Geometry());
-            }
             const platform::Gap ends =
-                StandardGap(*geometry, m_crossings[open[group.first].crossing].at,
+                StandardGap(stations, m_crossings[open[group.first].crossing].at,
                             m_crossings[open[group.last].crossing].at, half);
             plan.gaps.push_back(
                 {g, ends, static_cast<std::uint32_t>(group.last - group.first + 1)});

@@ -126,9 +126,6 @@ Lengths CumulativeLengths(std::span<const Point> vertices) {
     return cumulative;
 }
 
-// A short path's lengths, worked out on the stack each time rather than kept.
-using ShortLengths = boost::container::small_vector<double, Path::kIndexedAbove + 1>;
-
 bool IsPointOutline(const CircleShape& outline) {
     return outline.a == 0.0 && outline.b == 0.0;
 }
@@ -250,28 +247,43 @@ Nearest Path::ClosestTo(Point p) const {
 }
 
 Point Path::Walk(Point from, double distance, platform::Along side) const {
-    const Nearest start = ClosestTo(from);
-    ShortLengths worked;
-    if (!Indexed()) {
-        worked = CumulativeLengths<ShortLengths>(Vertices());
+    const PathStations stations(*this);
+    const double at = stations.Nearest(from);
+    return stations.PointAt(side == platform::Along::TowardEnd ? at + distance : at - distance);
+}
+
+PathStations::PathStations(const Path& path) : m_path(path) {
+    if (path.Indexed()) {
+        m_cumulative = path.Cached().cumulative;
+        return;
     }
-    const std::span<const double> cumulative =
-        Indexed() ? std::span<const double>(Cached().cumulative)
-                  : std::span<const double>(worked.data(), worked.size());
-    const double at = cumulative[start.segment] + Distance(m_vertices[start.segment], start.at);
-    const double target = side == platform::Along::TowardEnd ? at + distance : at - distance;
-    if (!(target > 0.0)) {
-        return m_vertices.front();
+    m_worked = CumulativeLengths<decltype(m_worked)>(path.Vertices());
+    m_cumulative = {m_worked.data(), m_worked.size()};
+}
+
+double PathStations::At(std::size_t segment, Point at) const {
+    return m_cumulative[segment] + Distance(m_path.Vertices()[segment], at);
+}
+
+double PathStations::Nearest(Point p) const {
+    const engine::Nearest nearest = m_path.ClosestTo(p);
+    return At(nearest.segment, nearest.at);
+}
+
+Point PathStations::PointAt(double distance) const {
+    const std::span<const Point> vertices = m_path.Vertices();
+    if (!(distance > 0.0)) {
+        return vertices.front();
     }
-    if (!(target < cumulative.back())) {
-        return m_vertices.back();
+    if (!(distance < Length())) {
+        return vertices.back();
     }
-    // The segment whose stretch of length holds the target.
-    const auto next = std::upper_bound(cumulative.begin(), cumulative.end(), target);
-    const std::size_t i = static_cast<std::size_t>(next - cumulative.begin()) - 1;
-    const Point a = m_vertices[i];
-    const Point b = m_vertices[i + 1];
-    const double t = (target - cumulative[i]) / (cumulative[i + 1] - cumulative[i]);
+    // The segment whose stretch of length holds the distance.
+    const auto next = std::upper_bound(m_cumulative.begin(), m_cumulative.end(), distance);
+    const std::size_t i = static_cast<std::size_t>(next - m_cumulative.begin()) - 1;
+    const Point a = vertices[i];
+    const Point b = vertices[i + 1];
+    const double t = (distance - m_cumulative[i]) / (m_cumulative[i + 1] - m_cumulative[i]);
     return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
 }
 

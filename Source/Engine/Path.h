@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -28,6 +29,7 @@ struct Nearest {
 };
 
 struct PathCache;
+class PathStations;
 
 // Where a long path keeps its segment index and lengths, made when first needed: kept by
 // the owner of the vertices, so that the index outlives the paths made over them.
@@ -86,6 +88,8 @@ class Path {
     bool Meets(const Box& box) const;
 
   private:
+    friend class PathStations;
+
     const PathCache& Cached() const;
     bool Indexed() const;
     // Calls `visit` with each segment whose box meets `box` (in no particular order).
@@ -104,6 +108,27 @@ class Path {
 
     std::span<const Point> m_vertices;
     PathIndexSlot* m_slot;
+};
+
+// Distances along a path from its start, worked out once for the walks of many points
+// (a long path keeps them in its index). The path must outlive them.
+class PathStations {
+  public:
+    explicit PathStations(const Path& path);
+
+    double Length() const { return m_cumulative.back(); }
+    // The distance to `at`, a point of segment `segment`.
+    double At(std::size_t segment, Point at) const;
+    // The distance to the path's point nearest `p`; of equally near ones, the first.
+    double Nearest(Point p) const;
+    // The point `distance` from the start; stops at the first or last vertex.
+    Point PointAt(double distance) const;
+
+  private:
+    const Path& m_path;
+    // On the stack for a short path, which keeps no lengths.
+    boost::container::small_vector<double, Path::kIndexedAbove + 1> m_worked;
+    std::span<const double> m_cumulative;
 };
 
 }  // namespace morvane::engine

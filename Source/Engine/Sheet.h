@@ -67,6 +67,9 @@ class Sheet final : public platform::ISheet {
         return m_store->Vertices(position);
     }
     Box Range(std::uint32_t position) const { return m_store->Range(position); }
+    // The object's path over the vertices kept here, without making its view. A long
+    // path builds its segment index when first needed: one thread at a time per object.
+    Path PathOf(std::uint32_t position) const;
     platform::Ref<platform::Object> Gaps(std::uint32_t position) const {
         return m_store->Gaps(position);
     }
@@ -100,7 +103,6 @@ class Sheet final : public platform::ISheet {
   private:
     struct Index;
     Index& Indexed();
-    Path PathOf(std::uint32_t position) const;
     // Positions of the objects that lie in or touch `box`, in the order added.
     std::vector<std::size_t> Matching(const Box& box);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Batch/GapAll.h"
-#include "Batch/Stations.h"
 #include "BatchDrawing.h"
 #include "Host/DrawingFile.h"
 #include "analysis/GapMath.h"
@@ -44,7 +43,7 @@ host::Drawing Grid() {
     return DrawingOf(items);
 }
 
-double Along(const engine::Path& path, const Stations& stations, double x, double y) {
+double Along(const engine::Path& path, const engine::PathStations& stations, double x, double y) {
     const engine::Nearest nearest = path.ClosestTo({x, y});
     return stations.At(nearest.segment, nearest.at);
 }
@@ -78,7 +77,7 @@ TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
                 // Walked in full both ways: no end of the connector was reached.
                 const auto connector = objects[gap.connector];
                 const engine::Path& path = connector->Polyline().GetPath();
-                const Stations stations(path.Vertices());
+                const engine::PathStations stations(path);
                 const double from = Along(path, stations, e.x1, e.y1);
                 const double to = Along(path, stations, e.x2, e.y2);
                 EXPECT_GE(to - from, 2 * half - 1e-12) << objects[gap.connector]->Id();
