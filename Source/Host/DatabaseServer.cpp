@@ -104,6 +104,11 @@ void DatabaseServer::Hold(const std::vector<ConnectorGaps>& records) {
 }
 
 void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
+    // A connector let go as it was read and holding nothing back changes nothing: there
+    // is nothing to make durable, and no transaction to wait on the disk for.
+    std::erase_if(records, [&](const ConnectorGaps& record) {
+        return m_read.Unchanged(record) && m_pending.Find(record.connector) == nullptr;
+    });
     // What was held back goes first, unless a newer record of its connector follows.
     std::vector<ConnectorGaps> batch;
     for (ConnectorGaps& held : m_pending.Retryable()) {
@@ -151,7 +156,7 @@ void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
     }
 
     for (auto& [record, revision] : written) {
-        m_read.Advance(record.connector, revision);
+        m_read.Advance(record.connector, revision, record.gaps);
         m_pending.Drop(record.connector);
         m_log.push_back(std::move(record));
     }
@@ -178,14 +183,14 @@ PendingRecord& DatabaseServer::Conflict(const std::string& connector) {
 
 void DatabaseServer::KeepMine(const std::string& connector) {
     PendingRecord& held = Conflict(connector);
-    m_read.Advance(connector, held.theirs->revision);
+    m_read.Advance(connector, held.theirs->revision, held.theirs->gaps);
     held.theirs.reset();
 }
 
 Gaps DatabaseServer::TakeTheirs(const std::string& connector) {
     PendingRecord& held = Conflict(connector);
-    Gaps theirs = std::move(held.theirs->gaps);
-    m_read.Advance(connector, held.theirs->revision);
+    Gaps theirs = held.theirs->gaps;
+    m_read.Advance(connector, held.theirs->revision, theirs);
     m_pending.Drop(connector);
     return theirs;
 }

@@ -4,7 +4,8 @@ namespace morvane::host {
 
 namespace {
 
-// What the host shows of each connector when the database's records are unread.
+// The drawing's own gaps of each connector that has some: what the host shows of it
+// where the database holds no record, or holds none that was read.
 std::map<std::string, Gaps> OwnGaps(const Drawing& drawing) {
     std::map<std::string, Gaps> gaps;
     for (const DrawingItem& item : drawing.objects) {
@@ -42,7 +43,7 @@ OpenedRecords ReadRecordsAtOpen(GapDatabase& database, const std::string& path,
     for (const auto& [connector, record] : records) {
         recorded.emplace(connector, record.gaps);
     }
-    return OpenedRecords{std::move(recorded), ReadRecords(records)};
+    return OpenedRecords{std::move(recorded), ReadRecords(records, OwnGaps(entries))};
 }
 
 }  // namespace

@@ -2,9 +2,15 @@
 
 namespace morvane::host {
 
-ReadRecords::ReadRecords(const DocumentRecords& read) : m_known(true) {
+ReadRecords::ReadRecords(const DocumentRecords& read, std::map<std::string, Gaps> own)
+    : m_known(true), m_shown(std::move(own)) {
     for (const auto& [connector, record] : read) {
         m_revisions.emplace(connector, record.revision);
+        if (record.gaps.empty()) {
+            m_shown.erase(connector);
+        } else {
+            m_shown.insert_or_assign(connector, record.gaps);
+        }
     }
 }
 
@@ -20,9 +26,10 @@ void ReadRecords::Adopt(const DocumentRecords& read) {
         const auto shown = m_shown.find(connector);
         if (record.gaps == (shown == m_shown.end() ? kNone : shown->second)) {
             m_revisions.emplace(connector, record.revision);
+        } else {
+            m_unsettled.insert(connector);
         }
     }
-    m_shown.clear();
     m_known = true;
 }
 
@@ -31,8 +38,22 @@ std::int64_t ReadRecords::BaseOf(const std::string& connector) const {
     return found == m_revisions.end() ? 0 : found->second;
 }
 
-void ReadRecords::Advance(const std::string& connector, std::int64_t revision) {
+bool ReadRecords::Unchanged(const ConnectorGaps& record) const {
+    if (!m_known || m_unsettled.contains(record.connector)) {
+        return false;
+    }
+    const auto shown = m_shown.find(record.connector);
+    return shown == m_shown.end() ? record.gaps.empty() : record.gaps == shown->second;
+}
+
+void ReadRecords::Advance(const std::string& connector, std::int64_t revision, Gaps gaps) {
     m_revisions[connector] = revision;
+    m_unsettled.erase(connector);
+    if (gaps.empty()) {
+        m_shown.erase(connector);
+    } else {
+        m_shown.insert_or_assign(connector, std::move(gaps));
+    }
 }
 
 }  // namespace morvane::host

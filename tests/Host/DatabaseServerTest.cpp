@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "platform/ErrorConvention.h"
 #include "platform/Reference.h"
+#include "support/TempFolder.h"
 
 namespace morvane::host {
 namespace {
@@ -218,6 +219,48 @@ TEST_P(RecordProtocol, TwoUsersWhoRecordTheSameGapsAreNoConflict) {
 
     EXPECT_TRUE(m_reporter.Reports().empty());
     EXPECT_EQ(Stored()["W1"], mine.store->Contents());
+}
+
+// A host that opens the drawing again: W1 recorded, W2 with a gap of the drawing's own.
+TEST_P(RecordProtocol, AConnectorLetGoAsItWasReadLeavesTheDatabaseUntouched) {
+    Wire first("W1");
+    first.store->Replace({{1, 1, 2, 2}});
+    ASSERT_TRUE(Record(first));
+    m_server.reset();
+    auto reopened =
+        ServerOn(m_database->Url(), kPath, GapDatabase::kBusyTimeout, {{"W2", {{3, 3, 4, 4}}}});
+    Wire w1("W1");
+    Wire w2("W2");
+    Wire w3("W3");
+    w1.store->Replace({{1, 1, 2, 2}});
+    w2.store->Replace({{3, 3, 4, 4}});
+    auto file = [&] {
+        return GetParam() == TestDatabase::Backend::Sqlite ? test::ReadFile(m_database->Url())
+                                                           : std::string();
+    };
+    const DocumentRecords before = GapDatabase(m_database->Url()).Read(kPath);
+    const std::string fileBefore = file();
+
+    // As read, and gapped and healed back to as read.
+    for (const Wire* wire : {&w1, &w2, &w3}) {
+        ASSERT_TRUE(Record(*reopened, *wire));
+    }
+    w3.store->AddGap(5, 5, 6, 6);
+    w3.store->RemoveAll();
+    ASSERT_TRUE(Record(*reopened, w3));
+    EXPECT_EQ(GapDatabase(m_database->Url()).Read(kPath), before);
+    EXPECT_EQ(file(), fileBefore) << "nothing to record writes nothing";
+    EXPECT_TRUE(reopened->Recorded().empty());
+
+    // Healing the drawing's own gap changes what a reopen shows: that is recorded.
+    w2.store->RemoveAll();
+    ASSERT_TRUE(Record(*reopened, w2));
+    reopened.reset();
+    const auto stored = Stored();
+    ASSERT_EQ(stored.count("W2"), 1u);
+    EXPECT_TRUE(stored.at("W2").empty());
+    EXPECT_EQ(stored.at("W1"), (Gaps{{1, 1, 2, 2}}));
+    EXPECT_TRUE(m_reporter.Reports().empty());
 }
 
 // Written by hand or by another program: what each backend lets a row hold that is no

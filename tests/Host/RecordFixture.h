@@ -39,22 +39,23 @@ class RecordFixture : public ::testing::Test {
     }
 
     // A server that has read the document's records, as a host opening it does, or
-    // that could not read them.
-    Ref<DatabaseServer> ServerOn(
-        const std::string& url, const std::string& path = kPath,
-        std::chrono::milliseconds busyTimeout = GapDatabase::kBusyTimeout) {
+    // that could not read them; `own` is the drawing's own gaps.
+    Ref<DatabaseServer> ServerOn(const std::string& url, const std::string& path = kPath,
+                                 std::chrono::milliseconds busyTimeout = GapDatabase::kBusyTimeout,
+                                 std::map<std::string, Gaps> own = {}) {
         auto database = std::make_shared<GapDatabase>(url, busyTimeout);
         return std::make_shared<DatabaseServer>(
             database, m_document, path,
             [](const Ref<platform::IConnector>& connector) {
                 return std::dynamic_pointer_cast<FakeConnector>(connector)->id;
             },
-            ReadAtOpen(*database, path));
+            ReadAtOpen(*database, path, std::move(own)));
     }
 
-    static ReadRecords ReadAtOpen(GapDatabase& database, const std::string& path) {
+    static ReadRecords ReadAtOpen(GapDatabase& database, const std::string& path,
+                                  std::map<std::string, Gaps> own) {
         try {
-            return ReadRecords(database.Read(path));
+            return ReadRecords(database.Read(path), std::move(own));
         } catch (const DatabaseError&) {
             return ReadRecords::Unread({});
         }
