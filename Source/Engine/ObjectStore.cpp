@@ -136,24 +136,20 @@ platform::Ref<DrawingObject> ObjectStore::Object(std::uint32_t position) {
     }
     PathIndexSlot* slot = IndexSlot(position);
     const std::lock_guard<std::mutex> hold(m_lock);
-    DrawingObject*& known = m_views[position];
-    if (known != nullptr) {
+    if (DrawingObject* known = m_views.Find(position)) {
         // One on its way out (no longer held) is replaced.
         if (platform::Ref<DrawingObject> held = known->weak_from_this().lock()) {
             return held;
         }
     }
     platform::Ref<DrawingObject> made = MakeView(shared_from_this(), position, slot);
-    known = made.get();
+    m_views.Set(position, made.get());
     return made;
 }
 
 void ObjectStore::Forget(std::uint32_t position, const DrawingObject* view) {
     const std::lock_guard<std::mutex> hold(m_lock);
-    const auto found = m_views.find(position);
-    if (found != m_views.end() && found->second == view) {
-        m_views.erase(found);
-    }
+    m_views.Erase(position, view);
 }
 
 }  // namespace morvane::engine

@@ -13,6 +13,7 @@
 #include "Engine/ObjectKind.h"
 #include "Engine/Path.h"
 #include "Engine/Point.h"
+#include "Engine/ViewTable.h"
 #include "platform/Object.h"
 
 namespace morvane::engine {
@@ -77,7 +78,7 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     // Views may be asked for from several threads at once.
     std::mutex m_lock;
     std::unordered_map<std::uint32_t, PathIndexSlot> m_indexes;
-    std::unordered_map<std::uint32_t, DrawingObject*> m_views;
+    ViewTable m_views;
 };
 
 }  // namespace morvane::engine
