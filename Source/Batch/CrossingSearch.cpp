@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <span>
 
+#include "Batch/BoxGrid.h"
 #include "Batch/Threads.h"
 #include "analysis/GapMath.h"
 
@@ -34,9 +35,20 @@ engine::Box RangeOf(std::span<const Point> vertices) {
     return {lo, hi};
 }
 
+std::vector<engine::Box> RangesOf(const engine::Sheet& sheet) {
+    std::vector<engine::Box> ranges(sheet.Size());
+    for (std::uint32_t i = 0; i < ranges.size(); ++i) {
+        ranges[i] = sheet.Range(i);
+    }
+    return ranges;
+}
+
 class Search {
   public:
-    Search(engine::Sheet& sheet, const SearchScope& scope) : m_sheet(sheet), m_scope(scope) {
+    // The grid is made over the objects' ranges, not the widened boxes the connectors
+    // ask with: objects that meet have ranges that meet.
+    Search(engine::Sheet& sheet, const SearchScope& scope)
+        : m_scope(scope), m_grid(RangesOf(sheet)) {
         // Where each object's vertices lie in the sheet's store, and its kind, side by
         // side: a candidate is then one read away from its vertices.
         const auto count = static_cast<std::uint32_t>(sheet.Size());
@@ -59,17 +71,19 @@ class Search {
 
     void Connector(std::uint32_t c, SearchResult& into, Scratch& scratch) const {
         const std::span<const Point> vertices = m_outlines[c].vertices;
+        std::vector<std::uint32_t>& candidates = scratch.candidates;
         std::vector<Contact>& contacts = scratch.contacts;
-        m_sheet.Overlapping(RangeOf(vertices), scratch.candidates);
-        // The candidates lie all over the sheet: their vertices are asked for ahead, so
-        // that the cache misses overlap instead of queueing.
-        for (const std::uint32_t o : scratch.candidates) {
-            __builtin_prefetch(m_outlines[o].vertices.data());
-        }
-        for (const std::uint32_t o : scratch.candidates) {
-            if (o == c || !Wanted(c, o)) {
-                continue;
+        candidates.clear();
+        m_grid.ForEachMeeting(RangeOf(vertices), [&](std::uint32_t o) {
+            if (o != c && Wanted(c, o)) {
+                candidates.push_back(o);
+                // Asked for ahead, so that the cache misses overlap instead of queueing.
+                __builtin_prefetch(m_outlines[o].vertices.data());
             }
+        });
+        // The order of the file, whatever the order of the grid.
+        std::sort(candidates.begin(), candidates.end());
+        for (const std::uint32_t o : candidates) {
             contacts.clear();
             AppendContacts(vertices, m_outlines[o].vertices, contacts);
             for (const Contact& contact : contacts) {
@@ -108,15 +122,14 @@ class Search {
         return false;
     }
 
-    const engine::Sheet& m_sheet;
     const SearchScope& m_scope;
+    const BoxGrid m_grid;
     std::vector<Outline> m_outlines;
 };
 
 }  // namespace
 
 SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
-    sheet.EnsureIndex();
     const Search search(sheet, scope);
     const std::size_t places = sheet.Size();
     const std::size_t chunks = (places + kChunk - 1) / kChunk;

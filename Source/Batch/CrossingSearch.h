@@ -44,9 +44,10 @@ struct SearchResult {
 };
 
 // Every meeting of the connectors in scope with the connectors, lines (and, when
-// asked, other objects) around them, through the sheet's area query over each
-// connector's range. The sheet is only read, from several threads at once, and the
-// answer does not depend on how many.
+// asked, other objects) around them, found through a grid over the objects' ranges
+// made for the search (one lookup of a few short lists per connector, where the
+// sheet's tree is descended from its root). The sheet is only read, from several
+// threads at once, and the answer does not depend on how many.
 SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope);
 
 // A point where another object meets a connector.

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Engine/Point.h"
+
+namespace morvane::batch {
+
+// A uniform grid over a set of boxes, each listed in every cell it covers, so that the
+// boxes meeting a query box are found by reading a few short lists. Made once for a
+// whole drawing's search; any number of threads may then read it.
+class BoxGrid {
+  public:
+    // The boxes are known by their indices; the grid keeps copies.
+    explicit BoxGrid(std::span<const engine::Box> boxes);
+
+    // Calls `found` with the index of every box that meets `box` (edges included), each
+    // once, in no particular order.
+    template <class Found>
+    void ForEachMeeting(const engine::Box& box, Found&& found) const {
+        const Cells q = CellsOf(box);
+        for (std::uint32_t row = q.row0; row <= q.row1; ++row) {
+            for (std::uint32_t column = q.column0; column <= q.column1; ++column) {
+                const std::size_t cell = std::size_t{row} * m_columns + column;
+                for (std::uint32_t k = m_start[cell]; k != m_start[cell + 1]; ++k) {
+                    const Entry& e = m_entries[k];
+                    // A pair is taken in the one cell that holds the lower left corner
+                    // of the two boxes' overlap.
+                    if (std::max(e.column0, q.column0) != column ||
+                        std::max(e.row0, q.row0) != row || !Meet(box, e.box)) {
+                        continue;
+                    }
+                    found(e.index);
+                }
+            }
+        }
+    }
+
+  private:
+    struct Cells {
+        std::uint32_t column0, row0, column1, row1;
+    };
+    struct Entry {
+        engine::Box box;
+        std::uint32_t index;
+        // The box's first cell.
+        std::uint32_t column0;
+        std::uint32_t row0;
+    };
+
+    static bool Meet(const engine::Box& a, const engine::Box& b) {
+        return a.min_corner().x <= b.max_corner().x && b.min_corner().x <= a.max_corner().x &&
+               a.min_corner().y <= b.max_corner().y && b.min_corner().y <= a.max_corner().y;
+    }
+    std::uint32_t Column(double x) const;
+    std::uint32_t Row(double y) const;
+    Cells CellsOf(const engine::Box& box) const {
+        return {Column(box.min_corner().x), Row(box.min_corner().y), Column(box.max_corner().x),
+                Row(box.max_corner().y)};
+    }
+
+    engine::Point m_origin;
+    // Cells per unit of length.
+    double m_scale = 1.0;
+    std::uint32_t m_columns = 1;
+    std::uint32_t m_rows = 1;
+    // Cell k lists m_entries[m_start[k] .. m_start[k + 1]).
+    std::vector<std::uint32_t> m_start;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace morvane::batch
