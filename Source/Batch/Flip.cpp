@@ -84,7 +84,8 @@ FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer, double half) {
             result.outcome = FlipOutcome::NearEnd;
             return result;
         }
-        result.placed = StandardGap(stations, crossing->contact.at, crossing->contact.at, half);
+        const SegmentPoint at{crossing->contact.at, crossing->contact.segmentB};
+        result.placed = StandardGap(stations, at, at, half);
         const platform::Ref<platform::IGapStore> target = StoreFor(sheet, other);
         StoreOf(*objects[gap.connector])->RemoveGap(gap.index);
         target->AddGap(result.placed.x1, result.placed.y1, result.placed.x2, result.placed.y2);

@@ -71,6 +71,8 @@ struct Plan {
 struct Station {
     double along;
     std::uint32_t crossing;
+    // Of the interrupted connector.
+    std::uint32_t segment;
 };
 
 // The room the planning of one connector after another reuses.
@@ -103,7 +105,7 @@ class Planner {
             }
             const std::uint32_t segment =
                 c.connector == g ? c.segmentOnConnector : c.segmentOnOther;
-            open.push_back({stations.At(segment, c.at), k});
+            open.push_back({stations.At(segment, c.at), k, segment});
         }
         std::stable_sort(open.begin(), open.end(),
                          [](const Station& l, const Station& r) { return l.along < r.along; });
@@ -121,14 +123,15 @@ class Planner {
                 continue;
             }
             const platform::Gap ends =
-                StandardGap(stations, m_crossings[open[group.first].crossing].at,
-                            m_crossings[open[group.last].crossing].at, half);
+                StandardGap(stations, PointOf(open[group.first]), PointOf(open[group.last]), half);
             plan.gaps.push_back(
                 {g, ends, static_cast<std::uint32_t>(group.last - group.first + 1)});
         }
     }
 
   private:
+    SegmentPoint PointOf(const Station& s) const { return {m_crossings[s.crossing].at, s.segment}; }
+
     bool AlreadyGapped(const Crossing& c) const {
         for (const std::uint32_t object : {c.connector, c.other}) {
             if (const auto found = m_before.find(object);

@@ -226,8 +226,10 @@ void Path::ForNearestSegments(const Box& probe, const double& best, Consider&& c
     }
 }
 
-Nearest Path::ClosestTo(Point p) const {
+Nearest Path::ClosestTo(Point p, std::size_t likely) const {
     Nearest best{m_vertices.front(), kInfinity, 0};
+    // The least distance, and of equal ones the first segment, whatever the order the
+    // segments come in.
     const auto consider = [&](std::size_t i) {
         const auto [a, b] = Segment(i);
         double distance = 0.0;
@@ -236,9 +238,13 @@ Nearest Path::ClosestTo(Point p) const {
             best = {q, distance, i};
         }
     };
+    consider(std::min(likely, SegmentCount() - 1));
     if (!Indexed()) {
         for (std::size_t i = 0; i < SegmentCount(); ++i) {
-            consider(i);
+            const auto [a, b] = Segment(i);
+            if (!SurelyFartherThan(a, b, p, p, best.distance)) {
+                consider(i);
+            }
         }
         return best;
     }
@@ -265,8 +271,8 @@ double PathStations::At(std::size_t segment, Point at) const {
     return m_cumulative[segment] + Distance(m_path.Vertices()[segment], at);
 }
 
-double PathStations::Nearest(Point p) const {
-    const engine::Nearest nearest = m_path.ClosestTo(p);
+double PathStations::Nearest(Point p, std::size_t likely) const {
+    const engine::Nearest nearest = m_path.ClosestTo(p, likely);
     return At(nearest.segment, nearest.at);
 }
 

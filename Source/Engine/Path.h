@@ -69,7 +69,10 @@ class Path {
     }
 
     // The nearest point of the path; of equally near ones, the first along the path.
-    Nearest ClosestTo(Point p) const;
+    Nearest ClosestTo(Point p) const { return ClosestTo(p, 0); }
+    // The same, trying segment `likely` first: segments that cannot come nearer than it
+    // are then passed over unread, which pays when the point is known to lie near it.
+    Nearest ClosestTo(Point p, std::size_t likely) const;
 
     // The point `distance` along the path from the point of the path nearest to
     // `from`, toward its start or its end; stops at the first or last vertex.
@@ -120,7 +123,8 @@ class PathStations {
     // The distance to `at`, a point of segment `segment`.
     double At(std::size_t segment, Point at) const;
     // The distance to the path's point nearest `p`; of equally near ones, the first.
-    double Nearest(Point p) const;
+    // `likely` is a segment near `p`, tried first (see Path::ClosestTo).
+    double Nearest(Point p, std::size_t likely = 0) const;
     // The point `distance` from the start; stops at the first or last vertex.
     Point PointAt(double distance) const;
 
