@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,13 +19,20 @@ class DrawingFileError : public std::runtime_error {
 
 class DrawingSink;
 
+// How much of a drawing file is read at a time, and about how many bytes of its entries are
+// parsed together.
+constexpr std::size_t kDrawingWindowBytes = std::size_t{1} << 20;
+
 // Reads and checks the whole file before answering, so a refused file changes nothing.
 Drawing LoadDrawing(const std::filesystem::path& file);
 // The same, the objects kept by `entries` (in metres) instead of the drawing answered. The
 // file is let go as soon as it has been read.
 Drawing LoadDrawing(const std::filesystem::path& file, DrawingSink& entries);
-// The same for text already read; `file` names it in messages.
-Drawing ParseDrawing(std::string_view text, const std::string& file);
+// The same for text already read; `file` names it in messages. It is read in windows of
+// `windowBytes` as a file is, or as one document if 0: either way to the same drawing or
+// the same refusal.
+Drawing ParseDrawing(std::string_view text, const std::string& file,
+                     std::size_t windowBytes = kDrawingWindowBytes);
 
 // Writes beside the file first and then replaces it, so a failed save leaves the
 // file as it was.

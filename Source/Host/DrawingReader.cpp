@@ -13,6 +13,7 @@
 #include "Host/DrawingFields.h"
 #include "Host/DrawingFile.h"
 #include "Host/DrawingSink.h"
+#include "Host/DrawingWindows.h"
 #include "Host/ItemSink.h"
 
 namespace morvane::host {
@@ -136,7 +137,8 @@ class Along {
     Location& m_location;
 };
 
-// Reads a drawing with the On-Demand parser in one pass, in these states, each a member
+// Reads a drawing with the On-Demand parser, as one document or in windows (the entries of
+// "objects" batch by batch, then the rest of the drawing), in these states, each a member
 // named for what it reads: the drawing object and its fields, the entries of "objects"
 // and each entry's fields, the rows of "points" and "gaps" and their numbers, and any
 // other value, which is only checked to be JSON. Each entry goes to the sink as soon as it
@@ -149,30 +151,84 @@ class DrawingReader {
 
     // The text and the parser's own copy of it are let go before the checks that follow.
     Drawing Read(simdjson::padded_string text) {
-        {
-            json::parser parser;
-            json::document document;
-            Check(parser.iterate(text).get(document));
-            json::json_type type;
-            Check(document.type().get(type));
-            m_fields.isObject = type == json::json_type::object;
-            if (m_fields.isObject) {
-                json::object object;
-                Check(document.get_object().get(object));
-                ReadDrawingObject(object);
-            } else {
-                SkipValue(document);
-            }
-            const char* rest = nullptr;
-            if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
-                Check(simdjson::TRAILING_CONTENT);
-            }
-        }
+        ReadDocument(text);
         text = simdjson::padded_string();
         return DrawingOf(m_file, m_fields, m_entries, m_refused);
     }
 
+    // The text as it comes from `next` (empty at its end) in windows of about
+    // `windowBytes`, the entries of "objects" read batch by batch; nothing when the text is
+    // not as the windows expect or is refused as JSON, as the reader of the whole document
+    // has the message for it.
+    template <class Next>
+    std::optional<Drawing> ReadInWindows(Next&& next, std::size_t windowBytes) {
+        m_entries.Clear();
+        try {
+            json::parser parser;
+            DrawingWindows windows(
+                windowBytes, [&](simdjson::padded_string_view batch, std::size_t first,
+                                 std::size_t count) { ReadBatch(parser, batch, first, count); });
+            for (std::string_view window = next(); !window.empty(); window = next()) {
+                if (!windows.Take(window)) {
+                    return std::nullopt;
+                }
+            }
+            if (!windows.Finish()) {
+                return std::nullopt;
+            }
+            m_splitEntries = windows.SplitEntries();
+            ReadDocument(windows.Rest());
+        } catch (const DrawingFileError&) {
+            return std::nullopt;
+        } catch (const NotWhole&) {
+            return std::nullopt;
+        }
+        return DrawingOf(m_file, m_fields, m_entries, m_refused);
+    }
+
   private:
+    // A batch that does not hold the entries the windows found in it.
+    struct NotWhole {};
+
+    void ReadDocument(simdjson::padded_string_view text) {
+        json::parser parser;
+        json::document document;
+        Check(parser.iterate(text).get(document));
+        json::json_type type;
+        Check(document.type().get(type));
+        m_fields.isObject = type == json::json_type::object;
+        if (m_fields.isObject) {
+            json::object object;
+            Check(document.get_object().get(object));
+            ReadDrawingObject(object);
+        } else {
+            SkipValue(document);
+        }
+        const char* rest = nullptr;
+        if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
+            Check(simdjson::TRAILING_CONTENT);
+        }
+    }
+
+    // Entries `first` on of "objects", the batch a JSON array of `count` of them.
+    void ReadBatch(json::parser& parser, simdjson::padded_string_view batch, std::size_t first,
+                   std::size_t count) {
+        json::document document;
+        Check(parser.iterate(batch).get(document));
+        Along along(m_location, std::string_view("objects"));
+        std::size_t index = first;
+        for (auto element : Get(document.get_array())) {
+            Along at(m_location, index);
+            ReadEntry(Get(std::move(element)), index);
+            ++index;
+        }
+        const char* rest = nullptr;
+        if (index - first != count ||
+            document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
+            throw NotWhole{};
+        }
+    }
+
     void Check(simdjson::error_code error) const {
         if (error != simdjson::SUCCESS) {
             NotJson(error);
@@ -240,6 +296,12 @@ class DrawingReader {
     }
 
     void ReadEntries(json::value value) {
+        if (m_splitEntries) {
+            // Read already, batch by batch; here the array is left empty.
+            m_fields.objects = {true, true};
+            SkipValue(value);
+            return;
+        }
         // A later "objects" replaces an earlier one, as in a JSON document.
         m_entries.Clear();
         m_refused.reset();
@@ -465,6 +527,7 @@ class DrawingReader {
     EntryFields m_entry;
     std::optional<DrawingFileError> m_refused;
     Location m_location;
+    bool m_splitEntries = false;
 };
 
 // The whole file, read straight into the parser's padded buffer when its size is known.
@@ -497,11 +560,58 @@ simdjson::padded_string FileText(const std::filesystem::path& file, const std::s
     return simdjson::padded_string(std::string(whole.data(), head) + rest);
 }
 
+// Read in windows of `windowBytes` handed by `next`, or, where the windows do not do, as one
+// document of the text `whole` answers.
+template <class Next, class Whole>
+Drawing ReadDrawing(const std::string& name, DrawingSink& entries, std::size_t windowBytes,
+                    Next&& next, Whole&& whole) {
+    if (windowBytes > 0) {
+        if (std::optional<Drawing> drawing =
+                DrawingReader(name, entries).ReadInWindows(next, windowBytes)) {
+            return std::move(*drawing);
+        }
+        entries.Clear();
+    }
+    return DrawingReader(name, entries).Read(whole());
+}
+
+// A file read window by window into one buffer.
+class FileWindows {
+  public:
+    FileWindows(const std::string& name, std::size_t windowBytes)
+        : m_name(name), m_in(std::fopen(name.c_str(), "rb"), &std::fclose), m_window(windowBytes) {
+        if (!m_in) {
+            throw DrawingFileError(name + ": cannot be opened for reading");
+        }
+    }
+
+    // The next window; empty at the end of the file.
+    std::string_view operator()() {
+        const std::size_t read = std::fread(m_window.data(), 1, m_window.size(), m_in.get());
+        if (std::ferror(m_in.get())) {
+            throw DrawingFileError(m_name + ": cannot be read");
+        }
+        return {m_window.data(), read};
+    }
+
+  private:
+    const std::string& m_name;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_in;
+    std::vector<char> m_window;
+};
+
 }  // namespace
 
-Drawing ParseDrawing(std::string_view text, const std::string& file) {
+Drawing ParseDrawing(std::string_view text, const std::string& file, std::size_t windowBytes) {
     ItemSink items;
-    Drawing drawing = DrawingReader(file, items).Read(simdjson::padded_string(text));
+    std::size_t read = 0;
+    auto next = [&] {
+        const std::string_view window = text.substr(read, windowBytes);
+        read += window.size();
+        return window;
+    };
+    Drawing drawing =
+        ReadDrawing(file, items, windowBytes, next, [&] { return simdjson::padded_string(text); });
     drawing.objects = items.Take();
     return drawing;
 }
@@ -512,7 +622,14 @@ Drawing LoadDrawing(const std::filesystem::path& file, DrawingSink& entries) {
     if (std::filesystem::is_directory(file, ignored)) {
         throw DrawingFileError(name + ": is a folder, not a drawing");
     }
-    return DrawingReader(name, entries).Read(FileText(file, name));
+    auto whole = [&] { return FileText(file, name); };
+    // A pipe can be read only once.
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        return ReadDrawing(
+            name, entries, 0, [] { return std::string_view(); }, whole);
+    }
+    FileWindows windows(name, kDrawingWindowBytes);
+    return ReadDrawing(name, entries, kDrawingWindowBytes, windows, whole);
 }
 
 Drawing LoadDrawing(const std::filesystem::path& file) {

@@ -226,6 +226,101 @@ TEST(DrawingFile, ReadsEveryKindAndIgnoresUnknownFields) {
     EXPECT_EQ(drawing.selection, (std::vector<std::string>{"W1", "L1"}));
 }
 
+// The drawing read, as written again, or the message it was refused with.
+std::string Outcome(const std::string& text, std::size_t windowBytes) {
+    try {
+        return "read: " + DrawingText(ParseDrawing(text, "cut.json", windowBytes));
+    } catch (const DrawingFileError& error) {
+        return error.what();
+    }
+}
+
+// Read in windows, however small, a text is read as it is as one document: the same
+// drawing, or the same refusal, also where a window or a batch of entries ends inside a
+// string, an escape or a number, and where the text is cut or broken anywhere.
+TEST(DrawingFile, InWindowsAsAsOneDocument) {
+    const std::string drawing =
+        Drawn(R"({"id": "W\"1,]}", "kind": "connector", "points": [[0, 0], [1.5e-3, 0]],)"
+              R"( "gaps": [[0.4, 0, 0.6, 0]], "note": {"a": ["[", "{\\"]}}, "layer": "L"},)"
+              R"( {"id": "L1", "kind": "line", "points": [[0, 1], [1, 1]]})",
+              R"(, "selection": ["L1"], "gap": 0.25)");
+    std::vector<std::string> texts = {
+        drawing,
+        Drawn(""),
+        Drawn(" "),
+        Drawn("1, \"a\", null, [2]"),
+        Drawn(kWire + ", 7"),
+        Drawn(kWire + ", " + kWire),
+        Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1e999, 0]]}, {)"),
+        Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]]} {})"),
+        Drawn(kWire + ",, " + kWire),
+        Drawn(kWire + " ]"),
+        Drawn(kWire + "}"),
+        Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]]])"),
+        Drawn(R"({"id": "W1\u00e9", "kind": "connector", "points": [[0, 0], [1, 0]]})"),
+        Drawn(R"({"id": "W1)"
+              "\xff"
+              R"(", "kind": "connector", "points": [[0, 0], [1, 0]]})"),
+        Drawn(R"({"id": "W1)"
+              "\t"
+              R"(", "kind": "connector", "points": [[0, 0], [1, 0]]})"),
+        Drawn(kWire) + std::string(1, '\0'),
+        Drawn(kWire) + " x",
+        Drawn(kWire, R"(, "objects": 5)"),
+        Drawn(kWire, R"(, "obj\u0065cts": [])"),
+        Drawn(kWire, R"(, "units": "mm", "version": 1e999)"),
+        R"({"format": "morvane-drawing", "version": 1, "units": "m", "objects": {}})",
+        R"({"objects": [)" + kWire +
+            R"(], "format": "morvane-drawing", "version": 1, "units": "m"})",
+        R"( {"objects" : [ )" + kWire +
+            R"( ] , "format":"morvane-drawing","version":1,"units":"m"} )",
+        Drawn(std::string(600, '[') + std::string(600, ']')),
+        Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]], "x": )" +
+              std::string(600, '[') + std::string(600, ']') + "}"),
+        "[" + drawing + "]",
+        "{}",
+        "",
+    };
+    // The drawing cut short at every length, and with a character that matters to the
+    // windows put in at every place.
+    for (std::size_t length = 0; length < drawing.size(); ++length) {
+        texts.push_back(drawing.substr(0, length));
+        for (char put : {'"', '\\', ',', ']', '}', '[', '{'}) {
+            texts.push_back(drawing);
+            texts.back()[length] = put;
+        }
+    }
+    for (const std::string& text : texts) {
+        const std::string whole = Outcome(text, 0);
+        for (std::size_t windowBytes : {1, 2, 3, 7, 64, 1 << 20}) {
+            ASSERT_EQ(Outcome(text, windowBytes), whole)
+                << "in windows of " << windowBytes << " bytes:\n"
+                << text;
+        }
+    }
+}
+
+// A file larger than a window, with an entry larger than one, is read as its text is.
+TEST(DrawingFile, AFileOfManyWindowsIsReadAsItsText) {
+    testing::TempFolder folder;
+    Drawing drawing;
+    for (int i = 0; i < 20000; ++i) {
+        drawing.objects.push_back({"W" + std::to_string(i),
+                                   ObjectKind::Connector,
+                                   {{i * 0.5, 0.25}, {i * 0.5, 9.75}},
+                                   {}});
+    }
+    DrawingItem& large = drawing.objects[7];
+    for (int k = 0; k < 100000; ++k) {
+        large.points.push_back({k * 1e-3, 1.0 / 3.0});
+    }
+    const auto file = folder / "large.json";
+    SaveDrawing(drawing, file);
+    ASSERT_GT(std::filesystem::file_size(file), 2 * kDrawingWindowBytes);
+
+    EXPECT_EQ(LoadDrawing(file), drawing);
+}
+
 TEST(DrawingFile, SavedAndLoadedAgainIsTheSameDrawingToTheLastBit) {
     testing::TempFolder folder;
     Drawing drawing;

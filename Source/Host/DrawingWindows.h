@@ -1,0 +1,86 @@
+#pragma once
+
+#include <simdjson.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane::host {
+
+// Splits the text of a drawing, as it comes window by window, into batches of the entries
+// of its "objects" array, each batch a JSON array of whole entries, and the rest of the
+// text: the drawing object with that array left empty. So that a large drawing is never
+// held whole, neither its text nor the parser's index of it.
+//
+// It only looks for where values begin and end (strings, escapes and brackets); whether
+// the text is JSON is for the parser to tell from the batches and the rest. Text it does
+// not expect (no object around the drawing, a key with an escape, "objects" given twice,
+// a bracket out of place) it gives up on, and the drawing is then read as one document.
+class DrawingWindows {
+  public:
+    // Called with each batch, the index of its first entry and how many it holds; the text
+    // is valid during the call only.
+    using Batch =
+        std::function<void(simdjson::padded_string_view, std::size_t first, std::size_t count)>;
+
+    DrawingWindows(std::size_t batchBytes, Batch batch);
+
+    // False once the split is given up.
+    bool Take(std::string_view window);
+    // At the end of the text: false if the split is given up.
+    bool Finish();
+
+    // Once finished, the rest of the text, and whether it has an "objects" array whose
+    // entries went out in batches.
+    simdjson::padded_string_view Rest();
+    bool SplitEntries() const { return m_split; }
+
+  private:
+    enum class State {
+        BeforeDrawing,
+        BeforeKey,
+        BeforeKeyOrEnd,
+        InKey,
+        BeforeColon,
+        BeforeValue,
+        InValue,
+        InString,
+        InScalar,
+        AfterValue,
+        BeforeEntry,
+        BeforeEntryOrEnd,
+        InEntry,
+        InEntryString,
+        AfterDrawing,
+        GivenUp,
+    };
+
+    bool Step(const char* at, const char* end);
+    void Keep(const char* from, const char* to);
+    void EndEntry(bool last);
+    void SendBatch();
+
+    std::size_t m_batchBytes;
+    Batch m_batch;
+    State m_state = State::BeforeDrawing;
+    // Inside a value or an entry: the brackets open, and whether the last character of a
+    // string was an escaping backslash.
+    std::size_t m_depth = 0;
+    bool m_escaped = false;
+    // The key read so far, up to the length of "objects".
+    std::string m_key;
+    bool m_keyIsObjects = false;
+    bool m_split = false;
+    std::string m_rest;
+    // "[" and the entries of the batch being gathered, each followed by its comma.
+    std::vector<char> m_entries;
+    // Where in m_entries the last whole entry ends, and how many there are.
+    std::size_t m_whole = 1;
+    std::size_t m_count = 0;
+    std::size_t m_first = 0;
+};
+
+}  // namespace morvane::host
