@@ -22,15 +22,6 @@ struct IdOrder {
     bool operator()(std::string_view l, std::uint32_t r) const { return l < sheet.Id(r); }
 };
 
-EngineEntries EntriesOf(const Drawing& drawing) {
-    EngineEntries entries;
-    entries.Sheet()->Reserve(drawing.objects.size());
-    for (const DrawingItem& item : drawing.objects) {
-        entries.Add(item);
-    }
-    return entries;
-}
-
 ObjectKind HostKind(engine::ObjectKind kind) {
     switch (kind) {
         case engine::ObjectKind::Connector:
@@ -46,7 +37,7 @@ ObjectKind HostKind(engine::ObjectKind kind) {
 }  // namespace
 
 EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded)
-    : EngineDrawing(drawing, EntriesOf(drawing), recorded) {}
+    : EngineDrawing(drawing, EngineEntries::Of(drawing), recorded) {}
 
 EngineDrawing::EngineDrawing(const Drawing& header, EngineEntries entries,
                              const std::map<std::string, Gaps>& recorded)

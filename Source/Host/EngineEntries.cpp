@@ -29,6 +29,15 @@ void EngineEntries::Clear() {
     m_layers.clear();
 }
 
+EngineEntries EngineEntries::Of(const Drawing& drawing) {
+    EngineEntries entries;
+    entries.Sheet()->Reserve(drawing.objects.size());
+    for (const DrawingItem& item : drawing.objects) {
+        entries.Add(item);
+    }
+    return entries;
+}
+
 void EngineEntries::Add(const CheckedEntry& entry) {
     m_vertices.clear();
     for (std::size_t i = 0; i + 1 < entry.points.size(); i += 2) {

@@ -19,6 +19,8 @@ namespace morvane::host {
 class EngineEntries final : public DrawingSink {
   public:
     EngineEntries();
+    // The objects of `drawing`.
+    static EngineEntries Of(const Drawing& drawing);
 
     void Clear() override;
     void Add(const CheckedEntry& entry) override;

@@ -29,14 +29,20 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
                          const HostRegistry& controls, WithGapBar bar)
-    : HostSession(drawing, path, database, diagnostics, controls, bar,
-                  ReadAtOpen(*database, path, drawing, diagnostics)) {}
+    : HostSession(drawing, EngineEntries::Of(drawing), std::move(path), std::move(database),
+                  diagnostics, controls, bar) {}
 
-HostSession::HostSession(const Drawing& drawing, std::string path,
+HostSession::HostSession(const Drawing& header, EngineEntries entries, std::string path,
+                         std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
+                         const HostRegistry& controls, WithGapBar bar)
+    : HostSession(header, std::move(entries), path, database, diagnostics, controls, bar,
+                  ReadAtOpen(*database, path, entries, diagnostics)) {}
+
+HostSession::HostSession(const Drawing& header, EngineEntries&& entries, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
                          const HostRegistry& controls, WithGapBar bar, OpenedRecords opened)
     : m_controls(controls),
-      m_drawing(drawing, opened.recorded),
+      m_drawing(header, std::move(entries), opened.recorded),
       m_reporter(std::make_shared<ErrorReporter>(&diagnostics)),
       m_messageBox(std::make_shared<MessageBox>(&diagnostics)) {
     m_server = std::make_shared<DatabaseServer>(

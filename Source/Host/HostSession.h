@@ -40,6 +40,11 @@ class HostSession {
     // on `diagnostics`. Without a QApplication, pass WithGapBar::No.
     HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
                 std::ostream& diagnostics, const HostRegistry& controls, WithGapBar bar);
+    // The same for a drawing read straight into the engine: `header` gives all but its
+    // objects, which `entries` holds.
+    HostSession(const Drawing& header, EngineEntries entries, std::string path,
+                std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
+                const HostRegistry& controls, WithGapBar bar);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -99,9 +104,9 @@ class HostSession {
 
   private:
     void Start();
-    HostSession(const Drawing& drawing, std::string path, std::shared_ptr<GapDatabase> database,
-                std::ostream& diagnostics, const HostRegistry& controls, WithGapBar bar,
-                OpenedRecords opened);
+    HostSession(const Drawing& header, EngineEntries&& entries, std::string path,
+                std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
+                const HostRegistry& controls, WithGapBar bar, OpenedRecords opened);
     // Hands the event to the route, or to Deliver when none is set.
     void Dispatch(const Event& event);
     // Runs one event's body, reporting a failure under `where`, and traces it.

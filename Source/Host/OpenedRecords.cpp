@@ -6,16 +6,6 @@ namespace {
 
 // The drawing's own gaps of each connector that has some: what the host shows of it
 // where the database holds no record, or holds none that was read.
-std::map<std::string, Gaps> OwnGaps(const Drawing& drawing) {
-    std::map<std::string, Gaps> gaps;
-    for (const DrawingItem& item : drawing.objects) {
-        if (item.kind == ObjectKind::Connector && !item.gaps.empty()) {
-            gaps.emplace(item.id, item.gaps);
-        }
-    }
-    return gaps;
-}
-
 std::map<std::string, Gaps> OwnGaps(const EngineEntries& entries) {
     std::map<std::string, Gaps> gaps;
     for (const auto& [position, held] : entries.FileGaps()) {
@@ -24,9 +14,10 @@ std::map<std::string, Gaps> OwnGaps(const EngineEntries& entries) {
     return gaps;
 }
 
-template <class Entries>
-OpenedRecords ReadRecordsAtOpen(GapDatabase& database, const std::string& path,
-                                const Entries& entries, std::ostream& diagnostics) {
+}  // namespace
+
+OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path,
+                         const EngineEntries& entries, std::ostream& diagnostics) {
     DocumentRecords records;
     try {
         records = database.Read(path);
@@ -44,18 +35,6 @@ OpenedRecords ReadRecordsAtOpen(GapDatabase& database, const std::string& path,
         recorded.emplace(connector, record.gaps);
     }
     return OpenedRecords{std::move(recorded), ReadRecords(records, OwnGaps(entries))};
-}
-
-}  // namespace
-
-OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const Drawing& drawing,
-                         std::ostream& diagnostics) {
-    return ReadRecordsAtOpen(database, path, drawing, diagnostics);
-}
-
-OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path,
-                         const EngineEntries& entries, std::ostream& diagnostics) {
-    return ReadRecordsAtOpen(database, path, entries, diagnostics);
 }
 
 }  // namespace morvane::host

@@ -20,9 +20,6 @@ struct OpenedRecords {
     ReadRecords read;
 };
 
-OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path, const Drawing& drawing,
-                         std::ostream& diagnostics);
-// The same for a drawing read straight into the engine.
 OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path,
                          const EngineEntries& entries, std::ostream& diagnostics);
 

@@ -10,6 +10,7 @@
 #include "Host/CommandLine.h"
 #include "Host/DatabaseUrl.h"
 #include "Host/DrawingFile.h"
+#include "Host/EngineEntries.h"
 #include "Host/GapDatabase.h"
 #include "Host/HostPaths.h"
 #include "Host/HostRegistry.h"
@@ -34,12 +35,12 @@ constexpr int kUsageFailure = 2;
 constexpr int kNotRecorded = 3;
 constexpr const char* kStandardOutput = "-";
 
-// A drawing of our own; any other file is refused in one line that says what it is.
-Drawing OpenDrawing(const std::string& file) {
+// A drawing of our own passes; any other file is refused in one line that says what it is.
+void CheckIsDrawing(const std::string& file) {
     const Sniffed sniffed = SniffFormat(ReadHead(file), file);
     switch (sniffed.format) {
         case FileFormat::Drawing:
-            return LoadDrawing(file);
+            return;
         case FileFormat::Dxf:
         case FileFormat::Kicad:
             throw ConvertError(file + ": a " +
@@ -75,7 +76,8 @@ int Export(const ExportOptions& options) {
         inputs.push_back({"the gap database", *options.database});
     }
     CheckOutputs(inputs, {{"OUT", options.output}});
-    Drawing drawing = OpenDrawing(options.drawing);
+    CheckIsDrawing(options.drawing);
+    Drawing drawing = LoadDrawing(options.drawing);
     if (options.database) {
         const auto recorded =
             GapDatabase(*options.database).Recorded(DocumentKey(drawing, options.drawing));
@@ -146,15 +148,18 @@ bool AllRecorded(const DatabaseServer& server) {
 int Run(const RunOptions& options) {
     const std::string databaseUrl = options.database.value_or(DefaultDatabase());
     CheckOutputs(Inputs(options, databaseUrl), Outputs(options));
-    const Drawing drawing = OpenDrawing(options.drawing);
+    CheckIsDrawing(options.drawing);
+    // Read straight into the engine: the session needs no other copy of the objects.
+    EngineEntries entries;
+    const Drawing header = LoadDrawing(options.drawing, entries);
     const std::vector<ScriptLine> script = ReadScript(options.script);
     // Only the path that the library's registration writes is loaded afterwards.
     const HostRegistry controls(
         std::filesystem::absolute(options.library.value_or(DefaultServerLibrary())),
         options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
     auto database = std::make_shared<GapDatabase>(databaseUrl);
-    HostSession session(drawing, DocumentKey(drawing, options.drawing), database, std::cerr,
-                        controls, WithGapBar::Yes);
+    HostSession session(header, std::move(entries), DocumentKey(header, options.drawing), database,
+                        std::cerr, controls, WithGapBar::Yes);
     session.Check(script, options.script);
 
     std::ofstream trace;
