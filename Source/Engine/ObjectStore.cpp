@@ -32,17 +32,15 @@ ObjectStore::~ObjectStore() = default;
 std::uint32_t ObjectStore::Add(ObjectKind kind, std::string_view id,
                                std::span<const Point> vertices) {
     CheckVertices(vertices);
-    if (m_kinds.size() >= std::numeric_limits<std::uint32_t>::max() ||
+    if (m_records.size() >= std::numeric_limits<std::uint32_t>::max() ||
         m_idChars.size() + id.size() > std::numeric_limits<std::uint32_t>::max()) {
         RaiseEngineError(EngineError::OutOfRange, "The sheet holds as many objects as it can");
     }
     const std::uint32_t first = Place(vertices);
-    m_kinds.push_back(kind);
-    m_firstVertex.push_back(first);
-    m_vertexCount.push_back(static_cast<std::uint32_t>(vertices.size()));
+    m_records.push_back({first, static_cast<std::uint32_t>(vertices.size()), kind});
     m_idChars.insert(m_idChars.end(), id.begin(), id.end());
     m_idEnd.push_back(static_cast<std::uint32_t>(m_idChars.size()));
-    return static_cast<std::uint32_t>(m_kinds.size() - 1);
+    return static_cast<std::uint32_t>(m_records.size() - 1);
 }
 
 std::uint32_t ObjectStore::Place(std::span<const Point> vertices) {
@@ -67,16 +65,12 @@ std::uint32_t ObjectStore::Place(std::span<const Point> vertices) {
 }
 
 void ObjectStore::Reserve(std::size_t objects) {
-    m_kinds.reserve(objects);
-    m_firstVertex.reserve(objects);
-    m_vertexCount.reserve(objects);
+    m_records.reserve(objects);
     m_idEnd.reserve(objects);
 }
 
 void ObjectStore::Trim() {
-    m_kinds.shrink_to_fit();
-    m_firstVertex.shrink_to_fit();
-    m_vertexCount.shrink_to_fit();
+    m_records.shrink_to_fit();
     m_idEnd.shrink_to_fit();
     m_idChars.shrink_to_fit();
 }
@@ -95,9 +89,9 @@ std::string_view ObjectStore::Id(std::uint32_t position) const {
 }
 
 std::span<const Point> ObjectStore::Vertices(std::uint32_t position) const {
-    const std::uint32_t first = m_firstVertex[position];
-    const std::vector<Point>& block = m_blocks[first >> kBlockBits];
-    return {block.data() + (first & (kBlockSize - 1)), m_vertexCount[position]};
+    const Record record = m_records[position];
+    const std::vector<Point>& block = m_blocks[record.firstVertex >> kBlockBits];
+    return {block.data() + (record.firstVertex & (kBlockSize - 1)), record.vertexCount};
 }
 
 Box ObjectStore::Range(std::uint32_t position) const {
@@ -123,7 +117,7 @@ void ObjectStore::SetGaps(std::uint32_t position, const platform::Ref<platform::
 }
 
 PathIndexSlot* ObjectStore::IndexSlot(std::uint32_t position) {
-    if (m_vertexCount[position] <= Path::kIndexedAbove + 1) {
+    if (m_records[position].vertexCount <= Path::kIndexedAbove + 1) {
         return nullptr;
     }
     const std::lock_guard<std::mutex> hold(m_lock);

@@ -41,8 +41,8 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     // Puts each vertex where `move` takes it; kept finite by the caller.
     void MoveVertices(const std::function<Point(Point)>& move);
 
-    std::size_t Size() const { return m_kinds.size(); }
-    ObjectKind Kind(std::uint32_t position) const { return m_kinds[position]; }
+    std::size_t Size() const { return m_records.size(); }
+    ObjectKind Kind(std::uint32_t position) const { return m_records[position].kind; }
     std::string_view Id(std::uint32_t position) const;
     std::span<const Point> Vertices(std::uint32_t position) const;
     Box Range(std::uint32_t position) const;
@@ -69,9 +69,16 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     std::uint32_t Place(std::span<const Point> vertices);
 
     std::vector<std::vector<Point>> m_blocks;
-    std::vector<ObjectKind> m_kinds;
-    std::vector<std::uint32_t> m_firstVertex;
-    std::vector<std::uint32_t> m_vertexCount;
+    // What a view reads of its object, together, so that making one touches a single
+    // record: a scan makes a view of every object it finds, most of them read for the
+    // first time.
+    struct [[gnu::packed]] Record {
+        std::uint32_t firstVertex;
+        std::uint32_t vertexCount;
+        ObjectKind kind;
+    };
+
+    std::vector<Record> m_records;
     std::vector<std::uint32_t> m_idEnd;
     std::vector<char> m_idChars;
     std::unordered_map<std::uint32_t, platform::Ref<platform::Object>> m_gaps;
