@@ -11,30 +11,20 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The characters that matter inside an entry: within brackets, and between entries, where
-// a comma also ends one.
-struct Marks {
-    std::array<bool, 256> nested{};
-    std::array<bool, 256> outermost{};
-    std::array<bool, 256> inString{};
-};
+// Three characters that matter (a string's two repeat one).
+using Marks = std::array<char, 3>;
 
-constexpr Marks MakeMarks() {
-    Marks marks;
-    for (unsigned char c : std::string_view("\"[]{}")) {
-        marks.nested[c] = true;
-        marks.outermost[c] = true;
-    }
-    marks.outermost[static_cast<unsigned char>(',')] = true;
-    marks.inString[static_cast<unsigned char>('"')] = true;
-    marks.inString[static_cast<unsigned char>('\\')] = true;
-    return marks;
-}
+// The characters that matter inside an entry: an object or an array ends where its own
+// brackets close (the parser tells whether the others match), any other value at the
+// comma or the bracket that follows it.
+constexpr Marks kInObject = {'"', '{', '}'};
+constexpr Marks kInArray = {'"', '[', ']'};
+constexpr Marks kInValue = {'"', ',', ']'};
+constexpr Marks kInString = {'"', '\\', '\\'};
 
-constexpr Marks kMarks = MakeMarks();
-
-const char* NextMark(const char* at, const char* end, const std::array<bool, 256>& marks) {
-    while (at != end && !marks[static_cast<unsigned char>(*at)]) {
+// The first of `marks` from `at` on, or `end`.
+const char* NextMark(const char* at, const char* end, const Marks& marks) {
+    while (at != end && *at != marks[0] && *at != marks[1] && *at != marks[2]) {
         ++at;
     }
     return at;
@@ -66,6 +56,7 @@ void DrawingWindows::Keep(const char* from, const char* to) {
 }
 
 void DrawingWindows::EndEntry(bool last) {
+    m_state = last ? State::AfterValue : State::BeforeEntry;
     m_entries.push_back(',');
     ++m_count;
     if (last || m_entries.size() > m_batchBytes) {
@@ -215,41 +206,49 @@ bool DrawingWindows::Step(const char* at, const char* const end) {
                 }
                 entry = at;
                 m_depth = 0;
+                m_open = c == '{' || c == '[' ? c : '\0';
                 m_state = State::InEntry;
                 continue;
             case State::InEntry: {
-                at = NextMark(at, end, m_depth == 0 ? kMarks.outermost : kMarks.nested);
+                at = NextMark(at, end,
+                              m_open == '{'   ? kInObject
+                              : m_open == '[' ? kInArray
+                                              : kInValue);
                 if (at == end) {
                     continue;
                 }
                 const char mark = *at;
+                ++at;
                 if (mark == '"') {
                     m_state = State::InEntryString;
-                } else if (mark == '{' || mark == '[') {
+                } else if (mark == m_open) {
                     ++m_depth;
-                } else if (m_depth > 0) {
-                    // A closing bracket: commas only stop the search outside them.
-                    --m_depth;
-                } else if (mark == '}') {
-                    return giveUp();
+                } else if (m_open != '\0') {
+                    if (--m_depth == 0) {
+                        Keep(entry, at);
+                        m_state = State::AfterEntry;
+                    }
                 } else {
-                    Keep(entry, at);
-                    const bool last = mark == ']';
-                    m_state = last ? State::AfterValue : State::BeforeEntry;
-                    EndEntry(last);
-                    ++at;
-                    continue;
+                    Keep(entry, at - 1);
+                    EndEntry(mark == ']');
                 }
-                ++at;
                 continue;
             }
+            case State::AfterEntry:
+                ++at;
+                if (c == ',' || c == ']') {
+                    EndEntry(c == ']');
+                } else if (!IsSpace(c)) {
+                    return giveUp();
+                }
+                continue;
             case State::InEntryString: {
                 if (m_escaped) {
                     m_escaped = false;
                     ++at;
                     continue;
                 }
-                at = NextMark(at, end, kMarks.inString);
+                at = NextMark(at, end, kInString);
                 if (at == end) {
                     continue;
                 }

@@ -54,6 +54,7 @@ class DrawingWindows {
         BeforeEntryOrEnd,
         InEntry,
         InEntryString,
+        AfterEntry,
         AfterDrawing,
         GivenUp,
     };
@@ -70,15 +71,17 @@ class DrawingWindows {
     // string was an escaping backslash.
     std::size_t m_depth = 0;
     bool m_escaped = false;
+    // The bracket that opens the entry being read, if it is an object or an array.
+    char m_open = '\0';
     // The key read so far, up to the length of "objects".
     std::string m_key;
     bool m_keyIsObjects = false;
     bool m_split = false;
     std::string m_rest;
-    // "[" and the entries of the batch being gathered, each followed by its comma.
+    // "[" and the entries of the batch being gathered, each whole one followed by its comma,
+    // then what has come of the next.
     std::vector<char> m_entries;
-    // Where in m_entries the last whole entry ends, and how many there are.
-    std::size_t m_whole = 1;
+    // How many whole entries the batch holds, and the index of its first.
     std::size_t m_count = 0;
     std::size_t m_first = 0;
 };

@@ -238,7 +238,7 @@ std::string Outcome(const std::string& text, std::size_t windowBytes) {
 // Read in windows, however small, a text is read as it is as one document: the same
 // drawing, or the same refusal, also where a window or a batch of entries ends inside a
 // string, an escape or a number, and where the text is cut or broken anywhere.
-TEST(DrawingFile, InWindowsAsAsOneDocument) {
+TEST(DrawingFile, InWindowsTheSameAsAsOneDocument) {
     const std::string drawing =
         Drawn(R"({"id": "W\"1,]}", "kind": "connector", "points": [[0, 0], [1.5e-3, 0]],)"
               R"( "gaps": [[0.4, 0, 0.6, 0]], "note": {"a": ["[", "{\\"]}}, "layer": "L"},)"
