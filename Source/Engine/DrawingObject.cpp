@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Engine/EngineError.h"
+#include "Engine/ViewMemory.h"
 
 namespace morvane::engine {
 
@@ -86,9 +87,11 @@ void Connector::GetVertices(std::int32_t& count, std::vector<double>& xy,
 platform::Ref<DrawingObject> MakeView(std::shared_ptr<ObjectStore> store, std::uint32_t position,
                                       PathIndexSlot* slot) {
     if (store->Kind(position) == ObjectKind::Connector) {
-        return std::make_shared<Connector>(std::move(store), position, slot);
+        return std::allocate_shared<Connector>(ViewAllocator<Connector>(), std::move(store),
+                                               position, slot);
     }
-    return std::make_shared<DrawingObject>(std::move(store), position, slot);
+    return std::allocate_shared<DrawingObject>(ViewAllocator<DrawingObject>(), std::move(store),
+                                               position, slot);
 }
 
 platform::Ref<DrawingObject> MakeDrawingObject(ObjectKind kind, std::string id,
