@@ -4,6 +4,7 @@
 #include <boost/container/small_vector.hpp>
 #include <tuple>
 
+#include "Batch/ShortSort.h"
 #include "Engine/Segments.h"
 
 namespace morvane::batch {
@@ -53,7 +54,7 @@ void AppendContacts(std::span<const Point> a, std::span<const Point> b, std::vec
     if (found.empty()) {
         return;
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& l, const Found& r) {
+    StableSortShort(found.begin(), found.end(), [](const Found& l, const Found& r) {
         return std::tie(l.segmentA, l.along) < std::tie(r.segmentA, r.along);
     });
     // A point met through several segment pairs (at a vertex) is one contact; it is

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Batch/GapGroups.h"
+#include "Batch/ShortSort.h"
 #include "Batch/StandardGap.h"
 #include "Batch/Threads.h"
 #include "platform/Reference.h"
@@ -107,8 +108,8 @@ class Planner {
                 c.connector == g ? c.segmentOnConnector : c.segmentOnOther;
             open.push_back({stations.At(segment, c.at), k, segment});
         }
-        std::stable_sort(open.begin(), open.end(),
-                         [](const Station& l, const Station& r) { return l.along < r.along; });
+        StableSortShort(open.begin(), open.end(),
+                        [](const Station& l, const Station& r) { return l.along < r.along; });
         room.along.resize(open.size());
         std::transform(open.begin(), open.end(), room.along.begin(),
                        [](const Station& s) { return s.along; });
