@@ -1,11 +1,12 @@
 #include "Batch/GapAll.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "Batch/GapGroups.h"
 #include "Batch/ShortSort.h"
@@ -22,6 +23,9 @@ using platform::Ref;
 // Connectors planned as one piece of work; fixed, so that the pieces and their order
 // do not depend on the threads.
 constexpr std::size_t kPlanChunk = 256;
+
+// Pieces planned ahead of the one being taken, per thread.
+constexpr std::size_t kPiecesInFlight = 4;
 
 std::vector<bool> ScopeOf(const engine::Sheet& sheet, const std::vector<std::string>& ids) {
     if (ids.empty()) {
@@ -43,15 +47,21 @@ std::vector<bool> ScopeOf(const engine::Sheet& sheet, const std::vector<std::str
     return scope;
 }
 
-// The gaps every object had before this run, for the objects that have any.
-std::unordered_map<std::uint32_t, std::vector<platform::Gap>> GapsBefore(
-    const engine::Sheet& sheet) {
-    std::unordered_map<std::uint32_t, std::vector<platform::Gap>> before;
+// An object's store as this run found it.
+struct Before {
+    Ref<platform::IGapStore> store;
+    std::vector<platform::Gap> gaps;
+};
+
+// The objects that had a store before this run, read once: the sheet's stores are
+// then not read while new ones are attached.
+std::unordered_map<std::uint32_t, Before> StoresBefore(const engine::Sheet& sheet) {
+    std::unordered_map<std::uint32_t, Before> before;
     for (std::size_t i = 0; i < sheet.Size(); ++i) {
-        if (const Ref<platform::IGapStore> store = StoreAt(sheet, static_cast<std::uint32_t>(i))) {
-            if (std::vector<platform::Gap> gaps = GapsIn(*store); !gaps.empty()) {
-                before.emplace(static_cast<std::uint32_t>(i), std::move(gaps));
-            }
+        if (Ref<platform::IGapStore> store = StoreAt(sheet, static_cast<std::uint32_t>(i))) {
+            std::vector<platform::Gap> gaps = GapsIn(*store);
+            before.emplace(static_cast<std::uint32_t>(i),
+                           Before{std::move(store), std::move(gaps)});
         }
     }
     return before;
@@ -62,10 +72,13 @@ bool Holds(const std::vector<platform::Gap>& gaps, Point p) {
                        [&](const platform::Gap& g) { return InGapBox(OnPlatform(p), g); });
 }
 
-// What some interrupted connectors get, worked out without changing anything.
+// What some interrupted connectors get, and the stores made for those that had none.
 struct Plan {
     std::vector<PlacedGap> gaps;
     std::vector<SkippedCrossing> skipped;
+    // The connectors given gaps, in the order of the file.
+    std::vector<std::uint32_t> changed;
+    std::vector<std::pair<std::uint32_t, Ref<platform::IGapStore>>> made;
 };
 
 // A crossing still to be gapped, at its distance along the interrupted connector.
@@ -83,12 +96,15 @@ struct PlanRoom {
     std::vector<GapGroup> groups;
 };
 
-// Works out the gaps from the crossings found; reads the sheet only.
+// Works out the gaps from the crossings found and fills the stores.
 class Planner {
   public:
-    Planner(const engine::Sheet& sheet, const GapAllOptions& options,
+    Planner(engine::Sheet& sheet, const GapAllOptions& options,
             const std::vector<Crossing>& crossings)
-        : m_sheet(sheet), m_options(options), m_crossings(crossings), m_before(GapsBefore(sheet)) {}
+        : m_sheet(sheet),
+          m_options(options),
+          m_crossings(crossings),
+          m_before(StoresBefore(sheet)) {}
 
     // The gaps of connector `g` at the crossings given, in the order found. Only this
     // connector's own path is walked, so connectors may be planned side by side.
@@ -130,23 +146,42 @@ class Planner {
         }
     }
 
+    // Puts the plan's gaps into their connectors' stores, making a store (not attached
+    // yet) for each connector that has none. Reads nothing the attaching of other
+    // stores changes, so pieces may be filled side by side while those are attached.
+    void Fill(Plan& plan) const {
+        Ref<platform::IGapStore> store;
+        for (const PlacedGap& gap : plan.gaps) {
+            if (plan.changed.empty() || plan.changed.back() != gap.connector) {
+                plan.changed.push_back(gap.connector);
+                if (const auto found = m_before.find(gap.connector); found != m_before.end()) {
+                    store = found->second.store;
+                } else {
+                    store = NewStore(m_sheet);
+                    plan.made.emplace_back(gap.connector, store);
+                }
+            }
+            store->AddGap(gap.ends.x1, gap.ends.y1, gap.ends.x2, gap.ends.y2);
+        }
+    }
+
   private:
     SegmentPoint PointOf(const Station& s) const { return {m_crossings[s.crossing].at, s.segment}; }
 
     bool AlreadyGapped(const Crossing& c) const {
         for (const std::uint32_t object : {c.connector, c.other}) {
             if (const auto found = m_before.find(object);
-                found != m_before.end() && Holds(found->second, c.at)) {
+                found != m_before.end() && Holds(found->second.gaps, c.at)) {
                 return true;
             }
         }
         return false;
     }
 
-    const engine::Sheet& m_sheet;
+    engine::Sheet& m_sheet;
     const GapAllOptions& m_options;
     const std::vector<Crossing>& m_crossings;
-    const std::unordered_map<std::uint32_t, std::vector<platform::Gap>> m_before;
+    const std::unordered_map<std::uint32_t, Before> m_before;
 };
 
 }  // namespace
@@ -187,43 +222,47 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
         }
     }
 
-    // Planned side by side, placed in one pass in the order of the file.
+    // Planned and filled side by side; the new stores attached and the results taken
+    // piece by piece in the order of the file, while later pieces are still planned.
     std::vector<Plan> plans((takers.size() + kPlanChunk - 1) / kPlanChunk);
-    OnThreads(options.threads, [&] {
-        tbb::parallel_for(std::size_t{0}, plans.size(), [&](std::size_t chunk) {
-            PlanRoom room;
-            const std::size_t end = std::min(takers.size(), (chunk + 1) * kPlanChunk);
-            for (std::size_t i = chunk * kPlanChunk; i < end; ++i) {
-                const std::uint32_t g = takers[i];
-                planner.PlanFor(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]),
-                                plans[chunk], room);
-            }
-        });
-    });
     const auto& objects = sheet.AllObjects();
-    std::size_t gaps = 0;
-    std::size_t skipped = 0;
-    for (const Plan& plan : plans) {
-        gaps += plan.gaps.size();
-        skipped += plan.skipped.size();
-    }
-    result.placed.reserve(gaps);
-    result.skipped.reserve(skipped);
-    for (const Plan& plan : plans) {
-        Ref<platform::IGapStore> store;
-        for (const PlacedGap& gap : plan.gaps) {
-            result.placed.push_back(gap);
-            if (options.dryRun) {
-                continue;
-            }
-            if (result.changed.empty() || result.changed.back() != gap.connector) {
-                store = StoreFor(sheet, objects[gap.connector]);
-                result.changed.push_back(gap.connector);
-            }
-            store->AddGap(gap.ends.x1, gap.ends.y1, gap.ends.x2, gap.ends.y2);
+    std::size_t nextPiece = 0;
+    const auto plan = [&](std::size_t piece) {
+        PlanRoom room;
+        const std::size_t end = std::min(takers.size(), (piece + 1) * kPlanChunk);
+        for (std::size_t i = piece * kPlanChunk; i < end; ++i) {
+            const std::uint32_t g = takers[i];
+            planner.PlanFor(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]),
+                            plans[piece], room);
         }
-        result.skipped.insert(result.skipped.end(), plan.skipped.begin(), plan.skipped.end());
-    }
+        if (!options.dryRun) {
+            planner.Fill(plans[piece]);
+        }
+        return piece;
+    };
+    const auto take = [&](std::size_t piece) {
+        Plan& p = plans[piece];
+        for (const auto& [connector, store] : p.made) {
+            store->Attach(objects[connector]);
+        }
+        result.placed.insert(result.placed.end(), p.gaps.begin(), p.gaps.end());
+        result.skipped.insert(result.skipped.end(), p.skipped.begin(), p.skipped.end());
+        result.changed.insert(result.changed.end(), p.changed.begin(), p.changed.end());
+        p = Plan();
+    };
+    OnThreads(options.threads, [&] {
+        tbb::parallel_pipeline(
+            kPiecesInFlight * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
+            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                                [&](tbb::flow_control& control) {
+                                                    if (nextPiece == plans.size()) {
+                                                        control.stop();
+                                                    }
+                                                    return nextPiece++;
+                                                }) &
+                tbb::make_filter<std::size_t, std::size_t>(tbb::filter_mode::parallel, plan) &
+                tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order, take));
+    });
     return result;
 }
 

@@ -18,15 +18,19 @@ Ref<platform::IGapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t posit
     return As<platform::IGapStore>(sheet.Gaps(position));
 }
 
-Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet, const Ref<engine::DrawingObject>& object) {
-    if (Ref<platform::IGapStore> store = StoreOf(*object)) {
-        return store;
-    }
+Ref<platform::IGapStore> NewStore(engine::Sheet& sheet) {
     // Made once: gap-all asks for a store for connector after connector.
     static const std::string classId(platform::kGapStoreClassId);
     const Ref<platform::IStoreHolder> holder =
         As<platform::IStoreHolder>(sheet.CreateComponent(classId));
-    Ref<platform::IGapStore> store = As<platform::IGapStore>(platform::Use(holder).Store());
+    return As<platform::IGapStore>(platform::Use(holder).Store());
+}
+
+Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet, const Ref<engine::DrawingObject>& object) {
+    if (Ref<platform::IGapStore> store = StoreOf(*object)) {
+        return store;
+    }
+    Ref<platform::IGapStore> store = NewStore(sheet);
     platform::Use(store).Attach(object);
     return store;
 }

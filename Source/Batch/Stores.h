@@ -21,6 +21,9 @@ platform::Ref<platform::IGapStore> StoreOf(engine::DrawingObject& object);
 // The same for the object at `position`, without making its view.
 platform::Ref<platform::IGapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t position);
 
+// A new store made through the sheet, not attached to anything yet; several threads
+// may make stores at once.
+platform::Ref<platform::IGapStore> NewStore(engine::Sheet& sheet);
 // The object's store; one is made through the sheet and attached when it has none.
 platform::Ref<platform::IGapStore> StoreFor(engine::Sheet& sheet,
                                             const platform::Ref<engine::DrawingObject>& object);
