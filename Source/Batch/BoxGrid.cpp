@@ -1,6 +1,11 @@
 #include "Batch/BoxGrid.h"
 
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_reduce.h>
+
+#include <atomic>
 #include <cmath>
+#include <functional>
 
 namespace morvane::batch {
 
@@ -12,6 +17,9 @@ constexpr std::size_t kEntriesPerBox = 8;
 
 // Cells per box at most, so that a sheet of tiny boxes far apart stays small.
 constexpr double kCellsPerBox = 2.0;
+
+// Boxes a thread takes at a time: a small drawing is gridded on one.
+constexpr std::size_t kBoxesPerTask = 4096;
 
 }  // namespace
 
@@ -41,12 +49,16 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         side = 1.0;
     }
     const auto cover = [&] {
-        std::size_t entries = 0;
-        for (const engine::Box& b : boxes) {
-            const Cells c = CellsOf(b);
-            entries += std::size_t{c.column1 - c.column0 + 1} * (c.row1 - c.row0 + 1);
-        }
-        return entries;
+        return tbb::parallel_reduce(
+            tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask), std::size_t{0},
+            [&](const tbb::blocked_range<std::size_t>& range, std::size_t entries) {
+                for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                    const Cells c = CellsOf(boxes[i]);
+                    entries += std::size_t{c.column1 - c.column0 + 1} * (c.row1 - c.row0 + 1);
+                }
+                return entries;
+            },
+            std::plus<>());
     };
     while (true) {
         m_scale = 1.0 / side;
@@ -58,29 +70,42 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         side *= 2.0;
     }
 
+    // Counted and filled side by side: the order within a cell is then the threads'
+    // doing, which no query depends on.
+    const auto forEachCell = [&](auto&& visit) {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  const Cells c = CellsOf(boxes[i]);
+                                  for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
+                                      for (std::uint32_t column = c.column0; column <= c.column1;
+                                           ++column) {
+                                          visit(i, c, std::size_t{row} * m_columns + column);
+                                      }
+                                  }
+                              }
+                          });
+    };
     m_start.assign(std::size_t{m_columns} * m_rows + 1, 0);
-    for (const engine::Box& b : boxes) {
-        const Cells c = CellsOf(b);
-        for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
-            for (std::uint32_t column = c.column0; column <= c.column1; ++column) {
-                ++m_start[std::size_t{row} * m_columns + column + 1];
-            }
-        }
-    }
+    forEachCell([&](std::size_t, const Cells&, std::size_t cell) {
+        std::atomic_ref(m_start[cell + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
     for (std::size_t k = 1; k < m_start.size(); ++k) {
         m_start[k] += m_start[k - 1];
     }
-    m_entries.resize(m_start.back());
+    m_entries = std::make_unique_for_overwrite<Entry[]>(m_start.back());
     std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Cells c = CellsOf(boxes[i]);
-        for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
-            for (std::uint32_t column = c.column0; column <= c.column1; ++column) {
-                m_entries[next[std::size_t{row} * m_columns + column]++] = {
-                    boxes[i], static_cast<std::uint32_t>(i), c.column0, c.row0};
-            }
-        }
-    }
+    forEachCell([&](std::size_t i, const Cells& c, std::size_t cell) {
+        const engine::Box& b = boxes[i];
+        m_entries[std::atomic_ref(next[cell]).fetch_add(1, std::memory_order_relaxed)] = {
+            b.min_corner().x,
+            b.min_corner().y,
+            b.max_corner().x,
+            b.max_corner().y,
+            static_cast<std::uint32_t>(i),
+            c.column0,
+            c.row0};
+    });
 }
 
 std::uint32_t BoxGrid::Column(double x) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace morvane::batch {
 
 // A uniform grid over a set of boxes, each listed in every cell it covers, so that the
 // boxes meeting a query box are found by reading a few short lists. Made once for a
-// whole drawing's search; any number of threads may then read it.
+// whole drawing's search, on the threads of the arena it is made in; any number of
+// threads may then read it.
 class BoxGrid {
   public:
     // The boxes are known by their indices; the grid keeps copies.
@@ -23,6 +25,13 @@ class BoxGrid {
     template <class Found>
     void ForEachMeeting(const engine::Box& box, Found&& found) const {
         const Cells q = CellsOf(box);
+        const Entry b{box.min_corner().x,
+                      box.min_corner().y,
+                      box.max_corner().x,
+                      box.max_corner().y,
+                      0,
+                      q.column0,
+                      q.row0};
         for (std::uint32_t row = q.row0; row <= q.row1; ++row) {
             for (std::uint32_t column = q.column0; column <= q.column1; ++column) {
                 const std::size_t cell = std::size_t{row} * m_columns + column;
@@ -31,7 +40,7 @@ class BoxGrid {
                     // A pair is taken in the one cell that holds the lower left corner
                     // of the two boxes' overlap.
                     if (std::max(e.column0, q.column0) != column ||
-                        std::max(e.row0, q.row0) != row || !Meet(box, e.box)) {
+                        std::max(e.row0, q.row0) != row || !Meet(b, e)) {
                         continue;
                     }
                     found(e.index);
@@ -44,17 +53,17 @@ class BoxGrid {
     struct Cells {
         std::uint32_t column0, row0, column1, row1;
     };
+    // Plain numbers, so that the entries are not cleared before they are written.
     struct Entry {
-        engine::Box box;
+        double x0, y0, x1, y1;
         std::uint32_t index;
         // The box's first cell.
         std::uint32_t column0;
         std::uint32_t row0;
     };
 
-    static bool Meet(const engine::Box& a, const engine::Box& b) {
-        return a.min_corner().x <= b.max_corner().x && b.min_corner().x <= a.max_corner().x &&
-               a.min_corner().y <= b.max_corner().y && b.min_corner().y <= a.max_corner().y;
+    static bool Meet(const Entry& a, const Entry& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
     }
     std::uint32_t Column(double x) const;
     std::uint32_t Row(double y) const;
@@ -70,7 +79,7 @@ class BoxGrid {
     std::uint32_t m_rows = 1;
     // Cell k lists m_entries[m_start[k] .. m_start[k + 1]).
     std::vector<std::uint32_t> m_start;
-    std::vector<Entry> m_entries;
+    std::unique_ptr<Entry[]> m_entries;
 };
 
 }  // namespace morvane::batch

@@ -18,6 +18,9 @@ namespace {
 // their order do not depend on the threads.
 constexpr std::size_t kChunk = 1024;
 
+// Objects a thread reads at a time while the search is set up.
+constexpr std::uint32_t kObjectsPerTask = 4096;
+
 struct Outline {
     std::span<const Point> vertices;
     engine::ObjectKind kind = engine::ObjectKind::Other;
@@ -37,9 +40,12 @@ engine::Box RangeOf(std::span<const Point> vertices) {
 
 std::vector<engine::Box> RangesOf(const engine::Sheet& sheet) {
     std::vector<engine::Box> ranges(sheet.Size());
-    for (std::uint32_t i = 0; i < ranges.size(); ++i) {
-        ranges[i] = sheet.Range(i);
-    }
+    tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, ranges.size(), kObjectsPerTask),
+                      [&](const tbb::blocked_range<std::uint32_t>& range) {
+                          for (std::uint32_t i = range.begin(); i != range.end(); ++i) {
+                              ranges[i] = sheet.Range(i);
+                          }
+                      });
     return ranges;
 }
 
@@ -53,9 +59,12 @@ class Search {
         // side: a candidate is then one read away from its vertices.
         const auto count = static_cast<std::uint32_t>(sheet.Size());
         m_outlines.resize(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            m_outlines[i] = {sheet.Vertices(i), sheet.Kind(i)};
-        }
+        tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, count, kObjectsPerTask),
+                          [&](const tbb::blocked_range<std::uint32_t>& range) {
+                              for (std::uint32_t i = range.begin(); i != range.end(); ++i) {
+                                  m_outlines[i] = {sheet.Vertices(i), sheet.Kind(i)};
+                              }
+                          });
     }
 
     bool InScope(std::size_t place) const {
@@ -130,11 +139,11 @@ class Search {
 }  // namespace
 
 SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
-    const Search search(sheet, scope);
     const std::size_t places = sheet.Size();
     const std::size_t chunks = (places + kChunk - 1) / kChunk;
     std::vector<SearchResult> pieces(chunks);
-    auto run = [&] {
+    OnThreads(scope.threads, [&] {
+        const Search search(sheet, scope);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks, 1),
                           [&](const tbb::blocked_range<std::size_t>& range) {
                               Search::Scratch scratch;
@@ -148,8 +157,7 @@ SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
                                   }
                               }
                           });
-    };
-    OnThreads(scope.threads, run);
+    });
 
     SearchResult result;
     std::size_t total = 0;
