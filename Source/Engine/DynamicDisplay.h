@@ -3,17 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <variant>
 #include <vector>
 
+#include "Engine/Point.h"
 #include "Engine/Shape.h"
 #include "platform/DynamicDisplay.h"
 #include "platform/Picture.h"
 
 namespace morvane::engine {
-
-class PointGeometry;
 
 // A geometry added to the display: a copy of its shape as it was when added.
 struct ShapeItem {
@@ -35,9 +33,16 @@ using DisplayItem = std::variant<ShapeItem, PictureItem>;
 
 // The preview display: keeps what was added since the last Clear, in order, and
 // counts the Clear and Refresh calls. A listener hears of every Refresh.
+//
+// A move adds a marker for every vertex of a connector, all of one style and mode: points
+// are kept as bare positions, and each run of points added one after another with the
+// same style, mode and flags as one record beside them. The items are read back as they
+// were added, made from those records when first asked for after a change.
 class DynamicDisplay final : public platform::IDynamicDisplay {
   public:
     using RefreshListener = std::function<void(const DynamicDisplay&)>;
+
+    DynamicDisplay();
 
     void Clear() override;
     void Refresh() override;
@@ -48,7 +53,7 @@ class DynamicDisplay final : public platform::IDynamicDisplay {
     void AddPicture(double x, double y, const platform::Ref<platform::Picture>& picture,
                     std::int32_t flags) override;
 
-    const std::vector<DisplayItem>& Items() const { return m_items; }
+    const std::vector<DisplayItem>& Items() const;
     std::int32_t ClearCount() const { return m_clears; }
     std::int32_t RefreshCount() const { return m_refreshes; }
     // Sets both counts back to 0 (the items stay).
@@ -56,12 +61,32 @@ class DynamicDisplay final : public platform::IDynamicDisplay {
     void SetRefreshListener(RefreshListener listener);
 
   private:
-    const PointGeometry* AsPoint(const platform::Object* object);
+    // Items added one after another: points with one style, mode and flags, or others.
+    struct Run {
+        std::uint32_t count = 0;
+        bool points = false;
+        std::int32_t style = 0;
+        std::int32_t mode = 0;
+        std::int32_t flags = 0;
+    };
 
-    // Kept across Clear, so that a move's items reuse the last move's room.
-    std::vector<DisplayItem> m_items;
-    // Where a point geometry lies from its Object, the same for every point.
-    std::optional<std::ptrdiff_t> m_pointOffset;
+    // Out of line, so that a marker's way through Add needs no stack frame.
+    [[gnu::noinline]] void AddShape(const platform::Ref<platform::Object>& geometry,
+                                    std::int32_t style, std::int32_t mode, std::int32_t flags);
+    [[gnu::noinline]] void AddPoint(Point at, std::int32_t style, std::int32_t mode,
+                                    std::int32_t flags);
+    void AddOther(DisplayItem item);
+
+    // All three kept across Clear, so that a move reuses the last move's room.
+    std::vector<Run> m_runs;
+    std::vector<Point> m_points;
+    std::vector<DisplayItem> m_others;
+    // The items as read back, made again after a change.
+    mutable std::vector<DisplayItem> m_items;
+    mutable bool m_itemsMade = true;
+    // Where a point geometry lies from its Object, the same for every point: a marker is
+    // reached without a cast through the virtual bases.
+    std::ptrdiff_t m_pointOffset;
     std::int32_t m_clears = 0;
     std::int32_t m_refreshes = 0;
     RefreshListener m_listener;

@@ -4,8 +4,9 @@
 
 namespace morvane::engine {
 
-PointPool& PointPool::OfThisThread() {
+PointPool& PointPool::MakeForThisThread() {
     thread_local PointPool pool;
+    t_pool = &pool;
     return pool;
 }
 

@@ -18,7 +18,11 @@ class PointPool {
   public:
     static constexpr std::size_t kKept = 64;
 
-    static PointPool& OfThisThread();
+    // Inline: asked once for every marker of a move.
+    static PointPool& OfThisThread() {
+        PointPool* const pool = t_pool;
+        return pool != nullptr ? *pool : MakeForThisThread();
+    }
 
     // A point at the origin that nobody else holds.
     platform::Ref<PointGeometry> Take() {
@@ -39,6 +43,11 @@ class PointPool {
         return m_points[at];
     }
     platform::Ref<PointGeometry> Search();
+    static PointPool& MakeForThisThread();
+
+    // This thread's pool once made: a plain pointer is read without the check that
+    // a thread-local object with a destructor needs on every use.
+    static inline thread_local PointPool* t_pool = nullptr;
 
     std::vector<platform::Ref<PointGeometry>> m_points;
     // Where the search for a free point starts: the one taken last.
