@@ -1,5 +1,6 @@
 #include "Engine/DrawingObject.h"
 
+#include <memory>
 #include <utility>
 
 #include "Engine/EngineError.h"
@@ -59,12 +60,14 @@ void DrawingObject::SetGaps(const platform::Ref<platform::Object>& store) {
 }
 
 platform::Ref<DrawingObject> DrawingObject::Self() {
-    platform::Ref<DrawingObject> self = weak_from_this().lock();
-    if (!self) {
+    // Straight from the object's own weak reference, without a copy of it to lock: a
+    // pointer move asks every crossing object for its geometry.
+    try {
+        return shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
         RaiseEngineError(EngineError::ObjectNotSet,
                          "The drawing object is not held by a reference");
     }
-    return self;
 }
 
 platform::Ref<platform::IDrawingObject> Connector::Graphic() {
