@@ -1,5 +1,6 @@
 #include "Engine/DynamicDisplay.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
 
@@ -23,11 +24,15 @@ DynamicDisplay::DynamicDisplay() : m_pointOffset(PointOffset()) {}
 
 void DynamicDisplay::Clear() {
     m_runs.clear();
-    m_points.clear();
+    m_pointCount = 0;
     m_others.clear();
+    m_pointRunOpen = false;
     // Holds nothing of what was cleared, pictures included.
     m_items.clear();
-    m_itemsMade = true;
+    ++m_clearing;
+    m_itemsClearing = m_clearing;
+    m_itemsPoints = 0;
+    m_itemsOthers = 0;
     ++m_clears;
 }
 
@@ -50,14 +55,10 @@ void DynamicDisplay::Add(const platform::Ref<platform::Object>& geometry, std::i
                                                             m_pointOffset)
                          ->At();
     // A marker like the one before it, with room for it: the thousands of a move.
-    if (!m_runs.empty() && m_points.size() < m_points.capacity()) {
-        Run& last = m_runs.back();
-        if (last.points && last.style == style && last.mode == mode && last.flags == flags) {
-            ++last.count;
-            m_points.push_back(at);
-            m_itemsMade = false;
-            return;
-        }
+    if (m_pointRunOpen && style == m_runStyle && mode == m_runMode && flags == m_runFlags &&
+        m_pointCount < m_points.size()) {
+        m_points[m_pointCount++] = at;
+        return;
     }
     AddPoint(at, style, mode, flags);
 }
@@ -68,43 +69,53 @@ void DynamicDisplay::AddShape(const platform::Ref<platform::Object>& geometry, s
 }
 
 void DynamicDisplay::AddPoint(Point at, std::int32_t style, std::int32_t mode, std::int32_t flags) {
-    if (m_runs.empty() || !m_runs.back().points || m_runs.back().style != style ||
-        m_runs.back().mode != mode || m_runs.back().flags != flags) {
-        m_runs.push_back({0, true, style, mode, flags});
+    if (!m_pointRunOpen || style != m_runStyle || mode != m_runMode || flags != m_runFlags) {
+        m_runs.push_back(
+            {true, m_pointCount, static_cast<std::uint32_t>(m_others.size()), style, mode, flags});
+        m_pointRunOpen = true;
+        m_runStyle = style;
+        m_runMode = mode;
+        m_runFlags = flags;
     }
-    ++m_runs.back().count;
-    m_points.push_back(at);
-    m_itemsMade = false;
+    if (m_pointCount == m_points.size()) {
+        m_points.resize(std::max<std::size_t>(64, 2 * m_points.size()));
+    }
+    m_points[m_pointCount++] = at;
 }
 
 void DynamicDisplay::AddOther(DisplayItem item) {
     if (m_runs.empty() || m_runs.back().points) {
-        m_runs.emplace_back();
+        m_runs.push_back({false, m_pointCount, static_cast<std::uint32_t>(m_others.size())});
+        m_pointRunOpen = false;
     }
-    ++m_runs.back().count;
     m_others.push_back(std::move(item));
-    m_itemsMade = false;
 }
 
 const std::vector<DisplayItem>& DynamicDisplay::Items() const {
-    if (m_itemsMade) {
+    if (m_itemsClearing == m_clearing && m_itemsPoints == m_pointCount &&
+        m_itemsOthers == m_others.size()) {
         return m_items;
     }
     m_items.clear();
-    m_items.reserve(m_points.size() + m_others.size());
-    auto point = m_points.begin();
-    auto other = m_others.begin();
-    for (const Run& run : m_runs) {
-        for (std::uint32_t i = 0; i < run.count; ++i) {
-            if (run.points) {
-                m_items.emplace_back(std::in_place_type<ShapeItem>, PointShape{*point++}, run.style,
-                                     run.mode, run.flags);
-            } else {
-                m_items.push_back(*other++);
+    m_items.reserve(m_pointCount + m_others.size());
+    for (std::size_t r = 0; r < m_runs.size(); ++r) {
+        const Run& run = m_runs[r];
+        const bool last = r + 1 == m_runs.size();
+        if (run.points) {
+            const std::uint32_t end = last ? m_pointCount : m_runs[r + 1].firstPoint;
+            for (std::uint32_t i = run.firstPoint; i < end; ++i) {
+                m_items.emplace_back(std::in_place_type<ShapeItem>, PointShape{m_points[i]},
+                                     run.style, run.mode, run.flags);
             }
+        } else {
+            const std::size_t end = last ? m_others.size() : m_runs[r + 1].firstOther;
+            m_items.insert(m_items.end(), m_others.begin() + run.firstOther,
+                           m_others.begin() + static_cast<std::ptrdiff_t>(end));
         }
     }
-    m_itemsMade = true;
+    m_itemsClearing = m_clearing;
+    m_itemsPoints = m_pointCount;
+    m_itemsOthers = m_others.size();
     return m_items;
 }
 

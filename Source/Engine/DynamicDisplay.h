@@ -61,10 +61,12 @@ class DynamicDisplay final : public platform::IDynamicDisplay {
     void SetRefreshListener(RefreshListener listener);
 
   private:
-    // Items added one after another: points with one style, mode and flags, or others.
+    // Where a run of items added one after another begins in each kind's store: points
+    // with one style, mode and flags, or other items.
     struct Run {
-        std::uint32_t count = 0;
         bool points = false;
+        std::uint32_t firstPoint = 0;
+        std::uint32_t firstOther = 0;
         std::int32_t style = 0;
         std::int32_t mode = 0;
         std::int32_t flags = 0;
@@ -77,13 +79,25 @@ class DynamicDisplay final : public platform::IDynamicDisplay {
                                     std::int32_t flags);
     void AddOther(DisplayItem item);
 
-    // All three kept across Clear, so that a move reuses the last move's room.
+    // All three kept across Clear, so that a move reuses the last move's room. The
+    // points are kept at their full size, of which the first m_pointCount are in use.
     std::vector<Run> m_runs;
     std::vector<Point> m_points;
+    std::uint32_t m_pointCount = 0;
     std::vector<DisplayItem> m_others;
-    // The items as read back, made again after a change.
+    // Whether the last run is of points, and with what: the next point like them only
+    // takes its place.
+    bool m_pointRunOpen = false;
+    std::int32_t m_runStyle = 0;
+    std::int32_t m_runMode = 0;
+    std::int32_t m_runFlags = 0;
+    // The items as read back, and what they were made from: the clearing and the
+    // number of each kind.
     mutable std::vector<DisplayItem> m_items;
-    mutable bool m_itemsMade = true;
+    mutable std::uint64_t m_itemsClearing = 0;
+    mutable std::uint32_t m_itemsPoints = 0;
+    mutable std::size_t m_itemsOthers = 0;
+    std::uint64_t m_clearing = 0;
     // Where a point geometry lies from its Object, the same for every point: a marker is
     // reached without a cast through the virtual bases.
     std::ptrdiff_t m_pointOffset;
