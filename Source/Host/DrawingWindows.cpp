@@ -126,9 +126,10 @@ bool DrawingWindows::Step(const char* at, const char* const end) {
                     break;
                 }
                 if (m_keyIsObjects) {
-                    if (m_split) {
+                    if (m_objectsSeen) {
                         return giveUp();
                     }
+                    m_objectsSeen = true;
                     if (c == '[') {
                         m_split = true;
                         m_rest += "[]";

@@ -76,6 +76,7 @@ class DrawingWindows {
     // The key read so far, up to the length of "objects".
     std::string m_key;
     bool m_keyIsObjects = false;
+    bool m_objectsSeen = false;
     bool m_split = false;
     std::string m_rest;
     // "[" and the entries of the batch being gathered, each whole one followed by its comma,

@@ -267,6 +267,8 @@ TEST(DrawingFile, InWindowsTheSameAsAsOneDocument) {
         Drawn(kWire) + std::string(1, '\0'),
         Drawn(kWire) + " x",
         Drawn(kWire, R"(, "objects": 5)"),
+        R"({"objects": 5, "format": "morvane-drawing", "version": 1, "units": "m", "objects": [)" +
+            kWire + "]}",
         Drawn(kWire, R"(, "obj\u0065cts": [])"),
         Drawn(kWire, R"(, "units": "mm", "version": 1e999)"),
         R"({"format": "morvane-drawing", "version": 1, "units": "m", "objects": {}})",
