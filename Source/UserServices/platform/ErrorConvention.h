@@ -22,9 +22,10 @@ AutomationError AsAutomationError(std::exception_ptr thrown);
 // A procedure's one error handler: runs the body; on an error reports it under the
 // procedure text (read when the error is caught, so a text that changes as the body
 // goes on is reported as it stands then) and returns false. True when the body
-// ran to its end.
-template <class Body>
-bool Guard(IErrorReporter& reporter, const std::string& procedure, Body&& body) {
+// ran to its end. The text is taken as given, a literal or a string, and made a string
+// only for a report: a scan guards a call for every crossing.
+template <class Procedure, class Body>
+bool Guard(IErrorReporter& reporter, const Procedure& procedure, Body&& body) {
     try {
         std::forward<Body>(body)();
         return true;
@@ -35,8 +36,8 @@ bool Guard(IErrorReporter& reporter, const std::string& procedure, Body&& body) 
 }
 
 // The same for a function: its result, or `fallback` after a reported error.
-template <class Result, class Body>
-Result GuardResult(IErrorReporter& reporter, const std::string& procedure, Result fallback,
+template <class Result, class Procedure, class Body>
+Result GuardResult(IErrorReporter& reporter, const Procedure& procedure, Result fallback,
                    Body&& body) {
     try {
         return std::forward<Body>(body)();
