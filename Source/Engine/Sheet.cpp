@@ -40,8 +40,12 @@ using ObjectValue = std::pair<Box, Entry>;
 // nothing at any zoom; sixteen doublings reach the tolerance.
 constexpr double kFirstSquareDivisor = 65536.0;
 
-// Enough room for a typical query's finds without growing.
-constexpr std::size_t kExpectedFinds = 256;
+// Where a query gathers the positions it finds, kept from query to query: a scan asks
+// one for every connector bound.
+std::vector<std::uint32_t>& FoundPositions() {
+    thread_local std::vector<std::uint32_t> positions;
+    return positions;
+}
 
 // Asks for every cache line of the vertices.
 void PrefetchVertices(std::span<const Point> vertices) {
@@ -149,19 +153,18 @@ Path Sheet::PathOf(std::uint32_t position) const {
     return Path(m_store->Vertices(position), m_store->IndexSlot(position));
 }
 
-std::vector<std::size_t> Sheet::Matching(const Box& box) {
+void Sheet::Matching(const Box& box, std::vector<std::uint32_t>& positions) {
     // The objects are read only where the index cannot decide, and all reads are
     // announced ahead, so that their cache misses overlap instead of queueing.
-    std::vector<std::size_t> positions;
-    std::vector<std::size_t> undecided;
-    positions.reserve(kExpectedFinds);
-    undecided.reserve(kExpectedFinds);
+    thread_local std::vector<std::uint32_t> undecided;
+    positions.clear();
+    undecided.clear();
     Indexed().tree.query(bgi::intersects(box),
                          boost::make_function_output_iterator([&](const ObjectValue& value) {
                              const Box& range = value.first;
                              const Point lo = range.min_corner();
                              const Point hi = range.max_corner();
-                             const std::size_t position = value.second.position;
+                             const std::uint32_t position = value.second.position;
                              if (bg::covered_by(range, box)) {
                                  positions.push_back(position);
                              } else if (value.second.outline == Outline::Rising) {
@@ -176,24 +179,24 @@ std::vector<std::size_t> Sheet::Matching(const Box& box) {
                                  undecided.push_back(position);
                              }
                          }));
-    for (std::size_t i : undecided) {
-        PrefetchVertices(m_store->Vertices(static_cast<std::uint32_t>(i)));
+    for (const std::uint32_t i : undecided) {
+        PrefetchVertices(m_store->Vertices(i));
     }
-    for (std::size_t i : undecided) {
-        if (PathOf(static_cast<std::uint32_t>(i)).Meets(box)) {
+    for (const std::uint32_t i : undecided) {
+        if (PathOf(i).Meets(box)) {
             positions.push_back(i);
         }
     }
     std::sort(positions.begin(), positions.end());
-    return positions;
 }
 
 std::vector<platform::Ref<DrawingObject>> Sheet::InBox(const Box& box) {
-    const std::vector<std::size_t> positions = Matching(box);
+    std::vector<std::uint32_t>& positions = FoundPositions();
+    Matching(box, positions);
     std::vector<platform::Ref<DrawingObject>> found;
     found.reserve(positions.size());
-    for (std::size_t i : positions) {
-        found.push_back(m_store->Object(static_cast<std::uint32_t>(i)));
+    for (const std::uint32_t i : positions) {
+        found.push_back(m_store->Object(i));
     }
     return found;
 }
@@ -210,15 +213,16 @@ void Sheet::ObjectsInBox(double xlo, double ylo, double xhi, double yhi, bool /*
     }
     const Box box({std::min(xlo, xhi), std::min(ylo, yhi)},
                   {std::max(xlo, xhi), std::max(ylo, yhi)});
-    const std::vector<std::size_t> positions = Matching(box);
+    std::vector<std::uint32_t>& positions = FoundPositions();
+    Matching(box, positions);
     if (positions.empty()) {
         result.reset();
         return;
     }
     std::vector<platform::Ref<platform::Object>> found;
     found.reserve(positions.size());
-    for (std::size_t i : positions) {
-        found.push_back(m_store->Object(static_cast<std::uint32_t>(i)));
+    for (const std::uint32_t i : positions) {
+        found.push_back(m_store->Object(i));
     }
     result = std::make_shared<QueryResult>(std::move(found));
 }

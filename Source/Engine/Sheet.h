@@ -103,8 +103,9 @@ class Sheet final : public platform::ISheet {
   private:
     struct Index;
     Index& Indexed();
-    // Positions of the objects that lie in or touch `box`, in the order added.
-    std::vector<std::size_t> Matching(const Box& box);
+    // Positions of the objects that lie in or touch `box`, in the order added, into
+    // `positions`, emptied first.
+    void Matching(const Box& box, std::vector<std::uint32_t>& positions);
 
     std::shared_ptr<ObjectStore> m_store;
     std::unique_ptr<Index> m_index;
