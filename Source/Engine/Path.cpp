@@ -208,20 +208,28 @@ void Path::ForNearestSegments(const Box& probe, const double& best, Consider&& c
                          }));
         return any;
     };
-    if (best < kInfinity) {
-        within(best);
-        return;
-    }
-    // Widen the search until some segment is seen; the nearest one then lies within
-    // the best distance found so far.
     double reach = cache.cumulative.back() / static_cast<double>(SegmentCount());
     if (!(reach > 0.0)) {
         reach = 1.0;
     }
-    while (!within(reach)) {
+    // A best distance already as short as a segment: its box holds every nearer one.
+    if (best <= reach) {
+        within(best);
+        return;
+    }
+    // Widen the search until some segment is seen or the best distance is reached (one
+    // found first may lie anywhere along a long path); the nearest one then lies within
+    // the best distance found so far.
+    double searched = 0.0;
+    while (reach < best) {
+        const bool seen = within(reach);
+        searched = reach;
+        if (seen) {
+            break;
+        }
         reach *= 2.0;
     }
-    if (best > reach) {
+    if (best > searched) {
         within(best);
     }
 }
