@@ -104,10 +104,15 @@ void DatabaseServer::Hold(const std::vector<ConnectorGaps>& records) {
 }
 
 void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
-    // A connector let go as it was read and holding nothing back changes nothing: there
-    // is nothing to make durable, and no transaction to wait on the disk for.
-    std::erase_if(records, [&](const ConnectorGaps& record) {
-        return m_read.Unchanged(record) && m_pending.Find(record.connector) == nullptr;
+    // A connector let go as it was read and holding nothing back is recorded as the
+    // database holds it already: there is nothing to make durable, and no transaction
+    // to wait on the disk for.
+    std::erase_if(records, [&](ConnectorGaps& record) {
+        if (!m_read.Unchanged(record) || m_pending.Find(record.connector) != nullptr) {
+            return false;
+        }
+        m_log.push_back(std::move(record));
+        return true;
     });
     // What was held back goes first, unless a newer record of its connector follows.
     std::vector<ConnectorGaps> batch;

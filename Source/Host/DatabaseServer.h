@@ -90,7 +90,8 @@ class DatabaseServer final : public platform::IDatabaseServer,
     const std::string& Path() const { return m_path; }
     // The document's identity from now on, as when its file gets one of its own.
     void SetPath(std::string path) { m_path = std::move(path); }
-    // Every connector recorded so far, each time its recording was committed.
+    // Every connector recorded so far, each time its recording was committed or it was
+    // let go holding what the database holds for it already.
     const RecordLog& Recorded() const { return m_log; }
 
     // The connectors whose records are held back, in the order they were let go.

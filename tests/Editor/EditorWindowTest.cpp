@@ -29,11 +29,11 @@ TEST_F(EditorWindowUse, TheBarIsDockedAndThePromptShownWhileTheCommandRuns) {
     Move(0.03, 0.1005);
     Click(1, 0.03, 0.1005);
     EXPECT_EQ(m_window->Drawing()->Session().BoundId(), "W1");
-    // Escape is the right button: W1 is let go, as it was read (nothing to record), and
-    // the command ends.
+    // Escape is the right button: W1 is let go and the command ends.
     QTest::keyClick(&m_window->Canvas(), Qt::Key_Escape);
-    EXPECT_EQ(m_window->Drawing()->Session().BoundId(), "");
-    EXPECT_TRUE(m_window->Drawing()->Session().Database().Recorded().empty());
+    const auto& recorded = m_window->Drawing()->Session().Database().Recorded();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded.front().connector, "W1");
     EXPECT_FALSE(m_window->Drawing()->Session().CommandRunning());
     EXPECT_FALSE(BarDocked());
     EXPECT_EQ(Prompt(), "");

@@ -250,7 +250,12 @@ TEST_P(RecordProtocol, AConnectorLetGoAsItWasReadLeavesTheDatabaseUntouched) {
     ASSERT_TRUE(Record(*reopened, w3));
     EXPECT_EQ(GapDatabase(m_database->Url()).Read(kPath), before);
     EXPECT_EQ(file(), fileBefore) << "nothing to record writes nothing";
-    EXPECT_TRUE(reopened->Recorded().empty());
+    std::vector<std::string> logged;
+    for (const ConnectorGaps& record : reopened->Recorded()) {
+        logged.push_back(record.connector);
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"W1", "W2", "W3", "W3"}))
+        << "recorded as the database holds them";
 
     // Healing the drawing's own gap changes what a reopen shows: that is recorded.
     w2.store->RemoveAll();

@@ -242,7 +242,9 @@ TEST_F(GappingSession, AWholeSessionIsTracedStepByStep) {
     EXPECT_TRUE(last["bound"].is_null());
     EXPECT_EQ(last["prompt"], " ");
     EXPECT_TRUE(last["display"].empty());
-    EXPECT_TRUE(last["records"].empty()) << "healed, W1 holds what it held when read";
+    ASSERT_EQ(last["records"].size(), 1u);
+    EXPECT_EQ(last["records"][0]["connector"], "W1");
+    EXPECT_TRUE(last["records"][0]["gaps"].empty());
 
     // The healed wire is drawn whole with the other three, and no preview is left.
     const auto svg = testing::SvgElements(Svg());
