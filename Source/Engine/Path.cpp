@@ -246,11 +246,13 @@ Nearest Path::ClosestTo(Point p, std::size_t likely) const {
             best = {q, distance, i};
         }
     };
-    consider(std::min(likely, SegmentCount() - 1));
+    const std::size_t first = std::min(likely, SegmentCount() - 1);
+    consider(first);
     if (!Indexed()) {
+        // The first one is not read twice: a line has no other.
         for (std::size_t i = 0; i < SegmentCount(); ++i) {
             const auto [a, b] = Segment(i);
-            if (!SurelyFartherThan(a, b, p, p, best.distance)) {
+            if (i != first && !SurelyFartherThan(a, b, p, p, best.distance)) {
                 consider(i);
             }
         }
