@@ -71,7 +71,7 @@ using Pieces = boost::container::small_vector<Piece, 4>;
 // Orders the pieces along the path and joins those that touch or overlap, so that
 // a crossing at a shared vertex counts once and a shared stretch that runs over
 // several segments gives only its two ends.
-std::vector<Crossing> Assemble(Pieces& pieces) {
+Crossings Assemble(Pieces& pieces) {
     std::sort(pieces.begin(), pieces.end(), [](const Piece& l, const Piece& r) {
         return std::tie(l.segment, l.t0, l.t1) < std::tie(r.segment, r.t0, r.t1);
     });
@@ -91,7 +91,7 @@ std::vector<Crossing> Assemble(Pieces& pieces) {
         }
         joined.push_back(piece);
     }
-    std::vector<Crossing> crossings;
+    Crossings crossings;
     crossings.reserve(joined.size());
     for (const Piece& piece : joined) {
         if (piece.p0 == piece.p1) {
@@ -303,7 +303,7 @@ Point PathStations::PointAt(double distance) const {
     return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
 }
 
-std::vector<Crossing> Path::Intersections(const GeometryView& other) const {
+Crossings Path::Intersections(const GeometryView& other) const {
     Pieces pieces;
     const auto pointPiece = [&](std::size_t i, Point p) {
         const auto [a, b] = Segment(i);
@@ -381,7 +381,7 @@ double Path::DistanceToOutline(const CircleShape& outline, Point& nearest) const
     if (IsPointOutline(outline)) {
         return DistanceTo(outline.centre, nearest);
     }
-    const std::vector<Crossing> crossings = Intersections(outline);
+    const Crossings crossings = Intersections(outline);
     if (!crossings.empty()) {
         nearest = crossings.front().at;
         return 0.0;

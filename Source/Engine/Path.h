@@ -20,6 +20,9 @@ struct Crossing {
     bool overlapEnd = false;
 };
 
+// A path meets most geometries at a point or two: the crossings stay on the stack.
+using Crossings = boost::container::small_vector<Crossing, 4>;
+
 // The point of a path nearest to a given point: on segment `segment` (from 0;
 // a path of one vertex has segment 0 of length zero).
 struct Nearest {
@@ -80,7 +83,7 @@ class Path {
 
     // Every point where `other` meets the path, ordered along the path (segment by
     // segment, then along each segment); a shared stretch gives its two ends.
-    std::vector<Crossing> Intersections(const GeometryView& other) const;
+    Crossings Intersections(const GeometryView& other) const;
 
     // Exactly 0.0 when the path meets `other`, touching included; `nearest` receives
     // a point of the path nearest to it. Raises NotSupported for an ellipse that is

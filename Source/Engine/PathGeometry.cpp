@@ -15,7 +15,7 @@ void PathGeometry::ClosestPoint(double x, double y, double& cx, double& cy, doub
 
 void PathGeometry::Intersections(const platform::Ref<platform::Object>& other, std::int32_t& count,
                                  std::vector<double>& points, std::vector<bool>& flags) {
-    const std::vector<Crossing> crossings = GetPath().Intersections(GeometryOf(other).View());
+    const Crossings crossings = GetPath().Intersections(GeometryOf(other).View());
     points.clear();
     flags.clear();
     points.reserve(2 * crossings.size());

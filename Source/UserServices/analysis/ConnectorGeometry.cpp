@@ -20,9 +20,8 @@ std::optional<platform::Point> ConnectorGeometry::GetIntersectionPoint(
     using Answer = std::optional<platform::Point>;
     return platform::GuardResult(m_context.Reporter(), "GetIntersectionPoint", Answer{}, [&] {
         std::int32_t count = 0;
-        std::vector<double> points;
-        std::vector<bool> flags;
-        Use(s.m_oGeometry).Intersections(geometry, count, points, flags);
+        std::vector<double>& points = m_points;
+        Use(s.m_oGeometry).Intersections(geometry, count, points, m_flags);
 
         if (count == 0) {
             // Read in turn: the order of a call's arguments is unspecified.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/Gap.h"
 #include "platform/Geometry.h"
@@ -27,6 +28,10 @@ class ConnectorGeometry {
 
   private:
     GappingContext& m_context;
+    // Filled by each intersection, kept so that the scan's crossing after crossing
+    // reuses them.
+    std::vector<double> m_points;
+    std::vector<bool> m_flags;
 };
 
 }  // namespace morvane
