@@ -55,8 +55,7 @@ void DynamicDisplay::Add(const platform::Ref<platform::Object>& geometry, std::i
                                                             m_pointOffset)
                          ->At();
     // A marker like the one before it, with room for it: the thousands of a move.
-    if (m_pointRunOpen && style == m_runStyle && mode == m_runMode && flags == m_runFlags &&
-        m_pointCount < m_points.size()) {
+    if (ContinuesRun(style, mode, flags) && m_pointCount < m_points.size()) {
         m_points[m_pointCount++] = at;
         return;
     }
@@ -69,7 +68,7 @@ void DynamicDisplay::AddShape(const platform::Ref<platform::Object>& geometry, s
 }
 
 void DynamicDisplay::AddPoint(Point at, std::int32_t style, std::int32_t mode, std::int32_t flags) {
-    if (!m_pointRunOpen || style != m_runStyle || mode != m_runMode || flags != m_runFlags) {
+    if (!ContinuesRun(style, mode, flags)) {
         m_runs.push_back(
             {true, m_pointCount, static_cast<std::uint32_t>(m_others.size()), style, mode, flags});
         m_pointRunOpen = true;

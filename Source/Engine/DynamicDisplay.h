@@ -78,6 +78,10 @@ class DynamicDisplay final : public platform::IDynamicDisplay {
     [[gnu::noinline]] void AddPoint(Point at, std::int32_t style, std::int32_t mode,
                                     std::int32_t flags);
     void AddOther(DisplayItem item);
+    // Whether a point so drawn only takes its place in the run of points open now.
+    bool ContinuesRun(std::int32_t style, std::int32_t mode, std::int32_t flags) const {
+        return m_pointRunOpen && style == m_runStyle && mode == m_runMode && flags == m_runFlags;
+    }
 
     // All three kept across Clear, so that a move reuses the last move's room. The
     // points are kept at their full size, of which the first m_pointCount are in use.

@@ -121,6 +121,9 @@ class Path {
 class PathStations {
   public:
     explicit PathStations(const Path& path);
+    // A copy would still read the original's lengths of a short path.
+    PathStations(const PathStations&) = delete;
+    PathStations& operator=(const PathStations&) = delete;
 
     double Length() const { return m_cumulative.back(); }
     // The distance to `at`, a point of segment `segment`.
