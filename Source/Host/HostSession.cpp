@@ -35,6 +35,8 @@ HostSession::HostSession(const Drawing& drawing, std::string path,
 HostSession::HostSession(const Drawing& header, EngineEntries entries, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
                          const HostRegistry& controls, WithGapBar bar)
+    // The entries are read here and taken only by the member made from them, after every
+    // argument: the constructor called takes them by reference.
     : HostSession(header, std::move(entries), path, database, diagnostics, controls, bar,
                   ReadAtOpen(*database, path, entries, diagnostics)) {}
 
