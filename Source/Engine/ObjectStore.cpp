@@ -111,6 +111,9 @@ platform::Ref<platform::Object> ObjectStore::Gaps(std::uint32_t position) const 
 void ObjectStore::SetGaps(std::uint32_t position, const platform::Ref<platform::Object>& store) {
     if (store) {
         m_gaps[position] = store;
+        if (m_gapsGiven) {
+            m_gapsGiven(position);
+        }
     } else {
         m_gaps.erase(position);
     }

@@ -51,6 +51,8 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     // while nobody sets one.
     platform::Ref<platform::Object> Gaps(std::uint32_t position) const;
     void SetGaps(std::uint32_t position, const platform::Ref<platform::Object>& store);
+    // `given` is told the position of every object given a store from now on.
+    void WatchGaps(std::function<void(std::uint32_t)> given) { m_gapsGiven = std::move(given); }
 
     // Where the object's path keeps its segment index; empty for a path too short for one.
     PathIndexSlot* IndexSlot(std::uint32_t position);
@@ -82,6 +84,7 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     std::vector<std::uint32_t> m_idEnd;
     std::vector<char> m_idChars;
     std::unordered_map<std::uint32_t, platform::Ref<platform::Object>> m_gaps;
+    std::function<void(std::uint32_t)> m_gapsGiven;
     // Views may be asked for from several threads at once.
     std::mutex m_lock;
     std::unordered_map<std::uint32_t, PathIndexSlot> m_indexes;

@@ -73,6 +73,10 @@ class Sheet final : public platform::ISheet {
     platform::Ref<platform::Object> Gaps(std::uint32_t position) const {
         return m_store->Gaps(position);
     }
+    // `given` is told the position of every object given a gap store from now on.
+    void WatchGaps(std::function<void(std::uint32_t position)> given) {
+        m_store->WatchGaps(std::move(given));
+    }
 
     void BuildIndex();
     // Builds the index unless it is built already.

@@ -46,11 +46,11 @@ EngineDrawing::EngineDrawing(const Drawing& header, EngineEntries entries,
       m_layers(entries.TakeLayers()),
       m_sheet(entries.Sheet()),
       m_count(m_sheet->Size()),
-      m_stored(std::make_shared<StoredObjects>(
-          [this](const engine::DrawingObject& object) { return PlaceOf(object); })) {
-    m_sheet->RegisterComponent(platform::kGapStoreClassId, [stored = std::weak_ptr(m_stored)] {
-        return std::make_shared<StoreHolder>(stored);
-    });
+      m_stored(std::make_shared<StoredObjects>()) {
+    m_sheet->RegisterComponent(platform::kGapStoreClassId,
+                               [] { return std::make_shared<StoreHolder>(); });
+    // Held by the sheet too: its stores may be attached while it outlives this.
+    m_sheet->WatchGaps([stored = m_stored](std::uint32_t place) { stored->Add(place); });
     m_sheet->Trim();
     // The database's gaps replace the file's for the connectors it has a record of.
     std::unordered_map<std::uint32_t, const Gaps*> replaced;
@@ -120,17 +120,8 @@ platform::Ref<engine::DrawingObject> EngineDrawing::Find(const std::string& id) 
     return places.empty() ? nullptr : m_sheet->Object(places.front());
 }
 
-std::optional<std::uint32_t> EngineDrawing::PlaceOf(const engine::DrawingObject& object) const {
-    // The view held for that place is the object itself when it is one of this sheet's.
-    const std::uint32_t place = object.Position();
-    if (place < m_count && m_sheet->Object(place).get() == &object) {
-        return place;
-    }
-    return std::nullopt;
-}
-
 platform::Ref<GapStore> EngineDrawing::NewStore(Gaps gaps) const {
-    return std::make_shared<GapStore>(std::move(gaps), m_stored);
+    return std::make_shared<GapStore>(std::move(gaps));
 }
 
 std::string EngineDrawing::IdOf(const platform::Ref<platform::Object>& object) const {

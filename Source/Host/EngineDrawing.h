@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,7 +32,7 @@ class EngineDrawing {
     // Every connector with gaps gets a store holding them; `recorded` gaps replace
     // the file's for the connectors the database has a record of.
     EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded);
-    // Its stores tell it where they are attached.
+    // Its sheet tells it where stores are attached.
     EngineDrawing(const EngineDrawing&) = delete;
     EngineDrawing& operator=(const EngineDrawing&) = delete;
     // The same for a drawing read straight into the engine: `header` gives all but its
@@ -56,7 +55,7 @@ class EngineDrawing {
     platform::Ref<GapStore> NewStore(Gaps gaps) const;
     // The places on the sheet of the objects that were given a store, in sheet order,
     // found without walking the sheet.
-    const std::set<std::uint32_t>& StoredPlaces() const { return m_stored->Places(); }
+    const std::vector<std::uint32_t>& StoredPlaces() const { return m_stored->Places(); }
     // The object's store holds `gaps` from now on; one without a store gets one when
     // there are gaps to hold.
     void ReplaceGaps(const platform::Ref<engine::DrawingObject>& object, Gaps gaps) const;
@@ -73,7 +72,6 @@ class EngineDrawing {
   private:
     // The positions of the sheet's objects, ordered by id.
     const std::vector<std::uint32_t>& ById() const;
-    std::optional<std::uint32_t> PlaceOf(const engine::DrawingObject& object) const;
     // The places of the objects with that id, in the order of the drawing.
     std::span<const std::uint32_t> PlacesOf(std::string_view id) const;
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Engine/DrawingObject.h"
 #include "platform/DrawingObjects.h"
 #include "platform/Reference.h"
 
@@ -16,11 +15,6 @@ std::int32_t GapStore::Count() {
 
 void GapStore::Attach(const platform::Ref<platform::Object>& graphic) {
     platform::Use(platform::As<platform::IDrawingObject>(graphic)).SetGaps(shared_from_this());
-    if (const auto stored = m_stored.lock()) {
-        if (auto object = std::dynamic_pointer_cast<engine::DrawingObject>(graphic)) {
-            stored->Add(object);
-        }
-    }
 }
 
 void GapStore::AddGap(double x1, double y1, double x2, double y2) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "Host/Gap.h"
-#include "Host/StoredObjects.h"
 #include "platform/HostServices.h"
 
 namespace morvane::host {
@@ -13,9 +12,7 @@ namespace morvane::host {
 class GapStore final : public platform::IGapStore, public std::enable_shared_from_this<GapStore> {
   public:
     GapStore() = default;
-    // `stored` is told of every object this is attached to.
-    explicit GapStore(Gaps gaps, std::weak_ptr<StoredObjects> stored = {})
-        : m_gaps(std::move(gaps)), m_stored(std::move(stored)) {}
+    explicit GapStore(Gaps gaps) : m_gaps(std::move(gaps)) {}
 
     std::int32_t Count() override;
     // Makes this the store of `graphic` (a drawing object).
@@ -34,7 +31,6 @@ class GapStore final : public platform::IGapStore, public std::enable_shared_fro
     const Gap& At(std::int32_t index) const;
 
     Gaps m_gaps;
-    std::weak_ptr<StoredObjects> m_stored;
 };
 
 // What GetGap answers besides the four ends.

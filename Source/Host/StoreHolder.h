@@ -7,12 +7,10 @@
 
 namespace morvane::host {
 
-// The component a sheet creates for kGapStoreClassId: it holds one new, empty store,
-// which tells `stored` where it is attached.
+// The component a sheet creates for kGapStoreClassId: it holds one new, empty store.
 class StoreHolder final : public platform::IStoreHolder {
   public:
-    explicit StoreHolder(std::weak_ptr<StoredObjects> stored = {})
-        : m_store(std::make_shared<GapStore>(Gaps{}, std::move(stored))) {}
+    StoreHolder() : m_store(std::make_shared<GapStore>(Gaps{})) {}
 
     platform::Ref<platform::Object> Store() override { return m_store; }
 

@@ -55,6 +55,8 @@ TEST(EngineDrawing, TheObjectsGivenAStoreAreFoundInSheetOrderWithoutAWalk) {
     made->AddGap(0.1, 4, 0.2, 4);
     engine.NewStore({{0.6, 3, 0.7, 3}})->Attach(objects[3]);
     engine.NewStore({})->Attach(objects[0]);
+    // Again, and out of order: still found once.
+    made->Attach(objects[4]);
 
     const auto found = ByPlaces(engine);
     EXPECT_EQ(found, ByWalk(engine));
