@@ -1,5 +1,6 @@
 #include "Batch/GapAll.h"
 
+#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -184,6 +185,21 @@ class Planner {
     const std::unordered_map<std::uint32_t, Before> m_before;
 };
 
+// The plans' lists of one kind end to end, in the order of the plans; copied side by side.
+template <class Item>
+std::vector<Item> Gathered(const std::vector<Plan>& plans, std::vector<Item> Plan::*list) {
+    std::vector<std::size_t> start(plans.size() + 1, 0);
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        start[k + 1] = start[k] + (plans[k].*list).size();
+    }
+    std::vector<Item> all(start.back());
+    tbb::parallel_for(std::size_t{0}, plans.size(), [&](std::size_t k) {
+        std::copy((plans[k].*list).begin(), (plans[k].*list).end(),
+                  all.begin() + static_cast<std::ptrdiff_t>(start[k]));
+    });
+    return all;
+}
+
 }  // namespace
 
 std::size_t GapAllResult::Gapped() const {
@@ -222,8 +238,8 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
         }
     }
 
-    // Planned and filled side by side; the new stores attached and the results taken
-    // piece by piece in the order of the file, while later pieces are still planned.
+    // Planned and filled side by side; the new stores attached piece by piece in the
+    // order of the file, while later pieces are still planned; the results gathered after.
     std::vector<Plan> plans((takers.size() + kPlanChunk - 1) / kPlanChunk);
     const auto& objects = sheet.AllObjects();
     std::size_t nextPiece = 0;
@@ -240,15 +256,11 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
         }
         return piece;
     };
+    // The one step taken in order: as little as can be.
     const auto take = [&](std::size_t piece) {
-        Plan& p = plans[piece];
-        for (const auto& [connector, store] : p.made) {
+        for (const auto& [connector, store] : plans[piece].made) {
             store->Attach(objects[connector]);
         }
-        result.placed.insert(result.placed.end(), p.gaps.begin(), p.gaps.end());
-        result.skipped.insert(result.skipped.end(), p.skipped.begin(), p.skipped.end());
-        result.changed.insert(result.changed.end(), p.changed.begin(), p.changed.end());
-        p = Plan();
     };
     OnThreads(options.threads, [&] {
         tbb::parallel_pipeline(
@@ -262,6 +274,10 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
                                                 }) &
                 tbb::make_filter<std::size_t, std::size_t>(tbb::filter_mode::parallel, plan) &
                 tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order, take));
+        result.placed = Gathered(plans, &Plan::gaps);
+        result.skipped = Gathered(plans, &Plan::skipped);
+        result.changed = Gathered(plans, &Plan::changed);
+        tbb::parallel_for(std::size_t{0}, plans.size(), [&](std::size_t k) { plans[k] = Plan(); });
     });
     return result;
 }
