@@ -7,6 +7,7 @@
 #include <span>
 
 #include "Batch/BoxGrid.h"
+#include "Batch/Concatenated.h"
 #include "Batch/Threads.h"
 #include "analysis/GapMath.h"
 
@@ -15,8 +16,9 @@ namespace morvane::batch {
 namespace {
 
 // Places on the sheet searched as one piece of work; fixed, so that the pieces and
-// their order do not depend on the threads.
-constexpr std::size_t kChunk = 1024;
+// their order do not depend on the threads. Small, so that the pieces where the work
+// lies (the connectors that come first in their pairs) spread over the threads.
+constexpr std::size_t kChunk = 128;
 
 // Objects a thread reads at a time while the search is set up.
 constexpr std::uint32_t kObjectsPerTask = 4096;
@@ -142,6 +144,7 @@ SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
     const std::size_t places = sheet.Size();
     const std::size_t chunks = (places + kChunk - 1) / kChunk;
     std::vector<SearchResult> pieces(chunks);
+    SearchResult result;
     OnThreads(scope.threads, [&] {
         const Search search(sheet, scope);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks, 1),
@@ -157,17 +160,10 @@ SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
                                   }
                               }
                           });
+        result.crossings =
+            Concatenated(std::span<const SearchResult>(pieces), &SearchResult::crossings);
     });
-
-    SearchResult result;
-    std::size_t total = 0;
     for (const SearchResult& piece : pieces) {
-        total += piece.crossings.size();
-    }
-    result.crossings.reserve(total);
-    for (const SearchResult& piece : pieces) {
-        result.crossings.insert(result.crossings.end(), piece.crossings.begin(),
-                                piece.crossings.end());
         for (std::size_t kind = 0; kind < kMeetingKinds; ++kind) {
             result.meetings[kind] += piece.meetings[kind];
         }

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "Batch/Concatenated.h"
 #include "Batch/GapGroups.h"
 #include "Batch/ShortSort.h"
 #include "Batch/StandardGap.h"
@@ -185,21 +186,6 @@ class Planner {
     const std::unordered_map<std::uint32_t, Before> m_before;
 };
 
-// The plans' lists of one kind end to end, in the order of the plans; copied side by side.
-template <class Item>
-std::vector<Item> Gathered(const std::vector<Plan>& plans, std::vector<Item> Plan::*list) {
-    std::vector<std::size_t> start(plans.size() + 1, 0);
-    for (std::size_t k = 0; k < plans.size(); ++k) {
-        start[k + 1] = start[k] + (plans[k].*list).size();
-    }
-    std::vector<Item> all(start.back());
-    tbb::parallel_for(std::size_t{0}, plans.size(), [&](std::size_t k) {
-        std::copy((plans[k].*list).begin(), (plans[k].*list).end(),
-                  all.begin() + static_cast<std::ptrdiff_t>(start[k]));
-    });
-    return all;
-}
-
 }  // namespace
 
 std::size_t GapAllResult::Gapped() const {
@@ -274,9 +260,9 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
                                                 }) &
                 tbb::make_filter<std::size_t, std::size_t>(tbb::filter_mode::parallel, plan) &
                 tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order, take));
-        result.placed = Gathered(plans, &Plan::gaps);
-        result.skipped = Gathered(plans, &Plan::skipped);
-        result.changed = Gathered(plans, &Plan::changed);
+        result.placed = Concatenated(std::span<const Plan>(plans), &Plan::gaps);
+        result.skipped = Concatenated(std::span<const Plan>(plans), &Plan::skipped);
+        result.changed = Concatenated(std::span<const Plan>(plans), &Plan::changed);
         tbb::parallel_for(std::size_t{0}, plans.size(), [&](std::size_t k) { plans[k] = Plan(); });
     });
     return result;
