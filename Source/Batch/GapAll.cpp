@@ -24,7 +24,7 @@ using platform::Ref;
 
 // Connectors planned as one piece of work; fixed, so that the pieces and their order
 // do not depend on the threads.
-constexpr std::size_t kPlanChunk = 256;
+constexpr std::size_t kPlanChunk = 64;
 
 // Pieces planned ahead of the one being taken, per thread.
 constexpr std::size_t kPiecesInFlight = 4;
@@ -248,6 +248,9 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
             store->Attach(objects[connector]);
         }
     };
+    if (!options.dryRun) {
+        sheet.ReserveGaps(takers.size());
+    }
     OnThreads(options.threads, [&] {
         tbb::parallel_pipeline(
             kPiecesInFlight * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),

@@ -51,6 +51,8 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     // while nobody sets one.
     platform::Ref<platform::Object> Gaps(std::uint32_t position) const;
     void SetGaps(std::uint32_t position, const platform::Ref<platform::Object>& store);
+    // Room for `more` objects to be given a store besides those that have one.
+    void ReserveGaps(std::size_t more) { m_gaps.reserve(m_gaps.size() + more); }
     // `given` is told the position of every object given a store from now on.
     void WatchGaps(std::function<void(std::uint32_t)> given) { m_gapsGiven = std::move(given); }
 

@@ -73,6 +73,8 @@ class Sheet final : public platform::ISheet {
     platform::Ref<platform::Object> Gaps(std::uint32_t position) const {
         return m_store->Gaps(position);
     }
+    // Room for `more` objects to be given a gap store besides those that have one.
+    void ReserveGaps(std::size_t more) { m_store->ReserveGaps(more); }
     // `given` is told the position of every object given a gap store from now on.
     void WatchGaps(std::function<void(std::uint32_t position)> given) {
         m_store->WatchGaps(std::move(given));
