@@ -19,7 +19,7 @@ constexpr std::size_t kEntriesPerBox = 8;
 constexpr double kCellsPerBox = 2.0;
 
 // Boxes a thread takes at a time: a small drawing is gridded on one.
-constexpr std::size_t kBoxesPerTask = 4096;
+constexpr std::size_t kBoxesPerTask = 1024;
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kChunk = 128;
 
 // Objects a thread reads at a time while the search is set up.
-constexpr std::uint32_t kObjectsPerTask = 4096;
+constexpr std::uint32_t kObjectsPerTask = 1024;
 
 struct Outline {
     std::span<const Point> vertices;
