@@ -84,7 +84,7 @@ FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer, double half) {
             result.outcome = FlipOutcome::NearEnd;
             return result;
         }
-        const SegmentPoint at{crossing->contact.at, crossing->contact.segmentB};
+        const SegmentPoint at{crossing->contact.at, crossing->contact.segmentB, along};
         result.placed = StandardGap(stations, at, at, half);
         const platform::Ref<platform::IGapStore> target = StoreFor(sheet, other);
         StoreOf(*objects[gap.connector])->RemoveGap(gap.index);

@@ -168,7 +168,9 @@ class Planner {
     }
 
   private:
-    SegmentPoint PointOf(const Station& s) const { return {m_crossings[s.crossing].at, s.segment}; }
+    SegmentPoint PointOf(const Station& s) const {
+        return {m_crossings[s.crossing].at, s.segment, s.along};
+    }
 
     bool AlreadyGapped(const Crossing& c) const {
         for (const std::uint32_t object : {c.connector, c.other}) {

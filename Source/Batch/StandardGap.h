@@ -7,10 +7,12 @@
 
 namespace morvane::batch {
 
-// A point of a connector, on the segment given (from 0).
+// A point of a connector, on the segment given (from 0), `along` from its start as
+// PathStations::At gives it.
 struct SegmentPoint {
     engine::Point at;
     std::size_t segment = 0;
+    double along = 0.0;
 };
 
 // The command's standard gap on a connector: its half-width walked along the

@@ -248,9 +248,12 @@ Nearest Path::ClosestTo(Point p, std::size_t likely) const {
     };
     const std::size_t first = std::min(likely, SegmentCount() - 1);
     consider(first);
+    // On the first segment tried, the point has no nearer one: only an earlier segment
+    // through it could take its place.
+    const std::size_t end = best.distance == 0.0 ? first : SegmentCount();
     if (!Indexed()) {
         // The first one is not read twice: a line has no other.
-        for (std::size_t i = 0; i < SegmentCount(); ++i) {
+        for (std::size_t i = 0; i < end; ++i) {
             const auto [a, b] = Segment(i);
             if (i != first && !SurelyFartherThan(a, b, p, p, best.distance)) {
                 consider(i);
@@ -258,14 +261,37 @@ Nearest Path::ClosestTo(Point p, std::size_t likely) const {
         }
         return best;
     }
-    ForNearestSegments(Box(p, p), best.distance, consider);
+    if (end != 0) {
+        ForNearestSegments(Box(p, p), best.distance, consider);
+    }
     return best;
+}
+
+bool Path::MayHoldBefore(Point p, std::size_t segment) const {
+    if (!Indexed()) {
+        for (std::size_t i = 0; i < segment; ++i) {
+            const auto [a, b] = Segment(i);
+            if (!SurelyFartherThan(a, b, p, p, 0.0)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // As ClosestTo's search at distance 0.0 reads them: the segments whose boxes hold p.
+    const SegmentTree& tree = Cached().tree;
+    for (auto it = tree.qbegin(bgi::intersects(Box(p, p))); it != tree.qend(); ++it) {
+        if (it->second < segment) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Point Path::Walk(Point from, double distance, platform::Along side) const {
     const PathStations stations(*this);
-    const double at = stations.Nearest(from);
-    return stations.PointAt(side == platform::Along::TowardEnd ? at + distance : at - distance);
+    const Station at = stations.Nearest(from);
+    return stations.PointAt(
+        side == platform::Along::TowardEnd ? at.along + distance : at.along - distance, at.segment);
 }
 
 PathStations::PathStations(const Path& path) : m_path(path) {
@@ -281,12 +307,22 @@ double PathStations::At(std::size_t segment, Point at) const {
     return m_cumulative[segment] + Distance(m_path.Vertices()[segment], at);
 }
 
-double PathStations::Nearest(Point p, std::size_t likely) const {
+Station PathStations::Nearest(Point p, std::size_t likely) const {
     const engine::Nearest nearest = m_path.ClosestTo(p, likely);
-    return At(nearest.segment, nearest.at);
+    return {At(nearest.segment, nearest.at), nearest.segment};
 }
 
-Point PathStations::PointAt(double distance) const {
+Station PathStations::Nearest(Point p, std::size_t segment, double along) const {
+    // Where ClosestTo would find p at distance 0.0 on the segment tried first, with no
+    // earlier segment to take it: the point itself, `along` from the start.
+    const auto [a, b] = m_path.Segment(segment);
+    if (OnSegment(a, b, p) && !m_path.MayHoldBefore(p, segment)) {
+        return {along, segment};
+    }
+    return Nearest(p, segment);
+}
+
+Point PathStations::PointAt(double distance, std::size_t near) const {
     const std::span<const Point> vertices = m_path.Vertices();
     if (!(distance > 0.0)) {
         return vertices.front();
@@ -294,9 +330,23 @@ Point PathStations::PointAt(double distance) const {
     if (!(distance < Length())) {
         return vertices.back();
     }
-    // The segment whose stretch of length holds the distance.
-    const auto next = std::upper_bound(m_cumulative.begin(), m_cumulative.end(), distance);
-    const std::size_t i = static_cast<std::size_t>(next - m_cumulative.begin()) - 1;
+    // The segment whose stretch of length holds the distance: the last one starting at
+    // or before it (segments of length zero included), as std::upper_bound finds it.
+    // A few steps from `near` find it when the distance is close; further, it is
+    // looked up.
+    constexpr int kSteps = 4;
+    std::size_t i = std::min(near, m_cumulative.size() - 2);
+    int steps = 0;
+    for (; steps < kSteps && m_cumulative[i + 1] <= distance; ++steps) {
+        ++i;
+    }
+    for (; steps < kSteps && m_cumulative[i] > distance; ++steps) {
+        --i;
+    }
+    if (m_cumulative[i] > distance || m_cumulative[i + 1] <= distance) {
+        const auto next = std::upper_bound(m_cumulative.begin(), m_cumulative.end(), distance);
+        i = static_cast<std::size_t>(next - m_cumulative.begin()) - 1;
+    }
     const Point a = vertices[i];
     const Point b = vertices[i + 1];
     const double t = (distance - m_cumulative[i]) / (m_cumulative[i + 1] - m_cumulative[i]);

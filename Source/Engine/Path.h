@@ -34,6 +34,12 @@ struct Nearest {
 struct PathCache;
 class PathStations;
 
+// A distance along a path from its start, on segment `segment`.
+struct Station {
+    double along = 0.0;
+    std::size_t segment = 0;
+};
+
 // Where a long path keeps its segment index and lengths, made when first needed: kept by
 // the owner of the vertices, so that the index outlives the paths made over them.
 class PathIndexSlot {
@@ -109,6 +115,9 @@ class Path {
     // Calls `pair` with each pair of segments (this path's, the other's) whose boxes meet.
     template <class Pair>
     void ForCandidatePairs(const Path& other, Pair&& pair) const;
+    // Whether a segment before `segment` might hold `p`: true for any whose computed
+    // distance to it could be 0.0.
+    bool MayHoldBefore(Point p, std::size_t segment) const;
     double DistanceToOutline(const CircleShape& outline, Point& nearest) const;
     double DistanceToPath(const Path& other, Point& nearest) const;
 
@@ -128,11 +137,15 @@ class PathStations {
     double Length() const { return m_cumulative.back(); }
     // The distance to `at`, a point of segment `segment`.
     double At(std::size_t segment, Point at) const;
-    // The distance to the path's point nearest `p`; of equally near ones, the first.
-    // `likely` is a segment near `p`, tried first (see Path::ClosestTo).
-    double Nearest(Point p, std::size_t likely = 0) const;
-    // The point `distance` from the start; stops at the first or last vertex.
-    Point PointAt(double distance) const;
+    // The distance to the path's point nearest `p`, and its segment; of equally near
+    // ones, the first. `likely` is a segment near `p`, tried first (see Path::ClosestTo).
+    Station Nearest(Point p, std::size_t likely = 0) const;
+    // The same for `p`, a point found on segment `segment` that lies `along` from the
+    // start (as At gives it): quick when it lies on that segment and no earlier one.
+    Station Nearest(Point p, std::size_t segment, double along) const;
+    // The point `distance` from the start; stops at the first or last vertex. The
+    // search for its segment starts at segment `near`, which pays when it lies close.
+    Point PointAt(double distance, std::size_t near) const;
 
   private:
     const Path& m_path;
