@@ -234,6 +234,8 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     const auto plan = [&](std::size_t piece) {
         PlanRoom room;
         const std::size_t end = std::min(takers.size(), (piece + 1) * kPlanChunk);
+        // A gap holds one crossing or more: room for them all is taken at once.
+        plans[piece].gaps.reserve(start[takers[end - 1] + 1] - start[takers[piece * kPlanChunk]]);
         for (std::size_t i = piece * kPlanChunk; i < end; ++i) {
             const std::uint32_t g = takers[i];
             planner.PlanFor(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]),
