@@ -18,6 +18,11 @@ void GapStore::Attach(const platform::Ref<platform::Object>& graphic) {
 }
 
 void GapStore::AddGap(double x1, double y1, double x2, double y2) {
+    // A connector that takes one gap usually takes several (gap-all gives each one
+    // about as many as it has crossings): room for a few at once, not one, two, four.
+    if (m_gaps.capacity() == 0) {
+        m_gaps.reserve(kFirstRoom);
+    }
     m_gaps.push_back(Gap{x1, y1, x2, y2});
 }
 

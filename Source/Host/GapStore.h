@@ -27,6 +27,8 @@ class GapStore final : public platform::IGapStore, public std::enable_shared_fro
     void Replace(Gaps gaps) { m_gaps = std::move(gaps); }
 
   private:
+    static constexpr std::size_t kFirstRoom = 8;
+
     // Raises error 9 unless 1 <= index <= Count().
     const Gap& At(std::int32_t index) const;
 
