@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "Batch/CrossingSearch.h"
 #include "Batch/GapAll.h"
 #include "BenchInputs.h"
 #include "Host/DrawingFile.h"
@@ -47,6 +48,18 @@ void GapAll(benchmark::State& state) {
     state.counters["gaps"] = static_cast<double>(result.placed.size());
     state.counters["skipped"] = static_cast<double>(result.skipped.size());
 }
+
+void Search(benchmark::State& state) {
+    batch::SearchScope scope;
+    scope.threads = static_cast<unsigned>(state.range(0));
+    auto engine =
+        std::make_unique<host::EngineDrawing>(TheDrawing(), std::map<std::string, host::Gaps>{});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(batch::FindCrossings(*engine->Sheet(), scope));
+    }
+}
+
+BENCHMARK(Search)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(GapAll)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
