@@ -1,6 +1,7 @@
 #include "Batch/Contacts.h"
 
 #include <algorithm>
+#include <bit>
 #include <boost/container/small_vector.hpp>
 #include <tuple>
 
@@ -24,31 +25,93 @@ bool BoxesApart(Point p, Point q, Point c, Point d) {
            std::max(p.y, q.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(p.y, q.y);
 }
 
+[[gnu::always_inline]] inline bool Outside(Point p, Point q, const engine::Box& box) {
+    const Point lo = box.min_corner();
+    const Point hi = box.max_corner();
+    return std::max(p.x, q.x) < lo.x || hi.x < std::min(p.x, q.x) || std::max(p.y, q.y) < lo.y ||
+           hi.y < std::min(p.y, q.y);
+}
+
+// Segments of a path past this many are not marked; each may meet the other path.
+constexpr std::size_t kMarked = 64;
+
+// Bit i: whether the box of segment i of `path` meets `box`; and the range of `path`.
+// A segment of another path lies in that path's range, so a segment whose bit is
+// clear meets none of its segments.
+engine::Box MarkMeeting(std::span<const Point> path, const engine::Box& box, std::uint64_t& marks) {
+    Point lo = path.front();
+    Point hi = path.front();
+    marks = 0;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const Point p = path[i];
+        const Point q = path[i + 1];
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        if (i < kMarked && !Outside(p, q, box)) {
+            marks |= std::uint64_t{1} << i;
+        }
+    }
+    return {lo, hi};
+}
+
+engine::Box RangeOf(std::span<const Point> path) {
+    Point lo = path.front();
+    Point hi = path.front();
+    for (const Point& p : path) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo, hi};
+}
+
 }  // namespace
 
 void AppendContacts(std::span<const Point> a, std::span<const Point> b, std::vector<Contact>& out) {
+    if (!a.empty()) {
+        AppendContacts(a, RangeOf(a), b, out);
+    }
+}
+
+void AppendContacts(std::span<const Point> a, const engine::Box& aRange, std::span<const Point> b,
+                    std::vector<Contact>& out) {
+    if (a.size() < 2 || b.size() < 2) {
+        return;
+    }
+    std::uint64_t onB = 0;
+    const engine::Box bRange = MarkMeeting(b, aRange, onB);
+    if (onB == 0 && b.size() <= kMarked + 1) {
+        return;
+    }
     boost::container::small_vector<Found, 8> found;
-    for (std::size_t i = 0; i + 1 < a.size(); ++i) {
-        const Point p = a[i];
-        const Point q = a[i + 1];
-        for (std::size_t j = 0; j + 1 < b.size(); ++j) {
-            const Point c = b[j];
-            const Point d = b[j + 1];
-            if (BoxesApart(p, q, c, d)) {
-                continue;
-            }
-            const engine::SegmentMeeting meeting = engine::Meet(p, q, c, d);
-            const auto si = static_cast<std::uint32_t>(i);
-            const auto sj = static_cast<std::uint32_t>(j);
-            if (meeting.kind == engine::SegmentMeeting::Kind::Point) {
-                found.push_back(
-                    {meeting.first, si, sj, engine::ParameterOn(p, q, meeting.first), false});
-            } else if (meeting.kind == engine::SegmentMeeting::Kind::Overlap) {
-                found.push_back(
-                    {meeting.first, si, sj, engine::ParameterOn(p, q, meeting.first), true});
-                found.push_back(
-                    {meeting.second, si, sj, engine::ParameterOn(p, q, meeting.second), true});
-            }
+    const auto meet = [&](std::uint32_t si, std::uint32_t sj) {
+        const Point p = a[si];
+        const Point q = a[si + 1];
+        const Point c = b[sj];
+        const Point d = b[sj + 1];
+        if (BoxesApart(p, q, c, d)) {
+            return;
+        }
+        const engine::SegmentMeeting meeting = engine::Meet(p, q, c, d);
+        if (meeting.kind == engine::SegmentMeeting::Kind::Point) {
+            found.push_back(
+                {meeting.first, si, sj, engine::ParameterOn(p, q, meeting.first), false});
+        } else if (meeting.kind == engine::SegmentMeeting::Kind::Overlap) {
+            found.push_back(
+                {meeting.first, si, sj, engine::ParameterOn(p, q, meeting.first), true});
+            found.push_back(
+                {meeting.second, si, sj, engine::ParameterOn(p, q, meeting.second), true});
+        }
+    };
+    // The pairs met in the same order as by a walk over all of them: i, then j.
+    for (std::uint32_t si = 0; si + 1 < a.size(); ++si) {
+        if (Outside(a[si], a[si + 1], bRange)) {
+            continue;
+        }
+        for (std::uint64_t marks = onB; marks != 0; marks &= marks - 1) {
+            meet(si, static_cast<std::uint32_t>(std::countr_zero(marks)));
+        }
+        for (std::uint32_t sj = kMarked; sj + 1 < b.size(); ++sj) {
+            meet(si, sj);
         }
     }
     if (found.empty()) {

@@ -20,4 +20,8 @@ struct Contact {
 // they share gives its two ends, as Overlap.
 void AppendContacts(std::span<const Point> a, std::span<const Point> b, std::vector<Contact>& out);
 
+// The same, with a box that holds every vertex of `a`, for many `b` met by one `a`.
+void AppendContacts(std::span<const Point> a, const engine::Box& aRange, std::span<const Point> b,
+                    std::vector<Contact>& out);
+
 }  // namespace morvane::batch

@@ -1,6 +1,7 @@
 #include "Batch/CrossingSearch.h"
 
 #include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
@@ -61,31 +62,33 @@ class Search {
         // side: a candidate is then one read away from its vertices.
         const auto count = static_cast<std::uint32_t>(sheet.Size());
         m_outlines.resize(count);
+        m_roles.resize(count);
         tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, count, kObjectsPerTask),
                           [&](const tbb::blocked_range<std::uint32_t>& range) {
                               for (std::uint32_t i = range.begin(); i != range.end(); ++i) {
                                   m_outlines[i] = {sheet.Vertices(i), sheet.Kind(i)};
+                                  m_roles[i] = RoleOf(i);
                               }
                           });
     }
 
-    bool InScope(std::size_t place) const {
-        return m_outlines[place].kind == engine::ObjectKind::Connector &&
-               (m_scope.connectors.empty() || m_scope.connectors[place]);
-    }
+    bool InScope(std::size_t place) const { return m_roles[place] == Role::ConnectorInScope; }
 
     // The room the search of one connector reuses.
     struct Scratch {
         std::vector<std::uint32_t> candidates;
         std::vector<Contact> contacts;
+        // The crossings of the piece at hand.
+        std::vector<Crossing> crossings;
     };
 
     void Connector(std::uint32_t c, SearchResult& into, Scratch& scratch) const {
         const std::span<const Point> vertices = m_outlines[c].vertices;
+        const engine::Box range = RangeOf(vertices);
         std::vector<std::uint32_t>& candidates = scratch.candidates;
         std::vector<Contact>& contacts = scratch.contacts;
         candidates.clear();
-        m_grid.ForEachMeeting(RangeOf(vertices), [&](std::uint32_t o) {
+        m_grid.ForEachMeeting(range, [&](std::uint32_t o) {
             if (o != c && Wanted(c, o)) {
                 candidates.push_back(o);
                 // Asked for ahead, so that the cache misses overlap instead of queueing.
@@ -96,12 +99,12 @@ class Search {
         std::sort(candidates.begin(), candidates.end());
         for (const std::uint32_t o : candidates) {
             contacts.clear();
-            AppendContacts(vertices, m_outlines[o].vertices, contacts);
+            AppendContacts(vertices, range, m_outlines[o].vertices, contacts);
             for (const Contact& contact : contacts) {
                 ++into.meetings[static_cast<std::size_t>(contact.kind)];
                 if (contact.kind == MeetingKind::Crossing) {
-                    into.crossings.push_back({contact.at, c, o, contact.segmentA, contact.segmentB,
-                                              TakesGap(c, o, contact)});
+                    scratch.crossings.push_back({contact.at, c, o, contact.segmentA,
+                                                 contact.segmentB, TakesGap(c, o, contact)});
                 }
             }
         }
@@ -120,14 +123,33 @@ class Search {
         return (pick == Interrupted::Earlier) == connectorFirst ? c : o;
     }
 
-    bool Wanted(std::uint32_t c, std::uint32_t o) const {
-        switch (m_outlines[o].kind) {
+    // What an object is to the search, one byte apart from its outline: most objects
+    // the grid finds are turned away on it alone.
+    enum class Role : std::uint8_t { ConnectorInScope, Connector, Line, Other };
+
+    Role RoleOf(std::uint32_t place) const {
+        switch (m_outlines[place].kind) {
             case engine::ObjectKind::Connector:
-                // A pair of connectors in scope is taken from the earlier one.
-                return !(o < c && InScope(o));
+                return m_scope.connectors.empty() || m_scope.connectors[place]
+                           ? Role::ConnectorInScope
+                           : Role::Connector;
             case engine::ObjectKind::Line:
-                return true;
+                return Role::Line;
             case engine::ObjectKind::Other:
+                break;
+        }
+        return Role::Other;
+    }
+
+    bool Wanted(std::uint32_t c, std::uint32_t o) const {
+        switch (m_roles[o]) {
+            case Role::ConnectorInScope:
+                // A pair of connectors in scope is taken from the earlier one.
+                return c < o;
+            case Role::Connector:
+            case Role::Line:
+                return true;
+            case Role::Other:
                 return m_scope.includeOther;
         }
         return false;
@@ -136,6 +158,7 @@ class Search {
     const SearchScope& m_scope;
     const BoxGrid m_grid;
     std::vector<Outline> m_outlines;
+    std::vector<Role> m_roles;
 };
 
 }  // namespace
@@ -147,19 +170,23 @@ SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
     SearchResult result;
     OnThreads(scope.threads, [&] {
         const Search search(sheet, scope);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks, 1),
-                          [&](const tbb::blocked_range<std::size_t>& range) {
-                              Search::Scratch scratch;
-                              for (std::size_t k = range.begin(); k != range.end(); ++k) {
-                                  const std::size_t end = std::min(places, (k + 1) * kChunk);
-                                  for (std::size_t c = k * kChunk; c < end; ++c) {
-                                      if (search.InScope(c)) {
-                                          search.Connector(static_cast<std::uint32_t>(c), pieces[k],
-                                                           scratch);
-                                      }
-                                  }
-                              }
-                          });
+        tbb::enumerable_thread_specific<Search::Scratch> scratches;
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, chunks, 1),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+                Search::Scratch& scratch = scratches.local();
+                for (std::size_t k = range.begin(); k != range.end(); ++k) {
+                    const std::size_t end = std::min(places, (k + 1) * kChunk);
+                    for (std::size_t c = k * kChunk; c < end; ++c) {
+                        if (search.InScope(c)) {
+                            search.Connector(static_cast<std::uint32_t>(c), pieces[k], scratch);
+                        }
+                    }
+                    // Grown once for each thread, then each piece taken at its size.
+                    pieces[k].crossings.assign(scratch.crossings.begin(), scratch.crossings.end());
+                    scratch.crossings.clear();
+                }
+            });
         result.crossings =
             Concatenated(std::span<const SearchResult>(pieces), &SearchResult::crossings);
     });

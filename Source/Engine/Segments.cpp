@@ -7,7 +7,7 @@
 
 namespace morvane::engine {
 
-namespace {
+namespace detail {
 
 // Collinear segments a-b and c-d (a != b): the shared stretch, if any. Along a
 // line that is not perpendicular to the chosen axis, one coordinate fixes a point.
@@ -30,22 +30,9 @@ SegmentMeeting CollinearMeeting(Point a, Point b, Point c, Point d) {
     return {SegmentMeeting::Kind::Overlap, high, low};
 }
 
-// The crossing of two segments that cross at an inner point of both.
-Point ProperCrossing(Point a, Point b, Point c, Point d) {
-    const double rx = b.x - a.x;
-    const double ry = b.y - a.y;
-    const double sx = d.x - c.x;
-    const double sy = d.y - c.y;
-    const double denominator = rx * sy - ry * sx;
-    const double t = std::clamp(((c.x - a.x) * sy - (c.y - a.y) * sx) / denominator, 0.0, 1.0);
-    Point p{a.x + t * rx, a.y + t * ry};
-    // Keep the rounded point inside both segments' boxes.
-    p.x = std::clamp(p.x, std::max(std::min(a.x, b.x), std::min(c.x, d.x)),
-                     std::min(std::max(a.x, b.x), std::max(c.x, d.x)));
-    p.y = std::clamp(p.y, std::max(std::min(a.y, b.y), std::min(c.y, d.y)),
-                     std::min(std::max(a.y, b.y), std::max(c.y, d.y)));
-    return p;
-}
+}  // namespace detail
+
+namespace {
 
 bool InBox(Point p, const Box& box) {
     return p.x >= box.min_corner().x && p.x <= box.max_corner().x && p.y >= box.min_corner().y &&
@@ -56,43 +43,6 @@ bool InBox(Point p, const Box& box) {
 
 Box SegmentBox(Point a, Point b) {
     return Box({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
-}
-
-SegmentMeeting Meet(Point a, Point b, Point c, Point d) {
-    if (a == b) {
-        return OnSegment(c, d, a) ? SegmentMeeting{SegmentMeeting::Kind::Point, a, a}
-                                  : SegmentMeeting{};
-    }
-    if (c == d) {
-        return OnSegment(a, b, c) ? SegmentMeeting{SegmentMeeting::Kind::Point, c, c}
-                                  : SegmentMeeting{};
-    }
-    const int o1 = Orientation(a, b, c);
-    const int o2 = Orientation(a, b, d);
-    if (o1 == 0 && o2 == 0) {
-        return CollinearMeeting(a, b, c, d);
-    }
-    if (o1 * o2 > 0) {
-        return {};
-    }
-    const int o3 = Orientation(c, d, a);
-    const int o4 = Orientation(c, d, b);
-    if (o3 * o4 > 0) {
-        return {};
-    }
-    Point at;
-    if (o1 == 0) {
-        at = c;
-    } else if (o2 == 0) {
-        at = d;
-    } else if (o3 == 0) {
-        at = a;
-    } else if (o4 == 0) {
-        at = b;
-    } else {
-        at = ProperCrossing(a, b, c, d);
-    }
-    return {SegmentMeeting::Kind::Point, at, at};
 }
 
 double ParameterOn(Point a, Point b, Point p) {
