@@ -2,6 +2,7 @@
 
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_reduce.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <atomic>
 #include <cmath>
@@ -25,7 +26,7 @@ constexpr std::size_t kBoxesPerTask = 1024;
 
 BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
     if (boxes.empty()) {
-        m_start.assign(2, 0);
+        m_start.assign(5, 0);
         return;
     }
     engine::Point lo = boxes.front().min_corner();
@@ -70,6 +71,14 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         side *= 2.0;
     }
 
+    // The run of a cell's list a box starts (see m_start).
+    const auto runOf = [&](const Cells& c, std::uint32_t column, std::uint32_t row) {
+        const std::size_t first = (std::size_t{row} * m_columns + column) * 4;
+        if (c.column0 == column) {
+            return first + (c.row0 == row ? 1 : 0);
+        }
+        return first + (c.row0 == row ? 2 : 3);
+    };
     // Counted and filled side by side: the order within a cell is then the threads'
     // doing, which no query depends on.
     const auto forEachCell = [&](auto&& visit) {
@@ -80,42 +89,30 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
                                   for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
                                       for (std::uint32_t column = c.column0; column <= c.column1;
                                            ++column) {
-                                          visit(i, c, std::size_t{row} * m_columns + column);
+                                          visit(i, runOf(c, column, row));
                                       }
                                   }
                               }
                           });
     };
-    m_start.assign(std::size_t{m_columns} * m_rows + 1, 0);
-    forEachCell([&](std::size_t, const Cells&, std::size_t cell) {
-        std::atomic_ref(m_start[cell + 1]).fetch_add(1, std::memory_order_relaxed);
-    });
+    // A locked add waits for the stores before it, each write of an entry to a cell
+    // far from the last one among them: alone, a thread counts with plain adds.
+    const bool alone = tbb::this_task_arena::max_concurrency() == 1;
+    const auto take = [alone](std::uint32_t& counter) {
+        return alone ? counter++ : std::atomic_ref(counter).fetch_add(1, std::memory_order_relaxed);
+    };
+    m_start.assign(std::size_t{m_columns} * m_rows * 4 + 1, 0);
+    forEachCell([&](std::size_t, std::size_t run) { take(m_start[run + 1]); });
     for (std::size_t k = 1; k < m_start.size(); ++k) {
         m_start[k] += m_start[k - 1];
     }
     m_entries = std::make_unique_for_overwrite<Entry[]>(m_start.back());
     std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
-    forEachCell([&](std::size_t i, const Cells& c, std::size_t cell) {
+    forEachCell([&](std::size_t i, std::size_t run) {
         const engine::Box& b = boxes[i];
-        m_entries[std::atomic_ref(next[cell]).fetch_add(1, std::memory_order_relaxed)] = {
-            b.min_corner().x,
-            b.min_corner().y,
-            b.max_corner().x,
-            b.max_corner().y,
-            static_cast<std::uint32_t>(i),
-            c.column0,
-            c.row0};
+        m_entries[take(next[run])] = {b.min_corner().x, b.min_corner().y, b.max_corner().x,
+                                      b.max_corner().y, static_cast<std::uint32_t>(i)};
     });
-}
-
-std::uint32_t BoxGrid::Column(double x) const {
-    const double at = std::floor((x - m_origin.x) * m_scale);
-    return at > 0.0 ? static_cast<std::uint32_t>(std::min(at, double(m_columns - 1))) : 0;
-}
-
-std::uint32_t BoxGrid::Row(double y) const {
-    const double at = std::floor((y - m_origin.y) * m_scale);
-    return at > 0.0 ? static_cast<std::uint32_t>(std::min(at, double(m_rows - 1))) : 0;
 }
 
 }  // namespace morvane::batch

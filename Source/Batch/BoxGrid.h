@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,25 +26,23 @@ class BoxGrid {
     template <class Found>
     void ForEachMeeting(const engine::Box& box, Found&& found) const {
         const Cells q = CellsOf(box);
-        const Entry b{box.min_corner().x,
-                      box.min_corner().y,
-                      box.max_corner().x,
-                      box.max_corner().y,
-                      0,
-                      q.column0,
-                      q.row0};
+        const Entry b{box.min_corner().x, box.min_corner().y, box.max_corner().x,
+                      box.max_corner().y, 0};
         for (std::uint32_t row = q.row0; row <= q.row1; ++row) {
             for (std::uint32_t column = q.column0; column <= q.column1; ++column) {
-                const std::size_t cell = std::size_t{row} * m_columns + column;
-                for (std::uint32_t k = m_start[cell]; k != m_start[cell + 1]; ++k) {
+                // A pair is taken in the one cell that holds the lower left corner of
+                // the two boxes' overlap: past the query's first column only the boxes
+                // that start in this column, past its first row those that start in
+                // this row.
+                const std::uint32_t* start = &m_start[(std::size_t{row} * m_columns + column) * 4];
+                const std::uint32_t from = row == q.row0 ? start[0] : start[1];
+                const std::uint32_t to =
+                    column == q.column0 ? start[row == q.row0 ? 4 : 3] : start[2];
+                for (std::uint32_t k = from; k < to; ++k) {
                     const Entry& e = m_entries[k];
-                    // A pair is taken in the one cell that holds the lower left corner
-                    // of the two boxes' overlap.
-                    if (std::max(e.column0, q.column0) != column ||
-                        std::max(e.row0, q.row0) != row || !Meet(b, e)) {
-                        continue;
+                    if (Meet(b, e)) {
+                        found(e.index);
                     }
-                    found(e.index);
                 }
             }
         }
@@ -57,16 +56,19 @@ class BoxGrid {
     struct Entry {
         double x0, y0, x1, y1;
         std::uint32_t index;
-        // The box's first cell.
-        std::uint32_t column0;
-        std::uint32_t row0;
     };
 
     static bool Meet(const Entry& a, const Entry& b) {
         return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
     }
-    std::uint32_t Column(double x) const;
-    std::uint32_t Row(double y) const;
+    std::uint32_t Column(double x) const {
+        const double at = std::floor((x - m_origin.x) * m_scale);
+        return at > 0.0 ? static_cast<std::uint32_t>(std::min(at, double(m_columns - 1))) : 0;
+    }
+    std::uint32_t Row(double y) const {
+        const double at = std::floor((y - m_origin.y) * m_scale);
+        return at > 0.0 ? static_cast<std::uint32_t>(std::min(at, double(m_rows - 1))) : 0;
+    }
     Cells CellsOf(const engine::Box& box) const {
         return {Column(box.min_corner().x), Row(box.min_corner().y), Column(box.max_corner().x),
                 Row(box.max_corner().y)};
@@ -77,7 +79,9 @@ class BoxGrid {
     double m_scale = 1.0;
     std::uint32_t m_columns = 1;
     std::uint32_t m_rows = 1;
-    // Cell k lists m_entries[m_start[k] .. m_start[k + 1]).
+    // Cell k lists m_entries[m_start[4 k] .. m_start[4 k + 4]), in four runs by where
+    // the box starts: in this column but an earlier row, in this cell, in this row but
+    // an earlier column, in an earlier row and column.
     std::vector<std::uint32_t> m_start;
     std::unique_ptr<Entry[]> m_entries;
 };
