@@ -73,8 +73,10 @@ constexpr char AsciiUpper(char c) {
 }
 
 bool SameClass(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char l, char r) { return AsciiUpper(l) == AsciiUpper(r); });
+    // Mostly asked with the very spelling registered: gap-all makes a store for every
+    // connector it interrupts.
+    return a == b || std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                                [](char l, char r) { return AsciiUpper(l) == AsciiUpper(r); });
 }
 
 }  // namespace
