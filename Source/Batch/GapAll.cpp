@@ -89,6 +89,8 @@ struct Station {
     std::uint32_t crossing;
     // Of the interrupted connector.
     std::uint32_t segment;
+    // The crossing's point, kept while at hand: the crossings are read in no order.
+    Point at;
 };
 
 // The room the planning of one connector after another reuses.
@@ -124,7 +126,7 @@ class Planner {
             }
             const std::uint32_t segment =
                 c.connector == g ? c.segmentOnConnector : c.segmentOnOther;
-            open.push_back({stations.At(segment, c.at), k, segment});
+            open.push_back({stations.At(segment, c.at), k, segment, c.at});
         }
         StableSortShort(open.begin(), open.end(),
                         [](const Station& l, const Station& r) { return l.along < r.along; });
@@ -168,11 +170,13 @@ class Planner {
     }
 
   private:
-    SegmentPoint PointOf(const Station& s) const {
-        return {m_crossings[s.crossing].at, s.segment, s.along};
-    }
+    static SegmentPoint PointOf(const Station& s) { return {s.at, s.segment, s.along}; }
 
     bool AlreadyGapped(const Crossing& c) const {
+        // A drawing gapped for the first time: no store to look up.
+        if (m_before.empty()) {
+            return false;
+        }
         for (const std::uint32_t object : {c.connector, c.other}) {
             if (const auto found = m_before.find(object);
                 found != m_before.end() && Holds(found->second.gaps, c.at)) {

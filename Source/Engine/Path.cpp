@@ -340,18 +340,10 @@ Station PathStations::Nearest(Point p, std::size_t segment, double along) const 
     return Nearest(p, segment);
 }
 
-Point PathStations::PointAt(double distance, std::size_t near) const {
-    const std::span<const Point> vertices = m_path.Vertices();
-    if (!(distance > 0.0)) {
-        return vertices.front();
-    }
-    if (!(distance < Length())) {
-        return vertices.back();
-    }
-    // The segment whose stretch of length holds the distance: the last one starting at
-    // or before it (segments of length zero included), as std::upper_bound finds it.
-    // A few steps from `near` find it when the distance is close; further, it is
-    // looked up.
+std::size_t PathStations::SegmentHolding(double distance, std::size_t near) const {
+    // The last segment starting at or before the distance (segments of length zero
+    // included), as std::upper_bound finds it. A few steps from `near` find it when the
+    // distance is close; further, it is looked up.
     constexpr int kSteps = 4;
     std::size_t i = std::min(near, m_cumulative.size() - 2);
     int steps = 0;
@@ -365,10 +357,7 @@ Point PathStations::PointAt(double distance, std::size_t near) const {
         const auto next = std::upper_bound(m_cumulative.begin(), m_cumulative.end(), distance);
         i = static_cast<std::size_t>(next - m_cumulative.begin()) - 1;
     }
-    const Point a = vertices[i];
-    const Point b = vertices[i + 1];
-    const double t = (distance - m_cumulative[i]) / (m_cumulative[i + 1] - m_cumulative[i]);
-    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    return i;
 }
 
 Crossings Path::Intersections(const GeometryView& other) const {

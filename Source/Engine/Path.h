@@ -148,10 +148,31 @@ class PathStations {
     Point PointAt(double distance, std::size_t near) const;
 
   private:
+    // For a distance strictly between 0 and the length: the segment whose stretch of
+    // length holds it.
+    std::size_t SegmentHolding(double distance, std::size_t near) const;
+
     const Path& m_path;
     // On the stack for a short path, which keeps no lengths.
     boost::container::small_vector<double, Path::kIndexedAbove + 1> m_worked;
     std::span<const double> m_cumulative;
 };
+
+// Inline, so that a caller keeps the point in registers: returned from a call, it was
+// copied through the stack into the caller's gap, a stall on every end of every gap.
+inline Point PathStations::PointAt(double distance, std::size_t near) const {
+    const std::span<const Point> vertices = m_path.Vertices();
+    if (!(distance > 0.0)) {
+        return vertices.front();
+    }
+    if (!(distance < Length())) {
+        return vertices.back();
+    }
+    const std::size_t i = SegmentHolding(distance, near);
+    const Point a = vertices[i];
+    const Point b = vertices[i + 1];
+    const double t = (distance - m_cumulative[i]) / (m_cumulative[i + 1] - m_cumulative[i]);
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
 
 }  // namespace morvane::engine
