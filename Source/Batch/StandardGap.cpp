@@ -2,8 +2,8 @@
 
 namespace morvane::batch {
 
-platform::Gap StandardGap(const engine::PathStations& stations, SegmentPoint first,
-                          SegmentPoint last, double half) {
+platform::Gap StandardGap(const engine::PathStations& stations, const SegmentPoint& first,
+                          const SegmentPoint& last, double half) {
     // Walked as the connector's geometry walks (PointAlong), from each point's
     // nearest place on the path; one crossing is looked up once.
     const engine::Station from = stations.Nearest(first.at, first.segment, first.along);

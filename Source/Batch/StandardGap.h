@@ -17,7 +17,7 @@ struct SegmentPoint {
 
 // The command's standard gap on a connector: its half-width walked along the
 // connector back from `first` and on from `last` (the same point for one crossing).
-platform::Gap StandardGap(const engine::PathStations& stations, SegmentPoint first,
-                          SegmentPoint last, double half);
+platform::Gap StandardGap(const engine::PathStations& stations, const SegmentPoint& first,
+                          const SegmentPoint& last, double half);
 
 }  // namespace morvane::batch
