@@ -6,8 +6,16 @@ namespace morvane::batch {
 
 namespace {
 
-// |sin| of the direction's angle with the x axis: 0 horizontal, 1 vertical.
+// |sin| of the direction's angle with the x axis: 0 horizontal, 1 vertical. Along an
+// axis hypot is exactly the magnitude of the other coordinate, so the root is skipped
+// there with the very same answer.
 double Steepness(engine::Point direction) {
+    if (direction.y == 0.0 && direction.x != 0.0) {
+        return 0.0;
+    }
+    if (direction.x == 0.0 && direction.y != 0.0) {
+        return 1.0;
+    }
     return std::fabs(direction.y) / std::hypot(direction.x, direction.y);
 }
 
