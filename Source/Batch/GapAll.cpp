@@ -146,7 +146,7 @@ class Planner {
             const platform::Gap ends =
                 StandardGap(stations, PointOf(open[group.first]), PointOf(open[group.last]), half);
             plan.gaps.push_back(
-                {g, ends, static_cast<std::uint32_t>(group.last - group.first + 1)});
+                {g, static_cast<std::uint32_t>(group.last - group.first + 1), ends});
         }
     }
 

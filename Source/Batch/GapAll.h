@@ -36,11 +36,13 @@ enum class SkipReason {
     AlreadyGapped,
 };
 
+// The two counts side by side, so that a gap takes 40 bytes, not 48: a whole drawing
+// places hundreds of thousands.
 struct PlacedGap {
     std::uint32_t connector = 0;
-    platform::Gap ends;
     // The crossings it holds: one, or several merged.
     std::uint32_t crossings = 0;
+    platform::Gap ends;
 };
 
 struct SkippedCrossing {
