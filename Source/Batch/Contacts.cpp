@@ -54,6 +54,8 @@ engine::Box MarkMeeting(std::span<const Point> path, const engine::Box& box, std
     return {lo, hi};
 }
 
+}  // namespace
+
 engine::Box RangeOf(std::span<const Point> path) {
     Point lo = path.front();
     Point hi = path.front();
@@ -63,8 +65,6 @@ engine::Box RangeOf(std::span<const Point> path) {
     }
     return {lo, hi};
 }
-
-}  // namespace
 
 void AppendContacts(std::span<const Point> a, std::span<const Point> b, std::vector<Contact>& out) {
     if (!a.empty()) {

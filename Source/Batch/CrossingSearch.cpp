@@ -29,16 +29,12 @@ struct Outline {
     engine::ObjectKind kind = engine::ObjectKind::Other;
 };
 
-engine::Box RangeOf(std::span<const Point> vertices) {
-    Point lo = vertices.front();
-    Point hi = vertices.front();
-    for (const Point& p : vertices) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    // The same box the command's scan asks for.
-    WidenDegenerateRange(lo.x, lo.y, hi.x, hi.y);
-    return {lo, hi};
+// The same box the command's scan asks for.
+engine::Box QueryRangeOf(std::span<const Point> vertices) {
+    engine::Box range = RangeOf(vertices);
+    WidenDegenerateRange(range.min_corner().x, range.min_corner().y, range.max_corner().x,
+                         range.max_corner().y);
+    return range;
 }
 
 std::vector<engine::Box> RangesOf(const engine::Sheet& sheet) {
@@ -95,7 +91,7 @@ class Search {
 
     void Connector(std::uint32_t c, SearchResult& into, Scratch& scratch) const {
         const std::span<const Point> vertices = m_outlines[c].vertices;
-        const engine::Box range = RangeOf(vertices);
+        const engine::Box range = QueryRangeOf(vertices);
         std::vector<std::uint32_t>& candidates = scratch.candidates;
         std::vector<Contact>& contacts = scratch.contacts;
         candidates.clear();
@@ -215,7 +211,7 @@ std::vector<Met> MeetingsOf(engine::Sheet& sheet, std::uint32_t place) {
     std::vector<Met> met;
     std::vector<Contact> contacts;
     std::vector<std::uint32_t> candidates;
-    sheet.Overlapping(RangeOf(vertices), candidates);
+    sheet.Overlapping(QueryRangeOf(vertices), candidates);
     for (const std::uint32_t o : candidates) {
         if (o == place) {
             continue;
