@@ -55,19 +55,6 @@ bool SurelyFartherThan(Point a, Point b, Point c, Point d, double best) {
     return gx * gx + gy * gy > reach * reach;
 }
 
-// SurelyFartherThan(a, b, p, p, 0.0) turned round, for the one point: whether the
-// computed distance from segment a-b to p could be 0.0. Read for segment after segment:
-// two-way maxima, which need no branches.
-bool MayHold(Point a, Point b, Point p) {
-    const double gx = std::max(std::max(p.x - std::max(a.x, b.x), std::min(a.x, b.x) - p.x), 0.0);
-    const double gy = std::max(std::max(p.y - std::max(a.y, b.y), std::min(a.y, b.y) - p.y), 0.0);
-    const double scale = std::max(std::max(std::max(std::fabs(a.x), std::fabs(a.y)),
-                                           std::max(std::fabs(b.x), std::fabs(b.y))),
-                                  std::max(std::fabs(p.x), std::fabs(p.y)));
-    const double reach = kRoundingSlack * scale;
-    return gx * gx + gy * gy <= reach * reach;
-}
-
 // As ClosestTo's search at distance 0.0 reads them: whether a segment before `segment`
 // has a box that holds p. Not inlined: the box it builds made the walk over a short
 // path's segments copy the point through the stack, a stall on every call.
@@ -296,7 +283,7 @@ bool Path::MayHoldBefore(Point p, std::size_t segment) const {
     if (!Indexed()) {
         for (std::size_t i = 0; i < segment; ++i) {
             const auto [a, b] = Segment(i);
-            if (MayHold(a, b, p)) {
+            if (!SurelyFartherThan(a, b, p, p, 0.0)) {
                 return true;
             }
         }
