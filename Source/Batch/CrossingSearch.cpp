@@ -48,17 +48,6 @@ std::vector<engine::Box> RangesOf(const engine::Sheet& sheet) {
     return ranges;
 }
 
-// DirectionAt, with the answer for a point inside a segment, where most crossings
-// lie, worked out in place.
-Point DirectionOn(std::span<const Point> path, std::uint32_t segment, Point at) {
-    const Point p = path[segment];
-    const Point q = path[segment + 1];
-    if (at != p && at != q) {
-        return {q.x - p.x, q.y - p.y};
-    }
-    return DirectionAt(path, segment, at);
-}
-
 class Search {
   public:
     // The grid is made over the objects' ranges, not the widened boxes the connectors
@@ -122,8 +111,8 @@ class Search {
         if (m_outlines[o].kind != engine::ObjectKind::Connector) {
             return c;
         }
-        const Point here = DirectionOn(m_outlines[c].vertices, contact.segmentA, contact.at);
-        const Point there = DirectionOn(m_outlines[o].vertices, contact.segmentB, contact.at);
+        const Point here = DirectionAt(m_outlines[c].vertices, contact.segmentA, contact.at);
+        const Point there = DirectionAt(m_outlines[o].vertices, contact.segmentB, contact.at);
         const bool connectorFirst = c < o;
         const Interrupted pick = PickInterrupted(m_scope.rule, connectorFirst ? here : there,
                                                  connectorFirst ? there : here);

@@ -98,7 +98,9 @@ MeetingKind Classify(std::span<const Point> a, std::size_t segmentA, std::span<c
     return InTurn(a1, a2, b1) != InTurn(a1, a2, b2) ? MeetingKind::Crossing : MeetingKind::Touch;
 }
 
-Point DirectionAt(std::span<const Point> path, std::size_t segment, Point at) {
+namespace detail {
+
+Point DirectionAtVertex(std::span<const Point> path, std::size_t segment, Point at) {
     const Around around = AroundPoint(path, segment, at);
     const Point from = around.before.value_or(at);
     const Point to = around.after.value_or(at);
@@ -107,5 +109,7 @@ Point DirectionAt(std::span<const Point> path, std::size_t segment, Point at) {
     }
     return Minus(to, from);
 }
+
+}  // namespace detail
 
 }  // namespace morvane::batch

@@ -32,8 +32,23 @@ inline constexpr std::size_t kMeetingKinds = 5;
 MeetingKind Classify(std::span<const Point> a, std::size_t segmentA, std::span<const Point> b,
                      std::size_t segmentB, Point at);
 
+namespace detail {
+
+// DirectionAt for a point that is a vertex of the path.
+Point DirectionAtVertex(std::span<const Point> path, std::size_t segment, Point at);
+
+}  // namespace detail
+
 // The way `path` runs through `at` (a point of segment `segment`): from the distinct
 // vertex before it to the distinct vertex after it, or along the segment at an end.
-Point DirectionAt(std::span<const Point> path, std::size_t segment, Point at);
+// Inline for a point inside its segment, where most crossings lie: the segment's way.
+inline Point DirectionAt(std::span<const Point> path, std::size_t segment, Point at) {
+    const Point p = path[segment];
+    const Point q = path[segment + 1];
+    if (at != p && at != q) {
+        return {q.x - p.x, q.y - p.y};
+    }
+    return detail::DirectionAtVertex(path, segment, at);
+}
 
 }  // namespace morvane::batch
