@@ -43,14 +43,16 @@ double Distance(Point p, Point q) {
 constexpr double kRoundingSlack = 1e-12;
 
 // Whether the boxes of segments a-b and c-d lie so far apart that the segments'
-// computed distance cannot come below `best`, whatever its rounding.
-bool SurelyFartherThan(Point a, Point b, Point c, Point d, double best) {
+// computed distance cannot come below `best`, whatever its rounding; rounding is taken
+// as for coordinates of magnitude `scaleAtLeast` at least.
+bool SurelyFartherThan(Point a, Point b, Point c, Point d, double best, double scaleAtLeast = 0.0) {
     const double gx = std::max(
         {0.0, std::min(c.x, d.x) - std::max(a.x, b.x), std::min(a.x, b.x) - std::max(c.x, d.x)});
     const double gy = std::max(
         {0.0, std::min(c.y, d.y) - std::max(a.y, b.y), std::min(a.y, b.y) - std::max(c.y, d.y)});
-    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
-                                   std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
+    const double scale =
+        std::max({scaleAtLeast, std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                  std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
     const double reach = best + kRoundingSlack * scale;
     return gx * gx + gy * gy > reach * reach;
 }
@@ -306,6 +308,12 @@ PathStations::PathStations(const Path& path) : m_path(path) {
     }
     m_worked = CumulativeLengths<decltype(m_worked)>(path.Vertices());
     m_cumulative = {m_worked.data(), m_worked.size()};
+    Reach reach{Box(path.Vertices().front(), path.Vertices().front()), 0.0};
+    for (const Point v : path.Vertices()) {
+        bg::expand(reach.box, v);
+        reach.scale = std::max(reach.scale, std::max(std::fabs(v.x), std::fabs(v.y)));
+        m_reach.push_back(reach);
+    }
 }
 
 double PathStations::At(std::size_t segment, Point at) const {
@@ -321,10 +329,27 @@ Station PathStations::Nearest(Point p, std::size_t segment, double along) const 
     // Where ClosestTo would find p at distance 0.0 on the segment tried first, with no
     // earlier segment to take it: the point itself, `along` from the start.
     const auto [a, b] = m_path.Segment(segment);
-    if (OnSegment(a, b, p) && !m_path.MayHoldBefore(p, segment)) {
+    if (OnSegment(a, b, p) && !MayHoldBefore(p, segment)) {
         return {along, segment};
     }
     return Nearest(p, segment);
+}
+
+bool PathStations::MayHoldBefore(Point p, std::size_t segment) const {
+    // The segments before lie in the box of the vertices before, within its scale: a
+    // point that box surely keeps apart is surely apart from each of them.
+    if (segment == 0) {
+        return false;
+    }
+    if (!m_reach.empty()) {
+        const Reach& before = m_reach[segment];
+        const Point low = before.box.min_corner();
+        const Point high = before.box.max_corner();
+        if (SurelyFartherThan(low, high, p, p, 0.0, before.scale)) {
+            return false;
+        }
+    }
+    return m_path.MayHoldBefore(p, segment);
 }
 
 std::size_t PathStations::SegmentHolding(double distance, std::size_t near) const {

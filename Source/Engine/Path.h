@@ -148,14 +148,26 @@ class PathStations {
     Point PointAt(double distance, std::size_t near) const;
 
   private:
+    // The least box of a short path's first vertices, and the largest magnitude of
+    // their coordinates.
+    struct Reach {
+        Box box;
+        double scale = 0.0;
+    };
+
     // For a distance strictly between 0 and the length: the segment whose stretch of
     // length holds it.
     std::size_t SegmentHolding(double distance, std::size_t near) const;
+    // Path::MayHoldBefore, answered from the reach of the segments before where it can.
+    bool MayHoldBefore(Point p, std::size_t segment) const;
 
     const Path& m_path;
     // On the stack for a short path, which keeps no lengths.
     boost::container::small_vector<double, Path::kIndexedAbove + 1> m_worked;
     std::span<const double> m_cumulative;
+    // Of vertices 0 to i, for a short path: a point far outside the box of the segments
+    // before one is held by none of them.
+    boost::container::small_vector<Reach, Path::kIndexedAbove + 1> m_reach;
 };
 
 // Inline, so that a caller keeps the point in registers: returned from a call, it was
