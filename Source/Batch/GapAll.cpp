@@ -210,10 +210,13 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     const std::vector<Crossing>& crossings = result.search.crossings;
     const Planner planner(sheet, options, crossings);
 
-    // The crossings of each interrupted object together, in the order found.
+    // The crossings of each interrupted object together, in the order found; which object
+    // each interrupts is read out once, as the crossings run to tens of megabytes.
     std::vector<std::uint32_t> start(sheet.Size() + 1, 0);
-    for (const Crossing& c : crossings) {
-        ++start[c.interrupted + 1];
+    std::vector<std::uint32_t> interrupted(crossings.size());
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        interrupted[k] = crossings[k].interrupted;
+        ++start[interrupted[k] + 1];
     }
     for (std::size_t i = 1; i < start.size(); ++i) {
         start[i] += start[i - 1];
@@ -221,7 +224,7 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     std::vector<std::uint32_t> byObject(crossings.size());
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     for (std::size_t k = 0; k < crossings.size(); ++k) {
-        byObject[next[crossings[k].interrupted]++] = static_cast<std::uint32_t>(k);
+        byObject[next[interrupted[k]]++] = static_cast<std::uint32_t>(k);
     }
     std::vector<std::uint32_t> takers;
     for (std::uint32_t g = 0; g + 1 < start.size(); ++g) {
@@ -250,11 +253,13 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
         }
         return piece;
     };
-    // The one step taken in order: as little as can be.
+    // The one step taken in order: as little as can be. The stores are let go of while
+    // at hand; after, each would be a cache miss.
     const auto take = [&](std::size_t piece) {
         for (const auto& [connector, store] : plans[piece].made) {
             store->Attach(objects[connector]);
         }
+        plans[piece].made.clear();
     };
     if (!options.dryRun) {
         sheet.ReserveGaps(takers.size());
