@@ -3,6 +3,7 @@
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <span>
@@ -23,6 +24,23 @@ constexpr std::size_t kChunk = 128;
 
 // Objects a thread reads at a time while the search is set up.
 constexpr std::uint32_t kObjectsPerTask = 1024;
+
+// How far the pace of the places searched so far is trusted to tell the room the rest
+// will want: at most this many times what has been found.
+constexpr std::size_t kMostForeseen = 64;
+
+// Before the places from `done` on are searched: when the crossings found so far fill
+// most of their room, room for all the places at the pace so far, so that the tens of
+// megabytes of a large drawing's crossings are seldom moved to fresh pages.
+void MakeRoom(std::vector<Crossing>& crossings, std::size_t done, std::size_t places) {
+    const std::size_t found = crossings.size();
+    if (done == 0 || found + found / 8 < crossings.capacity()) {
+        return;
+    }
+    const std::size_t foreseen =
+        found + (found + found / 8) * std::min(places - done, kMostForeseen * done) / done;
+    crossings.reserve(std::max(foreseen, 2 * crossings.capacity()));
+}
 
 struct Outline {
     std::span<const Point> vertices;
@@ -74,8 +92,6 @@ class Search {
     struct Scratch {
         std::vector<std::uint32_t> candidates;
         std::vector<Contact> contacts;
-        // The crossings of the piece at hand.
-        std::vector<Crossing> crossings;
     };
 
     void Connector(std::uint32_t c, SearchResult& into, Scratch& scratch) const {
@@ -99,8 +115,8 @@ class Search {
             for (const Contact& contact : contacts) {
                 ++into.meetings[static_cast<std::size_t>(contact.kind)];
                 if (contact.kind == MeetingKind::Crossing) {
-                    scratch.crossings.push_back({contact.at, c, o, contact.segmentA,
-                                                 contact.segmentB, TakesGap(c, o, contact)});
+                    into.crossings.push_back({contact.at, c, o, contact.segmentA, contact.segmentB,
+                                              TakesGap(c, o, contact)});
                 }
             }
         }
@@ -162,35 +178,51 @@ class Search {
 SearchResult FindCrossings(engine::Sheet& sheet, const SearchScope& scope) {
     const std::size_t places = sheet.Size();
     const std::size_t chunks = (places + kChunk - 1) / kChunk;
-    std::vector<SearchResult> pieces(chunks);
     SearchResult result;
     OnThreads(scope.threads, [&] {
         const Search search(sheet, scope);
-        tbb::enumerable_thread_specific<Search::Scratch> scratches;
-        tbb::parallel_for(
-            tbb::blocked_range<std::size_t>(0, chunks, 1),
-            [&](const tbb::blocked_range<std::size_t>& range) {
-                Search::Scratch& scratch = scratches.local();
-                for (std::size_t k = range.begin(); k != range.end(); ++k) {
-                    const std::size_t end = std::min(places, (k + 1) * kChunk);
-                    for (std::size_t c = k * kChunk; c < end; ++c) {
-                        if (search.InScope(c)) {
-                            search.Connector(static_cast<std::uint32_t>(c), pieces[k], scratch);
-                        }
-                    }
-                    // Grown once for each thread, then each piece taken at its size.
-                    pieces[k].crossings.assign(scratch.crossings.begin(), scratch.crossings.end());
-                    scratch.crossings.clear();
+        const auto searchPiece = [&](std::size_t k, SearchResult& into, Search::Scratch& scratch) {
+            const std::size_t end = std::min(places, (k + 1) * kChunk);
+            for (std::size_t c = k * kChunk; c < end; ++c) {
+                if (search.InScope(c)) {
+                    search.Connector(static_cast<std::uint32_t>(c), into, scratch);
                 }
-            });
+            }
+        };
+        if (tbb::this_task_arena::max_concurrency() == 1) {
+            // Alone, a thread searches the pieces in order straight into the result.
+            Search::Scratch scratch;
+            for (std::size_t k = 0; k < chunks; ++k) {
+                MakeRoom(result.crossings, k * kChunk, places);
+                searchPiece(k, result, scratch);
+            }
+            return;
+        }
+        // Each thread's finds, and each piece's crossings taken from them at its size.
+        struct Lane {
+            Search::Scratch scratch;
+            SearchResult found;
+        };
+        tbb::enumerable_thread_specific<Lane> lanes;
+        std::vector<SearchResult> pieces(chunks);
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks, 1),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              Lane& lane = lanes.local();
+                              for (std::size_t k = range.begin(); k != range.end(); ++k) {
+                                  searchPiece(k, lane.found, lane.scratch);
+                                  pieces[k].crossings.assign(lane.found.crossings.begin(),
+                                                             lane.found.crossings.end());
+                                  lane.found.crossings.clear();
+                              }
+                          });
         result.crossings =
             Concatenated(std::span<const SearchResult>(pieces), &SearchResult::crossings);
-    });
-    for (const SearchResult& piece : pieces) {
-        for (std::size_t kind = 0; kind < kMeetingKinds; ++kind) {
-            result.meetings[kind] += piece.meetings[kind];
+        for (const Lane& lane : lanes) {
+            for (std::size_t kind = 0; kind < kMeetingKinds; ++kind) {
+                result.meetings[kind] += lane.found.meetings[kind];
+            }
         }
-    }
+    });
     return result;
 }
 

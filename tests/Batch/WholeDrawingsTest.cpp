@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Batch/CrossingSearch.h"
 #include "Batch/GapAll.h"
 #include "BatchDrawing.h"
 #include "Host/DrawingFile.h"
@@ -127,6 +128,37 @@ TEST(GapAllThreads, OneThreadAndEveryCoreGiveTheSameGaps) {
         ASSERT_FALSE(a.placed.empty());
         ExpectSame(a, b);
         EXPECT_EQ(first.Current(), second.Current());
+    }
+}
+
+// One thread writes the pieces straight into the result, several gather them after:
+// the same crossings must come out in the same order either way.
+TEST(GapAllThreads, OneThreadAndEveryCoreFindTheSameCrossingsInOrder) {
+    std::vector<std::pair<std::string, host::Drawing>> drawings = {{"grid", Grid()}};
+    for (const char* name : kRealDrawings) {
+        drawings.emplace_back(name, RealDrawing(name));
+    }
+    for (const auto& [name, drawing] : drawings) {
+        SCOPED_TRACE(name);
+        host::EngineDrawing engine(drawing, {});
+        SearchScope one;
+        one.threads = 1;
+        SearchScope all;
+        all.threads = 0;
+        const SearchResult a = FindCrossings(*engine.Sheet(), one);
+        const SearchResult b = FindCrossings(*engine.Sheet(), all);
+        ASSERT_FALSE(a.crossings.empty());
+        ASSERT_EQ(a.crossings.size(), b.crossings.size());
+        for (std::size_t i = 0; i < a.crossings.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a.crossings[i].at, b.crossings[i].at);
+            EXPECT_EQ(a.crossings[i].connector, b.crossings[i].connector);
+            EXPECT_EQ(a.crossings[i].other, b.crossings[i].other);
+            EXPECT_EQ(a.crossings[i].segmentOnConnector, b.crossings[i].segmentOnConnector);
+            EXPECT_EQ(a.crossings[i].segmentOnOther, b.crossings[i].segmentOnOther);
+            EXPECT_EQ(a.crossings[i].interrupted, b.crossings[i].interrupted);
+        }
+        EXPECT_EQ(a.meetings, b.meetings);
     }
 }
 
