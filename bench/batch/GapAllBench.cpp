@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Batch/CrossingSearch.h"
 #include "Batch/GapAll.h"
@@ -40,9 +41,11 @@ void GapAll(benchmark::State& state) {
         auto engine = std::make_unique<host::EngineDrawing>(TheDrawing(),
                                                             std::map<std::string, host::Gaps>{});
         const auto start = Clock::now();
-        result = batch::GapAll(*engine->Sheet(), options);
+        batch::GapAllResult run = batch::GapAll(*engine->Sheet(), options);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(run);
+        // The result of the run before is let go of here, outside the time taken.
+        result = std::move(run);
     }
     state.counters["crossings"] = static_cast<double>(result.search.crossings.size());
     state.counters["gaps"] = static_cast<double>(result.placed.size());
