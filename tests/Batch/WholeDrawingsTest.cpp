@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Batch/CrossingSearch.h"
 #include "Batch/GapAll.h"
@@ -42,6 +45,15 @@ host::Drawing Grid() {
             {"L" + std::to_string(k), kLine, {{0.05 * k, 0.0013}, {0.05 * k + 0.2, 0.9013}}});
     }
     return DrawingOf(items);
+}
+
+// The grid and the real drawings, by name.
+std::vector<std::pair<std::string, host::Drawing>> GridAndRealDrawings() {
+    std::vector<std::pair<std::string, host::Drawing>> drawings = {{"grid", Grid()}};
+    for (const char* name : kRealDrawings) {
+        drawings.emplace_back(name, RealDrawing(name));
+    }
+    return drawings;
 }
 
 double Along(const engine::Path& path, const engine::PathStations& stations, double x, double y) {
@@ -110,11 +122,7 @@ void ExpectSame(const GapAllResult& one, const GapAllResult& all) {
 }
 
 TEST(GapAllThreads, OneThreadAndEveryCoreGiveTheSameGaps) {
-    std::vector<std::pair<std::string, host::Drawing>> drawings = {{"grid", Grid()}};
-    for (const char* name : kRealDrawings) {
-        drawings.emplace_back(name, RealDrawing(name));
-    }
-    for (const auto& [name, drawing] : drawings) {
+    for (const auto& [name, drawing] : GridAndRealDrawings()) {
         SCOPED_TRACE(name);
         GapAllOptions one;
         one.threads = 1;
@@ -134,11 +142,7 @@ TEST(GapAllThreads, OneThreadAndEveryCoreGiveTheSameGaps) {
 // One thread writes the pieces straight into the result, several gather them after:
 // the same crossings must come out in the same order either way.
 TEST(GapAllThreads, OneThreadAndEveryCoreFindTheSameCrossingsInOrder) {
-    std::vector<std::pair<std::string, host::Drawing>> drawings = {{"grid", Grid()}};
-    for (const char* name : kRealDrawings) {
-        drawings.emplace_back(name, RealDrawing(name));
-    }
-    for (const auto& [name, drawing] : drawings) {
+    for (const auto& [name, drawing] : GridAndRealDrawings()) {
         SCOPED_TRACE(name);
         host::EngineDrawing engine(drawing, {});
         SearchScope one;
