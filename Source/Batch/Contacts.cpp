@@ -56,19 +56,9 @@ engine::Box MarkMeeting(std::span<const Point> path, const engine::Box& box, std
 
 }  // namespace
 
-engine::Box RangeOf(std::span<const Point> path) {
-    Point lo = path.front();
-    Point hi = path.front();
-    for (const Point& p : path) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {lo, hi};
-}
-
 void AppendContacts(std::span<const Point> a, std::span<const Point> b, std::vector<Contact>& out) {
     if (!a.empty()) {
-        AppendContacts(a, RangeOf(a), b, out);
+        AppendContacts(a, engine::EnvelopeOf(a), b, out);
     }
 }
 

@@ -16,9 +16,6 @@ struct Contact {
     MeetingKind kind = MeetingKind::Crossing;
 };
 
-// The least box that holds every vertex of `path` (not empty).
-engine::Box RangeOf(std::span<const Point> path);
-
 // Appends every point where `b` meets `a`, each once, ordered along `a`; a stretch
 // they share gives its two ends, as Overlap.
 void AppendContacts(std::span<const Point> a, std::span<const Point> b, std::vector<Contact>& out);

@@ -49,7 +49,7 @@ struct Outline {
 
 // The same box the command's scan asks for.
 engine::Box QueryRangeOf(std::span<const Point> vertices) {
-    engine::Box range = RangeOf(vertices);
+    engine::Box range = engine::EnvelopeOf(vertices);
     WidenDegenerateRange(range.min_corner().x, range.min_corner().y, range.max_corner().x,
                          range.max_corner().y);
     return range;

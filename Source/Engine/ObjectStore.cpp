@@ -1,7 +1,6 @@
 #include "Engine/ObjectStore.h"
 
 #include <algorithm>
-#include <boost/geometry/algorithms/expand.hpp>
 #include <limits>
 
 #include "Engine/DrawingObject.h"
@@ -95,12 +94,7 @@ std::span<const Point> ObjectStore::Vertices(std::uint32_t position) const {
 }
 
 Box ObjectStore::Range(std::uint32_t position) const {
-    const std::span<const Point> vertices = Vertices(position);
-    Box range(vertices.front(), vertices.front());
-    for (const Point& p : vertices.subspan(1)) {
-        boost::geometry::expand(range, p);
-    }
-    return range;
+    return EnvelopeOf(Vertices(position));
 }
 
 platform::Ref<platform::Object> ObjectStore::Gaps(std::uint32_t position) const {

@@ -118,14 +118,6 @@ Crossings Assemble(Pieces& pieces) {
     return crossings;
 }
 
-Box EnvelopeOf(std::span<const Point> vertices) {
-    Box envelope(vertices.front(), vertices.front());
-    for (const Point& p : vertices.subspan(1)) {
-        bg::expand(envelope, p);
-    }
-    return envelope;
-}
-
 // The length of the path up to each vertex.
 template <class Lengths>
 Lengths CumulativeLengths(std::span<const Point> vertices) {
