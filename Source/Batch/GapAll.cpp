@@ -150,12 +150,13 @@ class Planner {
         }
     }
 
-    // Puts the plan's gaps into their connectors' stores, making a store (not attached
-    // yet) for each connector that has none. Reads nothing the attaching of other
-    // stores changes, so pieces may be filled side by side while those are attached.
-    void Fill(Plan& plan) const {
+    // Puts the plan's gaps from `from` on into their connectors' stores, making a store
+    // (not attached yet) for each connector that has none. Reads nothing the attaching
+    // of other stores changes, so pieces may be filled side by side while those are
+    // attached.
+    void Fill(Plan& plan, std::size_t from) const {
         Ref<platform::IGapStore> store;
-        for (const PlacedGap& gap : plan.gaps) {
+        for (const PlacedGap& gap : std::span(plan.gaps).subspan(from)) {
             if (plan.changed.empty() || plan.changed.back() != gap.connector) {
                 plan.changed.push_back(gap.connector);
                 if (const auto found = m_before.find(gap.connector); found != m_before.end()) {
@@ -235,47 +236,68 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
 
     // Planned and filled side by side; the new stores attached piece by piece in the
     // order of the file, while later pieces are still planned; the results gathered after.
-    std::vector<Plan> plans((takers.size() + kPlanChunk - 1) / kPlanChunk);
+    const std::size_t pieces = (takers.size() + kPlanChunk - 1) / kPlanChunk;
     const auto& objects = sheet.AllObjects();
-    std::size_t nextPiece = 0;
-    const auto plan = [&](std::size_t piece) {
-        PlanRoom room;
+    const auto plan = [&](std::size_t piece, Plan& into, PlanRoom& room) {
         const std::size_t end = std::min(takers.size(), (piece + 1) * kPlanChunk);
+        const std::size_t from = into.gaps.size();
         // A gap holds one crossing or more: room for them all is taken at once.
-        plans[piece].gaps.reserve(start[takers[end - 1] + 1] - start[takers[piece * kPlanChunk]]);
+        into.gaps.reserve(from + start[takers[end - 1] + 1] - start[takers[piece * kPlanChunk]]);
         for (std::size_t i = piece * kPlanChunk; i < end; ++i) {
             const std::uint32_t g = takers[i];
-            planner.PlanFor(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]),
-                            plans[piece], room);
+            planner.PlanFor(g, std::span(byObject).subspan(start[g], start[g + 1] - start[g]), into,
+                            room);
         }
         if (!options.dryRun) {
-            planner.Fill(plans[piece]);
+            planner.Fill(into, from);
         }
-        return piece;
     };
     // The one step taken in order: as little as can be. The stores are let go of while
     // at hand; after, each would be a cache miss.
-    const auto take = [&](std::size_t piece) {
-        for (const auto& [connector, store] : plans[piece].made) {
+    const auto take = [&](Plan& planned) {
+        for (const auto& [connector, store] : planned.made) {
             store->Attach(objects[connector]);
         }
-        plans[piece].made.clear();
+        planned.made.clear();
     };
     if (!options.dryRun) {
         sheet.ReserveGaps(takers.size());
     }
     OnThreads(options.threads, [&] {
+        if (tbb::this_task_arena::max_concurrency() == 1) {
+            // Alone, a thread plans and attaches piece after piece straight into the result.
+            Plan whole;
+            PlanRoom room;
+            whole.gaps.reserve(crossings.size());
+            for (std::size_t piece = 0; piece < pieces; ++piece) {
+                plan(piece, whole, room);
+                take(whole);
+            }
+            result.placed = std::move(whole.gaps);
+            result.skipped = std::move(whole.skipped);
+            result.changed = std::move(whole.changed);
+            return;
+        }
+        std::vector<Plan> plans(pieces);
+        std::size_t nextPiece = 0;
         tbb::parallel_pipeline(
             kPiecesInFlight * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
             tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
                                                 [&](tbb::flow_control& control) {
-                                                    if (nextPiece == plans.size()) {
+                                                    if (nextPiece == pieces) {
                                                         control.stop();
                                                     }
                                                     return nextPiece++;
                                                 }) &
-                tbb::make_filter<std::size_t, std::size_t>(tbb::filter_mode::parallel, plan) &
-                tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order, take));
+                tbb::make_filter<std::size_t, std::size_t>(tbb::filter_mode::parallel,
+                                                           [&](std::size_t piece) {
+                                                               PlanRoom room;
+                                                               plan(piece, plans[piece], room);
+                                                               return piece;
+                                                           }) &
+                tbb::make_filter<std::size_t, void>(
+                    tbb::filter_mode::serial_in_order,
+                    [&](std::size_t piece) { take(plans[piece]); }));
         result.placed = Concatenated(std::span<const Plan>(plans), &Plan::gaps);
         result.skipped = Concatenated(std::span<const Plan>(plans), &Plan::skipped);
         result.changed = Concatenated(std::span<const Plan>(plans), &Plan::changed);

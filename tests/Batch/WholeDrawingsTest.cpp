@@ -118,6 +118,7 @@ void ExpectSame(const GapAllResult& one, const GapAllResult& all) {
         EXPECT_EQ(one.skipped[i].interrupted, all.skipped[i].interrupted);
         EXPECT_EQ(one.skipped[i].crossing.at, all.skipped[i].crossing.at);
     }
+    EXPECT_EQ(one.changed, all.changed);
     EXPECT_EQ(one.search.meetings, all.search.meetings);
 }
 
