@@ -116,23 +116,23 @@ class Search {
                 ++into.meetings[static_cast<std::size_t>(contact.kind)];
                 if (contact.kind == MeetingKind::Crossing) {
                     into.crossings.push_back({contact.at, c, o, contact.segmentA, contact.segmentB,
-                                              TakesGap(c, o, contact)});
+                                              OtherTakesGap(c, o, contact)});
                 }
             }
         }
     }
 
   private:
-    std::uint32_t TakesGap(std::uint32_t c, std::uint32_t o, const Contact& contact) const {
+    bool OtherTakesGap(std::uint32_t c, std::uint32_t o, const Contact& contact) const {
         if (m_outlines[o].kind != engine::ObjectKind::Connector) {
-            return c;
+            return false;
         }
         const Point here = DirectionAt(m_outlines[c].vertices, contact.segmentA, contact.at);
         const Point there = DirectionAt(m_outlines[o].vertices, contact.segmentB, contact.at);
         const bool connectorFirst = c < o;
         const Interrupted pick = PickInterrupted(m_scope.rule, connectorFirst ? here : there,
                                                  connectorFirst ? there : here);
-        return (pick == Interrupted::Earlier) == connectorFirst ? c : o;
+        return (pick == Interrupted::Earlier) != connectorFirst;
     }
 
     // What an object is to the search, one byte apart from its outline: most objects

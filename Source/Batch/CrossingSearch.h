@@ -19,9 +19,13 @@ struct Crossing {
     std::uint32_t connector = 0;
     std::uint32_t other = 0;
     std::uint32_t segmentOnConnector = 0;
-    std::uint32_t segmentOnOther = 0;
-    // The object the rule gives the gap to: `connector` or `other`.
-    std::uint32_t interrupted = 0;
+    // A path's segments number far fewer than 2^31: the bit left says which object the
+    // rule gives the gap to, so that a crossing takes 32 bytes, not 40 (a whole drawing
+    // has hundreds of thousands).
+    std::uint32_t segmentOnOther : 31 = 0;
+    std::uint32_t otherInterrupted : 1 = 0;
+
+    std::uint32_t Interrupted() const { return otherInterrupted != 0 ? other : connector; }
 };
 
 struct SearchScope {

@@ -216,7 +216,7 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     std::vector<std::uint32_t> start(sheet.Size() + 1, 0);
     std::vector<std::uint32_t> interrupted(crossings.size());
     for (std::size_t k = 0; k < crossings.size(); ++k) {
-        interrupted[k] = crossings[k].interrupted;
+        interrupted[k] = crossings[k].Interrupted();
         ++start[interrupted[k] + 1];
     }
     for (std::size_t i = 1; i < start.size(); ++i) {

@@ -161,7 +161,7 @@ TEST(GapAllThreads, OneThreadAndEveryCoreFindTheSameCrossingsInOrder) {
             EXPECT_EQ(a.crossings[i].other, b.crossings[i].other);
             EXPECT_EQ(a.crossings[i].segmentOnConnector, b.crossings[i].segmentOnConnector);
             EXPECT_EQ(a.crossings[i].segmentOnOther, b.crossings[i].segmentOnOther);
-            EXPECT_EQ(a.crossings[i].interrupted, b.crossings[i].interrupted);
+            EXPECT_EQ(a.crossings[i].Interrupted(), b.crossings[i].Interrupted());
         }
         EXPECT_EQ(a.meetings, b.meetings);
     }
