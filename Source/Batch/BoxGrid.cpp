@@ -22,6 +22,12 @@ constexpr double kCellsPerBox = 2.0;
 // Boxes a thread takes at a time: a small drawing is gridded on one.
 constexpr std::size_t kBoxesPerTask = 1024;
 
+// Entries that fit in the caches, written in the order of the boxes.
+constexpr std::size_t kCachedBytes = std::size_t{2} << 20;
+
+// How many boxes ahead of the one gridded the next is asked for.
+constexpr std::size_t kAhead = 8;
+
 }  // namespace
 
 BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
@@ -79,22 +85,6 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         }
         return first + (c.row0 == row ? 2 : 3);
     };
-    // Counted and filled side by side: the order within a cell is then the threads'
-    // doing, which no query depends on.
-    const auto forEachCell = [&](auto&& visit) {
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
-                          [&](const tbb::blocked_range<std::size_t>& range) {
-                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                  const Cells c = CellsOf(boxes[i]);
-                                  for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
-                                      for (std::uint32_t column = c.column0; column <= c.column1;
-                                           ++column) {
-                                          visit(i, runOf(c, column, row));
-                                      }
-                                  }
-                              }
-                          });
-    };
     // A locked add waits for the stores before it, each write of an entry to a cell
     // far from the last one among them: alone, a thread counts with plain adds.
     const bool alone = tbb::this_task_arena::max_concurrency() == 1;
@@ -102,17 +92,68 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         return alone ? counter++ : std::atomic_ref(counter).fetch_add(1, std::memory_order_relaxed);
     };
     m_start.assign(std::size_t{m_columns} * m_rows * 4 + 1, 0);
-    forEachCell([&](std::size_t, std::size_t run) { take(m_start[run + 1]); });
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                              const Cells c = CellsOf(boxes[i]);
+                              for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
+                                  for (std::uint32_t column = c.column0; column <= c.column1;
+                                       ++column) {
+                                      take(m_start[runOf(c, column, row) + 1]);
+                                  }
+                              }
+                          }
+                      });
     for (std::size_t k = 1; k < m_start.size(); ++k) {
         m_start[k] += m_start[k - 1];
     }
     m_entries = std::make_unique_for_overwrite<Entry[]>(m_start.back());
     std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
-    forEachCell([&](std::size_t i, std::size_t run) {
-        const engine::Box& b = boxes[i];
-        m_entries[take(next[run])] = {b.min_corner().x, b.min_corner().y, b.max_corner().x,
-                                      b.max_corner().y, static_cast<std::uint32_t>(i)};
-    });
+    // Past the caches, the boxes are taken by the cell they start in, and each written to
+    // all its cells in that order: the entries are then written a few places at a time,
+    // each moving forward, not scattered over the whole grid in the order of the boxes.
+    // The order within a run is the threads' doing, which no query depends on.
+    std::vector<std::uint32_t> order;
+    if (m_start.back() * sizeof(Entry) > kCachedBytes) {
+        const std::size_t cells = std::size_t{m_columns} * m_rows;
+        std::vector<std::uint32_t> place(cells + 1);
+        for (std::size_t cell = 0; cell < cells; ++cell) {
+            place[cell + 1] = place[cell] + (m_start[4 * cell + 2] - m_start[4 * cell + 1]);
+        }
+        // A box with its corners the wrong way round is in no cell.
+        order.resize(place[cells]);
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  const Cells c = CellsOf(boxes[i]);
+                                  if (c.column0 > c.column1 || c.row0 > c.row1) {
+                                      continue;
+                                  }
+                                  order[take(place[std::size_t{c.row0} * m_columns + c.column0])] =
+                                      static_cast<std::uint32_t>(i);
+                              }
+                          });
+    }
+    tbb::parallel_for(
+        tbb::blocked_range<std::size_t>(0, order.empty() ? boxes.size() : order.size(),
+                                        kBoxesPerTask),
+        [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t k = range.begin(); k != range.end(); ++k) {
+                if (!order.empty() && k + kAhead < range.end()) {
+                    __builtin_prefetch(&boxes[order[k + kAhead]]);
+                }
+                const auto i = static_cast<std::uint32_t>(order.empty() ? k : order[k]);
+                const engine::Box& b = boxes[i];
+                const Entry e{b.min_corner().x, b.min_corner().y, b.max_corner().x,
+                              b.max_corner().y, i};
+                const Cells c = CellsOf(b);
+                for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
+                    for (std::uint32_t column = c.column0; column <= c.column1; ++column) {
+                        m_entries[take(next[runOf(c, column, row)])] = e;
+                    }
+                }
+            }
+        });
 }
 
 }  // namespace morvane::batch

@@ -55,36 +55,10 @@ engine::Box QueryRangeOf(std::span<const Point> vertices) {
     return range;
 }
 
-std::vector<engine::Box> RangesOf(const engine::Sheet& sheet) {
-    std::vector<engine::Box> ranges(sheet.Size());
-    tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, ranges.size(), kObjectsPerTask),
-                      [&](const tbb::blocked_range<std::uint32_t>& range) {
-                          for (std::uint32_t i = range.begin(); i != range.end(); ++i) {
-                              ranges[i] = sheet.Range(i);
-                          }
-                      });
-    return ranges;
-}
-
 class Search {
   public:
-    // The grid is made over the objects' ranges, not the widened boxes the connectors
-    // ask with: objects that meet have ranges that meet.
     Search(engine::Sheet& sheet, const SearchScope& scope)
-        : m_scope(scope), m_grid(RangesOf(sheet)) {
-        // Where each object's vertices lie in the sheet's store, and its kind, side by
-        // side: a candidate is then one read away from its vertices.
-        const auto count = static_cast<std::uint32_t>(sheet.Size());
-        m_outlines.resize(count);
-        m_roles.resize(count);
-        tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, count, kObjectsPerTask),
-                          [&](const tbb::blocked_range<std::uint32_t>& range) {
-                              for (std::uint32_t i = range.begin(); i != range.end(); ++i) {
-                                  m_outlines[i] = {sheet.Vertices(i), sheet.Kind(i)};
-                                  m_roles[i] = RoleOf(i);
-                              }
-                          });
-    }
+        : m_scope(scope), m_grid(ReadOutlines(sheet)) {}
 
     bool InScope(std::size_t place) const { return m_roles[place] == Role::ConnectorInScope; }
 
@@ -167,10 +141,31 @@ class Search {
         return false;
     }
 
+    // Where each object's vertices lie in the sheet's store, and its kind, side by
+    // side: a candidate is then one read away from its vertices. Read in the same pass
+    // as the ranges the grid is made over (not the widened boxes the connectors ask
+    // with: objects that meet have ranges that meet).
+    std::vector<engine::Box> ReadOutlines(const engine::Sheet& sheet) {
+        const auto count = static_cast<std::uint32_t>(sheet.Size());
+        std::vector<engine::Box> ranges(count);
+        m_outlines.resize(count);
+        m_roles.resize(count);
+        tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, count, kObjectsPerTask),
+                          [&](const tbb::blocked_range<std::uint32_t>& range) {
+                              for (std::uint32_t i = range.begin(); i != range.end(); ++i) {
+                                  const std::span<const Point> vertices = sheet.Vertices(i);
+                                  m_outlines[i] = {vertices, sheet.Kind(i)};
+                                  m_roles[i] = RoleOf(i);
+                                  ranges[i] = engine::EnvelopeOf(vertices);
+                              }
+                          });
+        return ranges;
+    }
+
     const SearchScope& m_scope;
-    const BoxGrid m_grid;
     std::vector<Outline> m_outlines;
     std::vector<Role> m_roles;
+    const BoxGrid m_grid;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -32,13 +34,15 @@ std::vector<std::uint32_t> Meeting(const std::vector<Box>& boxes, const Box& que
 }
 
 // Boxes of every sort a drawing holds: short and long wires, points, a few that span
-// it all, and boxes touching edge to edge.
-std::vector<Box> Mixed(unsigned seed) {
+// it all, and boxes touching edge to edge; `count` of them, as thick on the sheet
+// whatever their number.
+std::vector<Box> Mixed(unsigned seed, int count = 600) {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<double> at(-5.0, 5.0);
+    const double spread = 5.0 * std::sqrt(count / 600.0);
+    std::uniform_real_distribution<double> at(-spread, spread);
     std::uniform_real_distribution<double> size(0.0, 0.3);
     std::vector<Box> boxes;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Point lo{at(random), at(random)};
         switch (i % 6) {
             case 0:
@@ -57,7 +61,7 @@ std::vector<Box> Mixed(unsigned seed) {
     boxes.push_back({{-5.0, -5.0}, {5.0, 5.0}});
     boxes.push_back({{-6.0, 0.0}, {6.0, 0.0}});
     // Edge to edge with the box before it.
-    boxes.push_back({boxes[3].max_corner(), {boxes[3].max_corner().x + 1, 7.0}});
+    boxes.push_back({boxes[3].max_corner(), {boxes[3].max_corner().x + 1, spread + 2.0}});
     return boxes;
 }
 
@@ -74,6 +78,25 @@ TEST(BoxGrid, FindsEveryBoxMeetingAQueryOnce) {
             // Sorted, so a box found twice shows as a difference.
             ASSERT_EQ(Found(grid, query), Meeting(boxes, query));
         }
+    }
+}
+
+// A grid whose entries outgrow the caches is filled cell after cell, not box after box.
+TEST(BoxGrid, FindsTheSameInALargeGridOnOneThreadOrMany) {
+    const std::vector<Box> boxes = Mixed(4, 60000);
+    std::vector<Box> queries;
+    for (std::size_t i = 0; i < boxes.size(); i += 97) {
+        queries.push_back(boxes[i]);
+    }
+    queries.insert(queries.end(), boxes.end() - 3, boxes.end());
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        tbb::task_arena(threads).execute([&] {
+            const BoxGrid grid(boxes);
+            for (const Box& query : queries) {
+                ASSERT_EQ(Found(grid, query), Meeting(boxes, query));
+            }
+        });
     }
 }
 
