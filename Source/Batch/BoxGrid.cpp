@@ -25,6 +25,9 @@ constexpr std::size_t kBoxesPerTask = 1024;
 // Entries that fit in the caches, written in the order of the boxes.
 constexpr std::size_t kCachedBytes = std::size_t{2} << 20;
 
+// Entries of a band of rows gridded together.
+constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+
 // How many boxes ahead of the one gridded the next is asked for.
 constexpr std::size_t kAhead = 8;
 
@@ -109,19 +112,32 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
     }
     m_entries = std::make_unique_for_overwrite<Entry[]>(m_start.back());
     std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
-    // Past the caches, the boxes are taken by the cell they start in, and each written to
-    // all its cells in that order: the entries are then written a few places at a time,
-    // each moving forward, not scattered over the whole grid in the order of the boxes.
-    // The order within a run is the threads' doing, which no query depends on.
+    // Past the caches, the boxes are taken by the band of rows they start in, each band's
+    // entries about as many as the caches hold, and written to all their cells in that
+    // order: the entries are then written a few places at a time, not scattered over the
+    // whole grid in the order of the boxes. Within a band the boxes keep their order,
+    // and so mostly do the runs, which the search sorts quicker for it.
     std::vector<std::uint32_t> order;
-    if (m_start.back() * sizeof(Entry) > kCachedBytes) {
+    const std::size_t bytes = m_start.back() * sizeof(Entry);
+    if (bytes > kCachedBytes) {
+        const std::size_t rowsPerBand = std::max<std::size_t>(1, m_rows * kBandBytes / bytes);
+        // Threads would wait on each other at a band's counter: they take the boxes by
+        // the cell they start in, a counter each.
+        const auto keyOf = [&](std::size_t column, std::size_t row) {
+            return alone ? row / rowsPerBand : row * m_columns + column;
+        };
         const std::size_t cells = std::size_t{m_columns} * m_rows;
-        std::vector<std::uint32_t> place(cells + 1);
+        const std::size_t keys = alone ? (m_rows + rowsPerBand - 1) / rowsPerBand : cells;
+        std::vector<std::uint32_t> place(keys + 1);
         for (std::size_t cell = 0; cell < cells; ++cell) {
-            place[cell + 1] = place[cell] + (m_start[4 * cell + 2] - m_start[4 * cell + 1]);
+            place[keyOf(cell % m_columns, cell / m_columns) + 1] +=
+                m_start[4 * cell + 2] - m_start[4 * cell + 1];
+        }
+        for (std::size_t key = 0; key < keys; ++key) {
+            place[key + 1] += place[key];
         }
         // A box with its corners the wrong way round is in no cell.
-        order.resize(place[cells]);
+        order.resize(place[keys]);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
                           [&](const tbb::blocked_range<std::size_t>& range) {
                               for (std::size_t i = range.begin(); i != range.end(); ++i) {
@@ -129,7 +145,7 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
                                   if (c.column0 > c.column1 || c.row0 > c.row1) {
                                       continue;
                                   }
-                                  order[take(place[std::size_t{c.row0} * m_columns + c.column0])] =
+                                  order[take(place[keyOf(c.column0, c.row0)])] =
                                       static_cast<std::uint32_t>(i);
                               }
                           });
