@@ -80,13 +80,19 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         side *= 2.0;
     }
 
-    // The run of a cell's list a box starts (see m_start).
-    const auto runOf = [&](const Cells& c, std::uint32_t column, std::uint32_t row) {
-        const std::size_t first = (std::size_t{row} * m_columns + column) * 4;
-        if (c.column0 == column) {
-            return first + (c.row0 == row ? 1 : 0);
+    // Calls `visit` with each run a box of cells `c` is listed in: the run of each cell's
+    // list that the box starts (see m_start).
+    const auto forEachRun = [&](const Cells& c, auto&& visit) {
+        for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
+            for (std::uint32_t column = c.column0; column <= c.column1; ++column) {
+                const std::size_t first = (std::size_t{row} * m_columns + column) * 4;
+                if (c.column0 == column) {
+                    visit(first + (c.row0 == row ? 1 : 0));
+                } else {
+                    visit(first + (c.row0 == row ? 2 : 3));
+                }
+            }
         }
-        return first + (c.row0 == row ? 2 : 3);
     };
     // A locked add waits for the stores before it, each write of an entry to a cell
     // far from the last one among them: alone, a thread counts with plain adds.
@@ -98,13 +104,8 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                              const Cells c = CellsOf(boxes[i]);
-                              for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
-                                  for (std::uint32_t column = c.column0; column <= c.column1;
-                                       ++column) {
-                                      take(m_start[runOf(c, column, row) + 1]);
-                                  }
-                              }
+                              forEachRun(CellsOf(boxes[i]),
+                                         [&](std::size_t run) { take(m_start[run + 1]); });
                           }
                       });
     for (std::size_t k = 1; k < m_start.size(); ++k) {
@@ -162,12 +163,7 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
                 const engine::Box& b = boxes[i];
                 const Entry e{b.min_corner().x, b.min_corner().y, b.max_corner().x,
                               b.max_corner().y, i};
-                const Cells c = CellsOf(b);
-                for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
-                    for (std::uint32_t column = c.column0; column <= c.column1; ++column) {
-                        m_entries[take(next[runOf(c, column, row)])] = e;
-                    }
-                }
+                forEachRun(CellsOf(b), [&](std::size_t run) { m_entries[take(next[run])] = e; });
             }
         });
 }

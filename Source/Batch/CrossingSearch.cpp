@@ -165,6 +165,7 @@ class Search {
     const SearchScope& m_scope;
     std::vector<Outline> m_outlines;
     std::vector<Role> m_roles;
+    // After the outlines and roles, which ReadOutlines fills as the grid is made.
     const BoxGrid m_grid;
 };
 

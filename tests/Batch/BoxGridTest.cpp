@@ -81,7 +81,8 @@ TEST(BoxGrid, FindsEveryBoxMeetingAQueryOnce) {
     }
 }
 
-// A grid whose entries outgrow the caches is filled cell after cell, not box after box.
+// A grid whose entries outgrow the caches is filled in another order than the boxes'
+// (by bands of rows on one thread, by the cells the boxes start in on several).
 TEST(BoxGrid, FindsTheSameInALargeGridOnOneThreadOrMany) {
     const std::vector<Box> boxes = Mixed(4, 60000);
     std::vector<Box> queries;
