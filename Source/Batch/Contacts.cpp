@@ -83,13 +83,10 @@ void AppendContacts(std::span<const Point> a, const engine::Box& aRange, std::sp
         }
         const engine::SegmentMeeting meeting = engine::Meet(p, q, c, d);
         if (meeting.kind == engine::SegmentMeeting::Kind::Point) {
-            found.push_back(
-                {meeting.first, si, sj, engine::ParameterOn(p, q, meeting.first), false});
+            found.push_back({meeting.first, si, sj, 0.0, false});
         } else if (meeting.kind == engine::SegmentMeeting::Kind::Overlap) {
-            found.push_back(
-                {meeting.first, si, sj, engine::ParameterOn(p, q, meeting.first), true});
-            found.push_back(
-                {meeting.second, si, sj, engine::ParameterOn(p, q, meeting.second), true});
+            found.push_back({meeting.first, si, sj, 0.0, true});
+            found.push_back({meeting.second, si, sj, 0.0, true});
         }
     };
     // The pairs met in the same order as by a walk over all of them: i, then j.
@@ -106,6 +103,12 @@ void AppendContacts(std::span<const Point> a, const engine::Box& aRange, std::sp
     }
     if (found.empty()) {
         return;
+    }
+    // Most pairs meet once: nothing to order.
+    if (found.size() > 1) {
+        for (Found& f : found) {
+            f.along = engine::ParameterOn(a[f.segmentA], a[f.segmentA + 1], f.at);
+        }
     }
     StableSortShort(found.begin(), found.end(), [](const Found& l, const Found& r) {
         return std::tie(l.segmentA, l.along) < std::tie(r.segmentA, r.along);
