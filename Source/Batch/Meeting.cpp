@@ -14,7 +14,8 @@ struct Around {
     bool AtEnd() const { return !before || !after; }
 };
 
-Around AroundPoint(std::span<const Point> path, std::size_t segment, Point at) {
+[[gnu::always_inline]] inline Around AroundPoint(std::span<const Point> path, std::size_t segment,
+                                                 Point at) {
     const std::size_t last = path.size() - 1;
     std::size_t vertex = 0;
     if (at == path[segment]) {
@@ -67,7 +68,7 @@ int HalfOf(Point w) {
 }
 
 // Whether r lies strictly inside the turn from u counter-clockwise to v; r is not along u.
-bool InTurn(Point u, Point v, Point r) {
+[[gnu::always_inline]] inline bool InTurn(Point u, Point v, Point r) {
     const Point rr = InFrameOf(u, r);
     const Point vv = InFrameOf(u, v);
     const int hr = HalfOf(rr);

@@ -26,7 +26,7 @@ namespace detail {
 SegmentMeeting CollinearMeeting(Point a, Point b, Point c, Point d);
 
 // The crossing of two segments that cross at an inner point of both.
-inline Point ProperCrossing(Point a, Point b, Point c, Point d) {
+[[gnu::always_inline]] inline Point ProperCrossing(Point a, Point b, Point c, Point d) {
     const double rx = b.x - a.x;
     const double ry = b.y - a.y;
     const double sx = d.x - c.x;
