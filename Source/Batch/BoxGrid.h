@@ -21,13 +21,15 @@ class BoxGrid {
     // The boxes are known by their indices; the grid keeps copies.
     explicit BoxGrid(std::span<const engine::Box> boxes);
 
-    // Calls `found` with the index of every box that meets `box` (edges included), each
-    // once, in no particular order.
-    template <class Found>
-    void ForEachMeeting(const engine::Box& box, Found&& found) const {
+    // Fills `found`, in place of what it held, with the index of every box that meets
+    // `box` (edges included), each once, in no particular order. Each entry read is
+    // written whether it meets or not, and kept by moving on past it only if it does:
+    // whether it does is a toss-up the processor would often guess wrong.
+    void FindMeeting(const engine::Box& box, std::vector<std::uint32_t>& found) const {
         const Cells q = CellsOf(box);
         const Entry b{box.min_corner().x, box.min_corner().y, box.max_corner().x,
                       box.max_corner().y, 0};
+        std::size_t kept = 0;
         for (std::uint32_t row = q.row0; row <= q.row1; ++row) {
             for (std::uint32_t column = q.column0; column <= q.column1; ++column) {
                 // A pair is taken in the one cell that holds the lower left corner of
@@ -38,14 +40,19 @@ class BoxGrid {
                 const std::uint32_t from = row == q.row0 ? start[0] : start[1];
                 const std::uint32_t to =
                     column == q.column0 ? start[row == q.row0 ? 4 : 3] : start[2];
+                if (from >= to) {
+                    continue;
+                }
+                found.resize(kept + (to - from));
+                std::uint32_t* out = found.data();
                 for (std::uint32_t k = from; k < to; ++k) {
                     const Entry& e = m_entries[k];
-                    if (Meet(b, e)) {
-                        found(e.index);
-                    }
+                    out[kept] = e.index;
+                    kept += Meet(b, e) ? 1 : 0;
                 }
             }
         }
+        found.resize(kept);
     }
 
   private:
@@ -59,7 +66,7 @@ class BoxGrid {
     };
 
     static bool Meet(const Entry& a, const Entry& b) {
-        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+        return (a.x0 <= b.x1) & (b.x0 <= a.x1) & (a.y0 <= b.y1) & (b.y0 <= a.y1);
     }
     std::uint32_t Column(double x) const {
         const double at = std::floor((x - m_origin.x) * m_scale);

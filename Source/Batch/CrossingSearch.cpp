@@ -73,13 +73,14 @@ class Search {
         const engine::Box range = QueryRangeOf(vertices);
         std::vector<std::uint32_t>& candidates = scratch.candidates;
         std::vector<Contact>& contacts = scratch.contacts;
-        candidates.clear();
-        m_grid.ForEachMeeting(range, [&](std::uint32_t o) {
-            if (o != c && Wanted(c, o)) {
-                candidates.push_back(o);
-                // Asked for ahead, so that the cache misses overlap instead of queueing.
-                __builtin_prefetch(m_outlines[o].vertices.data());
+        m_grid.FindMeeting(range, candidates);
+        std::erase_if(candidates, [&](std::uint32_t o) {
+            if (o == c || !Wanted(c, o)) {
+                return true;
             }
+            // Asked for ahead, so that the cache misses overlap instead of queueing.
+            __builtin_prefetch(m_outlines[o].vertices.data());
+            return false;
         });
         // The order of the file, whatever the order of the grid.
         std::sort(candidates.begin(), candidates.end());

@@ -15,8 +15,9 @@ using engine::Box;
 using engine::Point;
 
 std::vector<std::uint32_t> Found(const BoxGrid& grid, const Box& query) {
-    std::vector<std::uint32_t> found;
-    grid.ForEachMeeting(query, [&](std::uint32_t i) { found.push_back(i); });
+    // What it held before is not kept.
+    std::vector<std::uint32_t> found(3, 7);
+    grid.FindMeeting(query, found);
     std::sort(found.begin(), found.end());
     return found;
 }
