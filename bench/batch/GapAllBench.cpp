@@ -2,7 +2,10 @@
 // the connectors' stores, each run on the drawing as loaded (no gaps yet):
 //   gap_all_bench --drawing=DRAWING.json   (or MORVANE_GAP_ALL_DRAWING)
 // GapAll/1 runs on one thread, GapAll/0 on every core; the counters say what was
-// found and placed, so that runs on different thread counts can be compared.
+// found and placed, so that runs on different thread counts can be compared. The
+// library's own trial runs set the number of runs timed, so that the time is that of a
+// process whose heap has settled; the first run of the process, which also takes its
+// pages fresh from the system, is reported beside it as first_s.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +36,12 @@ const host::Drawing& TheDrawing() {
     return drawing;
 }
 
+// Seconds of the first run on each number of threads in this process.
+double& FirstRun(unsigned threads) {
+    static std::map<unsigned, double> first;
+    return first[threads];
+}
+
 void GapAll(benchmark::State& state) {
     batch::GapAllOptions options;
     options.threads = static_cast<unsigned>(state.range(0));
@@ -42,7 +51,11 @@ void GapAll(benchmark::State& state) {
                                                             std::map<std::string, host::Gaps>{});
         const auto start = Clock::now();
         batch::GapAllResult run = batch::GapAll(*engine->Sheet(), options);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        if (FirstRun(options.threads) == 0.0) {
+            FirstRun(options.threads) = seconds;
+        }
         benchmark::DoNotOptimize(run);
         // The result of the run before is let go of here, outside the time taken.
         result = std::move(run);
@@ -50,6 +63,7 @@ void GapAll(benchmark::State& state) {
     state.counters["crossings"] = static_cast<double>(result.search.crossings.size());
     state.counters["gaps"] = static_cast<double>(result.placed.size());
     state.counters["skipped"] = static_cast<double>(result.skipped.size());
+    state.counters["first_s"] = FirstRun(options.threads);
 }
 
 void Search(benchmark::State& state) {
@@ -64,7 +78,7 @@ void Search(benchmark::State& state) {
 
 BENCHMARK(Search)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK(GapAll)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GapAll)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvane::bench
