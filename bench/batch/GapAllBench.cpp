@@ -46,6 +46,7 @@ void GapAll(benchmark::State& state) {
     batch::GapAllOptions options;
     options.threads = static_cast<unsigned>(state.range(0));
     batch::GapAllResult result;
+    double& first = FirstRun(options.threads);
     for (auto _ : state) {
         auto engine = std::make_unique<host::EngineDrawing>(TheDrawing(),
                                                             std::map<std::string, host::Gaps>{});
@@ -53,8 +54,8 @@ void GapAll(benchmark::State& state) {
         batch::GapAllResult run = batch::GapAll(*engine->Sheet(), options);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
-        if (FirstRun(options.threads) == 0.0) {
-            FirstRun(options.threads) = seconds;
+        if (first == 0.0) {
+            first = seconds;
         }
         benchmark::DoNotOptimize(run);
         // The result of the run before is let go of here, outside the time taken.
@@ -63,7 +64,7 @@ void GapAll(benchmark::State& state) {
     state.counters["crossings"] = static_cast<double>(result.search.crossings.size());
     state.counters["gaps"] = static_cast<double>(result.placed.size());
     state.counters["skipped"] = static_cast<double>(result.skipped.size());
-    state.counters["first_s"] = FirstRun(options.threads);
+    state.counters["first_s"] = first;
 }
 
 void Search(benchmark::State& state) {
