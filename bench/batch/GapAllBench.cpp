@@ -2,10 +2,11 @@
 // the connectors' stores, each run on the drawing as loaded (no gaps yet):
 //   gap_all_bench --drawing=DRAWING.json   (or MORVANE_GAP_ALL_DRAWING)
 // GapAll/1 runs on one thread, GapAll/0 on every core; the counters say what was
-// found and placed, so that runs on different thread counts can be compared. The
-// library's own trial runs set the number of runs timed, so that the time is that of a
-// process whose heap has settled; the first run of the process, which also takes its
-// pages fresh from the system, is reported beside it as first_s.
+// found and placed, so that runs on different thread counts can be compared. A few
+// untimed runs on each thread count come first, so that the time is that of a process
+// whose heap has settled at every size (a run at 1,000,000 connectors outlasts the
+// library's trial runs, which would time the first run alone); the first run of the
+// process, which also takes its pages fresh from the system, is reported as first_s.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,30 +37,44 @@ const host::Drawing& TheDrawing() {
     return drawing;
 }
 
-// Seconds of the first run on each number of threads in this process.
-double& FirstRun(unsigned threads) {
+// glibc raises its thresholds for large blocks as they are freed: over the first runs
+// of a process they are taken fresh from the system, later from the heap.
+constexpr int kSettlingRuns = 4;
+
+// One run on a drawing as loaded; its seconds.
+double RunOnce(const batch::GapAllOptions& options, batch::GapAllResult& result) {
+    auto engine =
+        std::make_unique<host::EngineDrawing>(TheDrawing(), std::map<std::string, host::Gaps>{});
+    const auto start = Clock::now();
+    batch::GapAllResult run = batch::GapAll(*engine->Sheet(), options);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    benchmark::DoNotOptimize(run);
+    // The result of the run before is let go of here, outside the time taken.
+    result = std::move(run);
+    return seconds;
+}
+
+// Seconds of the first run on `threads` in this process, which runs the settling runs
+// the first time it is asked.
+double FirstRun(const batch::GapAllOptions& options, batch::GapAllResult& result) {
     static std::map<unsigned, double> first;
-    return first[threads];
+    if (const auto known = first.find(options.threads); known != first.end()) {
+        return known->second;
+    }
+    const double seconds = RunOnce(options, result);
+    for (int run = 1; run < kSettlingRuns; ++run) {
+        RunOnce(options, result);
+    }
+    return first[options.threads] = seconds;
 }
 
 void GapAll(benchmark::State& state) {
     batch::GapAllOptions options;
     options.threads = static_cast<unsigned>(state.range(0));
     batch::GapAllResult result;
-    double& first = FirstRun(options.threads);
+    const double first = FirstRun(options, result);
     for (auto _ : state) {
-        auto engine = std::make_unique<host::EngineDrawing>(TheDrawing(),
-                                                            std::map<std::string, host::Gaps>{});
-        const auto start = Clock::now();
-        batch::GapAllResult run = batch::GapAll(*engine->Sheet(), options);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        if (first == 0.0) {
-            first = seconds;
-        }
-        benchmark::DoNotOptimize(run);
-        // The result of the run before is let go of here, outside the time taken.
-        result = std::move(run);
+        state.SetIterationTime(RunOnce(options, result));
     }
     state.counters["crossings"] = static_cast<double>(result.search.crossings.size());
     state.counters["gaps"] = static_cast<double>(result.placed.size());
