@@ -6,8 +6,8 @@
 
 #include "Engine/Document.h"
 #include "Engine/Window.h"
-#include "Host/HostApplication.h"
-#include "Host/Screen.h"
+#include "Host/session/HostApplication.h"
+#include "Host/session/Screen.h"
 #include "resources/Pictures.h"
 
 namespace morvane::bench {

@@ -19,8 +19,8 @@
 #include "Batch/CrossingSearch.h"
 #include "Batch/GapAll.h"
 #include "BenchInputs.h"
-#include "Host/DrawingFile.h"
-#include "Host/EngineDrawing.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/session/EngineDrawing.h"
 
 namespace morvane::bench {
 namespace {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Host/HostApplication.h"
-#include "Host/MessageBox.h"
-#include "Host/Screen.h"
+#include "Host/session/HostApplication.h"
+#include "Host/session/MessageBox.h"
+#include "Host/session/Screen.h"
 #include "analysis/GapMath.h"
 #include "platform/Reference.h"
 

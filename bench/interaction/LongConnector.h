@@ -7,8 +7,8 @@
 #include "Engine/Application.h"
 #include "Engine/CommandControl.h"
 #include "Engine/MouseControl.h"
-#include "Host/ErrorReporter.h"
-#include "Host/GapStore.h"
+#include "Host/session/ErrorReporter.h"
+#include "Host/session/GapStore.h"
 #include "PlainDrawing.h"
 #include "command/Gapping.h"
 

@@ -4,8 +4,8 @@
 
 #include <system_error>
 
-#include "Host/DrawingFile.h"
-#include "Host/HostSession.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/session/HostSession.h"
 #include "resources/Pictures.h"
 
 namespace morvane::bench {

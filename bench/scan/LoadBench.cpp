@@ -21,9 +21,9 @@
 #include <string>
 
 #include "BenchInputs.h"
-#include "Host/DrawingFile.h"
-#include "Host/EngineDrawing.h"
-#include "Host/EngineEntries.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/session/EngineDrawing.h"
+#include "Host/session/EngineEntries.h"
 
 namespace morvane::bench {
 namespace {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "Host/GapDatabase.h"
-#include "Host/HostRegistry.h"
-#include "Host/HostSession.h"
-#include "Host/Trace.h"
+#include "Host/records/GapDatabase.h"
+#include "Host/session/HostRegistry.h"
+#include "Host/session/HostSession.h"
+#include "Host/session/Trace.h"
 #include "support/RatioReporter.h"
 
 namespace morvane::bench {

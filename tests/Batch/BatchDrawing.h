@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Host/Drawing.h"
-#include "Host/EngineDrawing.h"
+#include "Host/drawing/Drawing.h"
+#include "Host/session/EngineDrawing.h"
 
 namespace morvane::batch::testing {
 

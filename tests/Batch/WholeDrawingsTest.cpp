@@ -8,7 +8,7 @@
 #include "Batch/CrossingSearch.h"
 #include "Batch/GapAll.h"
 #include "BatchDrawing.h"
-#include "Host/DrawingFile.h"
+#include "Host/drawing/DrawingFile.h"
 #include "analysis/GapMath.h"
 
 namespace morvane::batch {

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "EditorFixture.h"
-#include "Host/DrawingFile.h"
-#include "Host/GapDatabase.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/records/GapDatabase.h"
 
 namespace morvane::editor::testing {
 namespace {

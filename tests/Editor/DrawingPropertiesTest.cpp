@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "EditorFixture.h"
-#include "Host/HostedGapBar.h"
+#include "Host/session/HostedGapBar.h"
 #include "properties/DrawingPropertiesDialog.h"
 
 namespace morvane::editor::testing {

@@ -10,10 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "Host/EngineDrawing.h"
-#include "Host/GapDatabase.h"
-#include "Host/HostPaths.h"
-#include "Host/HostedGapBar.h"
+#include "Host/drawing/HostPaths.h"
+#include "Host/records/GapDatabase.h"
+#include "Host/session/EngineDrawing.h"
+#include "Host/session/HostedGapBar.h"
 #include "canvas/DrawingCanvas.h"
 
 namespace morvane::editor::testing {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Host/Gap.h"
-#include "Host/HostRegistry.h"
+#include "Host/drawing/Gap.h"
+#include "Host/session/HostRegistry.h"
 #include "support/TempFolder.h"
 #include "window/EditorWindow.h"
 

@@ -4,8 +4,8 @@
 #include <QtGlobal>
 #include <cstdlib>
 
-#include "Host/RuntimeFolder.h"
-#include "Host/TemporaryFolder.h"
+#include "Host/session/RuntimeFolder.h"
+#include "Host/session/TemporaryFolder.h"
 
 namespace {
 

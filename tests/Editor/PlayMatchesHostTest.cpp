@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Host/EngineDrawing.h"
-#include "Host/GapDatabase.h"
-#include "Host/HostPaths.h"
+#include "Host/drawing/HostPaths.h"
+#include "Host/records/GapDatabase.h"
+#include "Host/session/EngineDrawing.h"
 #include "XServer.h"
 #include "support/TempFolder.h"
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "Host/DrawingFile.h"
-#include "Host/GapDatabase.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
 
 namespace morvane::host {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Host/BrokenConnector.h"
+#include "Host/drawing/BrokenConnector.h"
 
 namespace morvane::host {
 namespace {

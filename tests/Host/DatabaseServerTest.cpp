@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "Host/DatabaseServer.h"
-#include "Host/ErrorReporter.h"
+#include "Host/records/DatabaseServer.h"
+#include "Host/session/ErrorReporter.h"
 #include "HostFakes.h"
 #include "RecordFixture.h"
 #include "TestDatabase.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Host/DrawingFile.h"
+#include "Host/drawing/DrawingFile.h"
 #include "HostProgramRun.h"
 
 namespace morvane::host {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Host/DrawingFile.h"
+#include "Host/drawing/DrawingFile.h"
 
 namespace morvane::host {
 namespace {

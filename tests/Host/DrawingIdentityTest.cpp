@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "Host/GapDatabase.h"
+#include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
 
 namespace morvane::host {

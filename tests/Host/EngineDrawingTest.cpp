@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Host/EngineDrawing.h"
+#include "Host/session/EngineDrawing.h"
 #include "platform/HostServices.h"
 #include "platform/Reference.h"
 

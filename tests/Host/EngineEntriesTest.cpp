@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Host/DrawingFile.h"
-#include "Host/EngineDrawing.h"
-#include "Host/EngineEntries.h"
-#include "Host/TemporaryFolder.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/session/EngineDrawing.h"
+#include "Host/session/EngineEntries.h"
+#include "Host/session/TemporaryFolder.h"
 
 namespace morvane::host {
 namespace {

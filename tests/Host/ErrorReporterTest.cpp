@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "Host/ErrorReporter.h"
-#include "Host/MessageBox.h"
+#include "Host/session/ErrorReporter.h"
+#include "Host/session/MessageBox.h"
 #include "platform/ErrorConvention.h"
 
 namespace morvane::host {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/GapDatabase.h"
+#include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
 
 namespace morvane::host {

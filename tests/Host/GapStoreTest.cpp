@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Host/GapStore.h"
-#include "Host/StoreHolder.h"
+#include "Host/session/GapStore.h"
+#include "Host/session/StoreHolder.h"
 #include "HostFakes.h"
 #include "platform/AutomationError.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/GapDatabase.h"
+#include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
 #include "TestDatabase.h"
 #include "export/SvgElements.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Host/DatabaseServer.h"
-#include "Host/ErrorReporter.h"
+#include "Host/records/DatabaseServer.h"
+#include "Host/session/ErrorReporter.h"
 #include "HostFakes.h"
 #include "TestDatabase.h"
 #include "platform/ErrorConvention.h"

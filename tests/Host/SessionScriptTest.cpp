@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Host/CommandLine.h"
-#include "Host/SessionScript.h"
+#include "Host/cli/CommandLine.h"
+#include "Host/session/SessionScript.h"
 #include "support/TempFolder.h"
 
 namespace morvane::host {

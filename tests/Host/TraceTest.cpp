@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Host/Trace.h"
+#include "Host/session/Trace.h"
 #include "resources/Pictures.h"
 
 namespace morvane::host {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "Host/GapDatabase.h"
+#include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
 #include "TestDatabase.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "FuzzOracle.h"
-#include "Host/DrawingFile.h"
+#include "Host/drawing/DrawingFile.h"
 
 namespace {
 

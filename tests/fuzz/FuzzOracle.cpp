@@ -8,8 +8,8 @@
 #include <limits>
 #include <set>
 
-#include "Host/DrawingFile.h"
-#include "Host/DrawingUnits.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingUnits.h"
 
 namespace morvane::fuzz {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "Host/Drawing.h"
+#include "Host/drawing/Drawing.h"
 
 namespace morvane::fuzz {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzOracle.h"
-#include "Host/SessionScript.h"
+#include "Host/session/SessionScript.h"
 
 namespace {
 

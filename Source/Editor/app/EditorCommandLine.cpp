@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "Host/CommandLineParse.h"
+#include "Host/cli/CommandLineParse.h"
 
 namespace morvane::editor {
 

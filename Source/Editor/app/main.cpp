@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "Host/DrawingFile.h"
-#include "Host/HostRegistry.h"
-#include "Host/RuntimeFolder.h"
-#include "Host/ServerLibrary.h"
-#include "Host/SessionScript.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/session/HostRegistry.h"
+#include "Host/session/RuntimeFolder.h"
+#include "Host/session/ServerLibrary.h"
+#include "Host/session/SessionScript.h"
 #include "app/EditorCommandLine.h"
 #include "play/ScriptPlayer.h"
 #include "window/EditorWindow.h"

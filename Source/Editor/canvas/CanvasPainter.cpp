@@ -6,9 +6,9 @@
 #include <QPolygonF>
 #include <limits>
 
-#include "Host/BrokenConnector.h"
-#include "Host/EngineDrawing.h"
+#include "Host/drawing/BrokenConnector.h"
 #include "Host/export/DisplayPainting.h"
+#include "Host/session/EngineDrawing.h"
 
 namespace morvane::editor {
 

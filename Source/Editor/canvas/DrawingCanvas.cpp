@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "Host/EngineDrawing.h"
-#include "Host/HostSession.h"
+#include "Host/session/EngineDrawing.h"
+#include "Host/session/HostSession.h"
 #include "canvas/CanvasPainter.h"
 #include "canvas/PlayedMouseEvent.h"
 

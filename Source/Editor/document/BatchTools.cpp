@@ -5,7 +5,7 @@
 #include "Batch/Flip.h"
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
-#include "Host/EngineDrawing.h"
+#include "Host/session/EngineDrawing.h"
 #include "document/OpenDrawing.h"
 
 namespace morvane::editor {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Engine/Point.h"
-#include "Host/Gap.h"
+#include "Host/drawing/Gap.h"
 #include "document/GapHistory.h"
 
 namespace morvane::editor {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Host/EngineDrawing.h"
-#include "Host/HostSession.h"
+#include "Host/session/EngineDrawing.h"
+#include "Host/session/HostSession.h"
 #include "document/GapRecorder.h"
 #include "library/MemberIds.h"
 #include "platform/AutomationError.h"

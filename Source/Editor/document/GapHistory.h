@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Host/Gap.h"
+#include "Host/drawing/Gap.h"
 
 namespace morvane::host {
 class HostSession;

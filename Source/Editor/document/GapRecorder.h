@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Host/DatabaseServer.h"
+#include "Host/records/DatabaseServer.h"
 #include "platform/Object.h"
 
 namespace morvane::editor {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Host/MessageBox.h"
+#include "Host/session/MessageBox.h"
 
 class QWidget;
 

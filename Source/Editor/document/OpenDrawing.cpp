@@ -2,8 +2,8 @@
 
 #include <QUuid>
 
-#include "Host/DrawingFile.h"
-#include "Host/HostPaths.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/HostPaths.h"
 #include "document/StandardGapChange.h"
 
 namespace morvane::editor {

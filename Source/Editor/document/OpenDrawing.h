@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "Host/Drawing.h"
-#include "Host/GapDatabase.h"
-#include "Host/HostRegistry.h"
-#include "Host/HostSession.h"
+#include "Host/drawing/Drawing.h"
+#include "Host/records/GapDatabase.h"
+#include "Host/session/HostRegistry.h"
+#include "Host/session/HostSession.h"
 #include "document/ConflictQuestion.h"
 #include "document/GapHistory.h"
 

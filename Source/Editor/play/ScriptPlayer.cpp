@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <stdexcept>
 
-#include "Host/HostSession.h"
+#include "Host/session/HostSession.h"
 #include "canvas/DrawingCanvas.h"
 #include "canvas/PlayedMouseEvent.h"
 #include "window/EditorWindow.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/SessionScript.h"
+#include "Host/session/SessionScript.h"
 
 namespace morvane::editor {
 

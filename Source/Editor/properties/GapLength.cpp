@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "Host/DrawingUnits.h"
+#include "Host/drawing/DrawingUnits.h"
 
 namespace morvane::editor {
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "Host/HostPaths.h"
+#include "Host/drawing/HostPaths.h"
 
 namespace morvane::editor {
 

@@ -16,13 +16,13 @@
 #include <iostream>
 #include <map>
 
-#include "Host/DatabaseUrl.h"
-#include "Host/DrawingFile.h"
-#include "Host/HostedGapBar.h"
-#include "Host/OutputPaths.h"
 #include "Host/convert/DrawingImport.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/OutputPaths.h"
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
+#include "Host/records/DatabaseUrl.h"
+#include "Host/session/HostedGapBar.h"
 #include "canvas/DrawingCanvas.h"
 #include "canvas/FlipGapCursor.h"
 #include "document/BatchTools.h"

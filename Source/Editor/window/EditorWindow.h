@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Engine/Point.h"
-#include "Host/HostRegistry.h"
-#include "Host/OutputPaths.h"
+#include "Host/drawing/OutputPaths.h"
 #include "Host/export/PictureOptions.h"
+#include "Host/session/HostRegistry.h"
 #include "document/OpenDrawing.h"
 #include "settings/EditorSettings.h"
 #include "window/EditorActions.h"

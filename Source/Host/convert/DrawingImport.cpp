@@ -1,9 +1,9 @@
 #include "Host/convert/DrawingImport.h"
 
-#include "Host/DrawingFile.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/FileFormat.h"
 #include "Host/convert/KicadSchematic.h"
+#include "Host/drawing/DrawingFile.h"
 
 namespace morvane::host {
 

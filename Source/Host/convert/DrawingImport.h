@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Host/Drawing.h"
 #include "Host/convert/DxfImport.h"
+#include "Host/drawing/Drawing.h"
 
 namespace morvane::host {
 

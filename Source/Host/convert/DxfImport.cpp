@@ -11,10 +11,10 @@
 #include <numbers>
 #include <sstream>
 
-#include "Host/BrokenConnector.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/ImportedObjects.h"
 #include "Host/convert/TextEncoding.h"
+#include "Host/drawing/BrokenConnector.h"
 
 namespace morvane::host {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Host/Drawing.h"
-#include "Host/DrawingUnits.h"
+#include "Host/drawing/Drawing.h"
+#include "Host/drawing/DrawingUnits.h"
 
 namespace morvane::host {
 

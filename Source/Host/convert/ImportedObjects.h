@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Host/BrokenConnector.h"
-#include "Host/Drawing.h"
+#include "Host/drawing/BrokenConnector.h"
+#include "Host/drawing/Drawing.h"
 
 namespace morvane::host {
 

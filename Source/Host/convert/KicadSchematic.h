@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "Host/Drawing.h"
+#include "Host/drawing/Drawing.h"
 
 namespace morvane::host {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Host/BrokenConnector.h"
-#include "Host/Drawing.h"
+#include "Host/drawing/BrokenConnector.h"
+#include "Host/drawing/Drawing.h"
 
 namespace morvane::host {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Engine/DynamicDisplay.h"
-#include "Host/Drawing.h"
+#include "Host/drawing/Drawing.h"
 #include "Host/export/CrossedGaps.h"
 #include "Host/export/PictureOptions.h"
 

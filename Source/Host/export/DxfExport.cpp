@@ -8,9 +8,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "Host/BrokenConnector.h"
-#include "Host/DrawingUnits.h"
-#include "Host/OutputFile.h"
+#include "Host/drawing/BrokenConnector.h"
+#include "Host/drawing/DrawingUnits.h"
+#include "Host/drawing/OutputFile.h"
 
 namespace morvane::host {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Host/Drawing.h"
+#include "Host/drawing/Drawing.h"
 
 namespace morvane::host {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "Host/OutputFile.h"
+#include "Host/drawing/OutputFile.h"
 #include "Host/export/DrawingPainter.h"
 
 namespace morvane::host {

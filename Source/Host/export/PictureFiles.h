@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Engine/DynamicDisplay.h"
-#include "Host/Drawing.h"
+#include "Host/drawing/Drawing.h"
 #include "Host/export/PictureOptions.h"
 
 namespace morvane::host {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Ezdxf.h"
-#include "Host/DrawingFile.h"
+#include "Host/drawing/DrawingFile.h"
 #include "HostProgramRun.h"
 
 namespace morvane::host {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Ezdxf.h"
-#include "Host/DrawingFile.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
+#include "Host/drawing/DrawingFile.h"
 
 namespace morvane::host {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Host/DrawingFile.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/KicadSchematic.h"
+#include "Host/drawing/DrawingFile.h"
 #include "support/TempFolder.h"
 
 namespace morvane::host {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Host/BrokenConnector.h"
-#include "Host/DrawingFile.h"
+#include "Host/drawing/BrokenConnector.h"
+#include "Host/drawing/DrawingFile.h"
 #include "HostProgramRun.h"
 #include "SvgElements.h"
 #include "convert/Ezdxf.h"

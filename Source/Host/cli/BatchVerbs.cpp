@@ -1,0 +1,216 @@
+#include "Host/cli/BatchVerbs.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "Batch/Flip.h"
+#include "Batch/GapAll.h"
+#include "Batch/Tidy.h"
+#include "Host/drawing/HostPaths.h"
+#include "Host/drawing/OutputPaths.h"
+#include "Host/records/DatabaseUrl.h"
+#include "Host/session/BatchDrawing.h"
+
+namespace morvane::host {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+
+// Numbers as the file would hold them: in its units, read back as the same double.
+class Units {
+  public:
+    explicit Units(double metresPerUnit) : m_metresPerUnit(metresPerUnit) {}
+
+    double Of(double metres) const { return metres / m_metresPerUnit; }
+    double Metres(double units) const { return units * m_metresPerUnit; }
+
+    std::string Text(double metres) const {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, Of(metres)).ptr;
+        return std::string(buffer, end);
+    }
+    std::string At(engine::Point p) const { return "(" + Text(p.x) + ", " + Text(p.y) + ")"; }
+    std::string Span(const platform::Gap& g) const {
+        return At({g.x1, g.y1}) + " - " + At({g.x2, g.y2});
+    }
+    nlohmann::json Array(const platform::Gap& g) const {
+        return {Of(g.x1), Of(g.y1), Of(g.x2), Of(g.y2)};
+    }
+
+  private:
+    double m_metresPerUnit;
+};
+
+std::string IdAt(const BatchDrawing& drawing, std::uint32_t place) {
+    return std::string(drawing.Sheet().Id(place));
+}
+
+const char* KindName(engine::ObjectKind kind) {
+    switch (kind) {
+        case engine::ObjectKind::Connector:
+            return "connector";
+        case engine::ObjectKind::Line:
+            return "line";
+        case engine::ObjectKind::Other:
+            break;
+    }
+    return "other object";
+}
+
+std::string Why(const BatchDrawing& drawing, const batch::SkippedCrossing& skipped) {
+    if (skipped.reason == batch::SkipReason::AlreadyGapped) {
+        return "already gapped";
+    }
+    return "the gap would run past an end of " + IdAt(drawing, skipped.interrupted);
+}
+
+const char* ReasonKey(batch::SkipReason reason) {
+    return reason == batch::SkipReason::AlreadyGapped ? "already gapped" : "near an end";
+}
+
+// The other object of a skipped crossing, seen from the connector that would take it.
+std::uint32_t OtherOf(const batch::SkippedCrossing& skipped) {
+    return skipped.crossing.connector == skipped.interrupted ? skipped.crossing.other
+                                                             : skipped.crossing.connector;
+}
+
+std::size_t Meetings(const batch::GapAllResult& result, batch::MeetingKind kind) {
+    return result.search.meetings[static_cast<std::size_t>(kind)];
+}
+
+void PrintGapAll(const BatchDrawing& drawing, const batch::GapAllResult& result, bool dryRun,
+                 std::ostream& out) {
+    const Units units(drawing.MetresPerUnit());
+    out << result.search.crossings.size() << " crossings found; " << result.placed.size()
+        << (dryRun ? " gaps would be placed on " : " gaps placed on ") << result.Gapped()
+        << " of them; " << result.skipped.size() << " skipped\n";
+    for (const batch::SkippedCrossing& skipped : result.skipped) {
+        out << "  skipped " << IdAt(drawing, skipped.interrupted) << " x "
+            << IdAt(drawing, OtherOf(skipped)) << " at " << units.At(skipped.crossing.at) << ": "
+            << Why(drawing, skipped) << '\n';
+    }
+    out << "not crossings: " << Meetings(result, batch::MeetingKind::Touch) << " touches, "
+        << Meetings(result, batch::MeetingKind::TJoint) << " T-joints, "
+        << Meetings(result, batch::MeetingKind::SharedEnd) << " shared ends, "
+        << Meetings(result, batch::MeetingKind::Overlap) << " overlap ends\n";
+}
+
+nlohmann::json GapAllJson(const BatchDrawing& drawing, const batch::GapAllResult& result,
+                          bool dryRun, bool recorded) {
+    const Units units(drawing.MetresPerUnit());
+    nlohmann::json placed = nlohmann::json::array();
+    for (const batch::PlacedGap& gap : result.placed) {
+        placed.push_back({{"connector", IdAt(drawing, gap.connector)},
+                          {"gap", units.Array(gap.ends)},
+                          {"crossings", gap.crossings}});
+    }
+    nlohmann::json skipped = nlohmann::json::array();
+    for (const batch::SkippedCrossing& s : result.skipped) {
+        skipped.push_back({{"connector", IdAt(drawing, s.interrupted)},
+                           {"other", IdAt(drawing, OtherOf(s))},
+                           {"at", {units.Of(s.crossing.at.x), units.Of(s.crossing.at.y)}},
+                           {"reason", ReasonKey(s.reason)}});
+    }
+    return {{"crossings", result.search.crossings.size()},
+            {"placed", std::move(placed)},
+            {"gapped", result.Gapped()},
+            {"skipped", std::move(skipped)},
+            {"touches", Meetings(result, batch::MeetingKind::Touch)},
+            {"t_joints", Meetings(result, batch::MeetingKind::TJoint)},
+            {"shared_ends", Meetings(result, batch::MeetingKind::SharedEnd)},
+            {"overlap_ends", Meetings(result, batch::MeetingKind::Overlap)},
+            {"dry_run", dryRun},
+            {"recorded", recorded}};
+}
+
+// Records what changed and writes the drawing when asked; false when not recorded.
+bool Keep(BatchDrawing& drawing, const std::vector<std::uint32_t>& changed,
+          const std::optional<std::string>& save) {
+    const bool recorded = drawing.Record(changed);
+    if (save) {
+        drawing.Save(*save);
+    }
+    return recorded;
+}
+
+// A drawing saved over the gap database, or into a missing folder, is refused before
+// anything runs; saving over the drawing itself is what saving is for, and is atomic.
+std::string CheckedDatabase(const std::optional<std::string>& database,
+                            const std::optional<std::string>& save) {
+    std::string url = database.value_or(DefaultDatabase());
+    if (save) {
+        std::vector<NamedFile> inputs;
+        if (!DatabaseUrl(url).IsPostgres()) {
+            inputs.push_back({"the gap database", url});
+        }
+        CheckOutputs(inputs, {{"--save", *save}});
+    }
+    return url;
+}
+
+}  // namespace
+
+int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
+    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
+                         diagnostics);
+    batch::GapAllOptions options;
+    options.rule = batch::GapRuleNamed(arguments.rule).value_or(batch::GapRule::Horizontal);
+    options.connectors = arguments.connectors;
+    options.includeOther = arguments.includeOther;
+    options.dryRun = arguments.dryRun;
+    options.halfGap = arguments.gap ? *arguments.gap * drawing.MetresPerUnit() : drawing.HalfGap();
+    const batch::GapAllResult result = batch::GapAll(drawing.Sheet(), options);
+    const bool recorded = arguments.dryRun || Keep(drawing, result.changed, arguments.save);
+    if (arguments.json) {
+        out << GapAllJson(drawing, result, arguments.dryRun, recorded && !arguments.dryRun) << '\n';
+    } else {
+        PrintGapAll(drawing, result, arguments.dryRun, out);
+    }
+    return recorded ? kDone : kRefused;
+}
+
+int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
+    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
+                         diagnostics);
+    const batch::TidyResult result = batch::RemoveOrphanGaps(drawing.Sheet());
+    const Units units(drawing.MetresPerUnit());
+    out << "removed " << result.removed.size() << " orphan gaps\n";
+    for (const batch::RemovedGap& removed : result.removed) {
+        out << "  " << IdAt(drawing, removed.connector) << ": " << units.Span(removed.ends) << '\n';
+    }
+    return Keep(drawing, result.changed, arguments.save) ? kDone : kRefused;
+}
+
+int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
+    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
+                         diagnostics);
+    const Units units(drawing.MetresPerUnit());
+    const engine::Point pointer{units.Metres(arguments.at.at(0)), units.Metres(arguments.at.at(1))};
+    const batch::FlipResult result = batch::FlipGap(drawing.Sheet(), pointer, drawing.HalfGap());
+    switch (result.outcome) {
+        case batch::FlipOutcome::NoGap:
+            diagnostics << "morvane-host: no gap holds a crossing\n";
+            return kRefused;
+        case batch::FlipOutcome::CannotTakeGap:
+            diagnostics << "morvane-host: the gap of " << IdAt(drawing, result.from) << " at "
+                        << units.At(result.crossing) << " crosses "
+                        << KindName(drawing.Sheet().Kind(result.to)) << ' '
+                        << IdAt(drawing, result.to) << ", which cannot take a gap\n";
+            return kRefused;
+        case batch::FlipOutcome::NearEnd:
+            diagnostics << "morvane-host: the gap of " << IdAt(drawing, result.from) << " at "
+                        << units.At(result.crossing) << " cannot move to "
+                        << IdAt(drawing, result.to) << ": it would run past an end of it\n";
+            return kRefused;
+        case batch::FlipOutcome::Moved:
+            break;
+    }
+    out << "moved the gap at " << units.At(result.crossing) << " from "
+        << IdAt(drawing, result.from) << " to " << IdAt(drawing, result.to) << ": "
+        << units.Span(result.placed) << '\n';
+    return Keep(drawing, {result.from, result.to}, arguments.save) ? kDone : kRefused;
+}
+
+}  // namespace morvane::host

@@ -1,0 +1,374 @@
+#include "Host/cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+#include "Host/cli/CommandLineParse.h"
+
+namespace morvane::host {
+
+namespace {
+
+constexpr const char* kProgram = "morvane-host";
+
+const char* const kRunHelp =
+    R"(A file written may be -, standard output. Connectors are recorded in the
+SQLite file $XDG_DATA_HOME/morvane/gaps.sqlite unless --db names another file or
+a postgresql:// URL. The library registered is the libmorvane.so.1 installed
+beside this program (else the one built with it) unless --library names another;
+the registry store is a private one for the run unless --registry names one.
+
+The session script holds one JSON object a line, played in order:
+  {"do": "start"}                      create the command and its bar
+  {"do": "move", "x": X, "y": Y}       move the pointer to the model point (X, Y)
+  {"do": "click", "button": 1, "x": X, "y": Y}
+                                       click there (button 1 left, 2 right); the
+                                       engine locates the object under the pointer,
+                                       or "pick": "W1" names it (null: none)
+  {"do": "bar", "gap": true}           click "Gap/Ungap" until it is in that state
+  {"do": "bar", "size": "Manual"}      choose an entry of the size list
+  {"do": "bar", "heal": true}          click the heal button (a disabled one takes
+                                       no click)
+  {"do": "select", "ids": ["W1"]}      replace the selection
+  {"do": "zoom", "factor": 2}          magnify the view about its centre (0.5
+                                       shows twice as much)
+  {"do": "terminate"}                  the command control's terminate event
+A line that cannot be read is refused with its number before anything runs.
+
+The trace holds one JSON object a line, written after each event:
+  n          the script line's number
+  do         the event
+  prompt     the status prompt
+  display    what the dynamic display holds, in the order added: "point", "line",
+             "circle", "polyline" items with their coordinates, "style" and
+             "mode", and "picture" items with the picture's number and position
+  clears, refreshes
+             how often the display was cleared and refreshed during the event
+  us         the event's wall time in microseconds, from its delivery to the
+             engine's control until the handler returned
+  bound      the id of the connector the command is bound to, or null
+  ended      whether the command has ended
+  gaps       the gaps of every connector that has a gap store, by id:
+             [[x1, y1, x2, y2], ...]
+  errors     errors reported during the event: procedure, number, source,
+             description
+  messages   message boxes shown during the event: title, text, style
+  records    connectors recorded in the database during the event, with their gaps
+Numbers read back as the same doubles. A command still running when the script
+ends is terminated, as when the drawing is closed, and the trace shows that as one
+more "terminate" line.
+
+Errors reported by the command are printed on standard error, one line each. An
+event that fails is reported naming its script line, and the session goes on. No
+output may be the drawing, the script, the SQLite database or another output;
+such a run is refused before anything is written.
+
+A connector whose record fails (the database locked, full, away) is held back and
+recorded again, in order, with every later record and when the drawing closes
+("close" in the trace). So is one whose record could not be read at the start:
+nothing is recorded over what the database holds unseen. A connector that someone
+else recorded after this run read it is a conflict: its gaps are kept here and
+not recorded. What is not recorded at the end is listed on standard error.
+
+Exit status:
+  0  the session played and everything was recorded
+  1  an event, an output or the run failed
+  2  the command line, the drawing, the script or an output path was refused
+     before anything ran
+  3  the session played, but some connectors are not recorded (listed on
+     standard error)
+When 1 and 3 both apply, the status is 3.)";
+
+// SQLite takes ":memory:" and the empty name for a database that is gone when the run
+// ends, with every record made in it.
+CLI::Validator KeepsWhatIsRecorded() {
+    return CLI::Validator(
+        [](const std::string& database) {
+            return database == ":memory:" || database.empty()
+                       ? "\"" + database + "\" is a database that keeps nothing: name a file"
+                       : std::string();
+        },
+        "");
+}
+
+void AddRun(CLI::App& program, CommandLine& line) {
+    RunOptions& run = line.run;
+    CLI::App* verb = program.add_subcommand(
+        "run", "Play a session script on a drawing through the Gapping command.");
+    verb->callback([&line] { line.verb = Verb::Run; });
+    verb->footer(kRunHelp);
+    verb->add_option("DRAWING", run.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("--script", run.script, "the session script, one event a line")
+        ->type_name("S.jsonl")
+        ->required();
+    verb->add_option("--trace", run.trace, "write one JSON line after each event")
+        ->type_name("T.jsonl");
+    CLI::Option* svg = verb->add_option("--svg", run.svg,
+                                        "draw the drawing at the end, connectors broken at "
+                                        "their gaps")
+                           ->type_name("OUT.svg");
+    verb->add_flag("--preview", run.preview, "draw the last preview and cursor on top")
+        ->needs(svg)
+        ->disable_flag_override();
+    verb->add_option("--db", run.database, "where connectors are recorded")
+        ->type_name("URL")
+        ->check(KeepsWhatIsRecorded());
+    verb->add_option("--library", run.library, "the control library to register and run")
+        ->type_name("PATH");
+    verb->add_option("--registry", run.registry, "the registry store to register it in")
+        ->type_name("PATH");
+}
+
+const char* const kGapAllHelp =
+    R"(At every proper crossing of two connectors, or of a connector and a line, a
+standard gap is placed on one connector: by the rule, the more horizontal of the
+two (horizontal, the default), the more vertical (vertical) or the later in the
+file (later); equals go to the later. A connector crossing a line, or an object of
+kind other with --include-other, takes the gap itself. Touches, T-joints, shared
+ends and collinear overlaps are no crossings. Crossings closer together than one
+gap width share a gap; a crossing whose gap would run past the end of its
+connector, or that a gap of either object already holds, is skipped and listed.
+The gap is --gap or the drawing's own "gap" (its half-width either side, in the
+drawing's units), or else 0.003 m either side.
+
+The connectors changed are recorded in the database as the command records them;
+the drawing file is only written with --save.)";
+
+void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::string>& database,
+                    std::optional<std::string>& save) {
+    verb->add_option("DRAWING", drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("--db", database, "where connectors are recorded")
+        ->type_name("URL")
+        ->check(KeepsWhatIsRecorded());
+    verb->add_option("--save", save, "write the drawing with its gaps to this file")
+        ->type_name("OUT.json");
+}
+
+CLI::Validator PositiveLength() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            double value = 0;
+            return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0
+                       ? std::string()
+                       : "\"" + text + "\" is no length: give a number above 0";
+        },
+        "");
+}
+
+void AddGapAll(CLI::App& program, CommandLine& line) {
+    GapAllArguments& gapAll = line.gapAll;
+    CLI::App* verb =
+        program.add_subcommand("gap-all", "Gap every crossing of a drawing in one go.");
+    verb->callback([&line] { line.verb = Verb::GapAll; });
+    verb->footer(kGapAllHelp);
+    AddDrawingWork(verb, gapAll.drawing, gapAll.database, gapAll.save);
+    verb->add_option("--rule", gapAll.rule, "which of two crossing connectors takes the gap")
+        ->type_name("horizontal|vertical|later")
+        ->check(CLI::IsMember({"horizontal", "vertical", "later"}));
+    verb->add_option("--connector", gapAll.connectors, "only the crossings of these connectors")
+        ->type_name("ID")
+        ->expected(1, -1);
+    verb->add_option("--gap", gapAll.gap, "the gap's half-width, in the drawing's units")
+        ->type_name("HALF")
+        ->check(PositiveLength());
+    verb->add_flag("--include-other", gapAll.includeOther,
+                   "gap connectors where they cross objects of kind other too")
+        ->disable_flag_override();
+    CLI::Option* dryRun =
+        verb->add_flag("--dry-run", gapAll.dryRun, "say what would be gapped, change nothing")
+            ->disable_flag_override();
+    dryRun->excludes("--save");
+    verb->add_flag("--json", gapAll.json, "print the summary as JSON")->disable_flag_override();
+}
+
+void AddTidy(CLI::App& program, CommandLine& line) {
+    CLI::App* verb =
+        program.add_subcommand("tidy", "Remove every gap that no longer holds a crossing.");
+    verb->callback([&line] { line.verb = Verb::Tidy; });
+    AddDrawingWork(verb, line.tidy.drawing, line.tidy.database, line.tidy.save);
+}
+
+void AddFlip(CLI::App& program, CommandLine& line) {
+    CLI::App* verb = program.add_subcommand(
+        "flip", "Move the gap nearest a point to the other connector of its crossing.");
+    verb->callback([&line] { line.verb = Verb::Flip; });
+    AddDrawingWork(verb, line.flip.drawing, line.flip.database, line.flip.save);
+    verb->add_option("--at", line.flip.at, "the point, in the drawing's units")
+        ->type_name("X Y")
+        ->expected(2)
+        ->required();
+}
+
+const char* const kConvertHelp = R"(IN may be:
+  an ASCII DXF (R12 to 2018): LINE, LWPOLYLINE, 2D POLYLINE, ARC and CIRCLE, and the
+    entities of inserted blocks, placed by their inserts. Entities on a connector
+    layer become connectors, on a line layer lines, on any other layer "other"
+    objects. Units come from the header's $INSUNITS, or --units when it has none.
+    Texts, hatches, splines and other entities are left out, and counted on
+    standard error.
+  a KiCad 6 or later schematic (.kicad_sch): wires become connectors, chained
+    where exactly two wire ends meet and nothing else is there; buses, bus entries
+    and graphic lines become lines; symbol bodies and sheets "other" objects.
+  a morvane-drawing JSON file, written again in metres.
+The drawing is written in metres, whole or not at all; OUT may be -, standard output.)";
+
+void AddConvert(CLI::App& program, CommandLine& line) {
+    ConvertOptions& convert = line.convert;
+    CLI::App* verb = program.add_subcommand(
+        "convert", "Convert a DXF or a KiCad schematic into a morvane-drawing JSON file.");
+    verb->callback([&line] { line.verb = Verb::Convert; });
+    verb->footer(kConvertHelp);
+    verb->add_option("IN", convert.input, "the file to convert")->type_name("")->required();
+    verb->add_option("OUT", convert.output, "the drawing to write")->type_name("")->required();
+    verb->add_option("--connector-layers", convert.dxf.connectorLayers,
+                     "DXF layers of connectors, names or shell patterns of any case (default: "
+                     "*WIRE*,*CONN*)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--line-layers", convert.dxf.lineLayers,
+                     "DXF layers of lines, likewise (default: none)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--units", convert.dxf.units,
+                     "a DXF's units when its header has none (default: mm)")
+        ->type_name("UNIT")
+        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
+    verb->add_option("--sides", convert.dxf.circleSides,
+                     "sides of a DXF circle's polygon, an arc its share (default: 64)")
+        ->type_name("N")
+        ->check(CLI::Range(3, 100000));
+}
+
+const char* const kExportHelp =
+    R"(The format is the output's extension unless --format names it; OUT may be -,
+standard output, given --format. SVG, PDF and PNG show the drawing at 1:1 with a
+margin of 10 mm: an SVG at 96 pixels an inch, a PDF on the smallest ISO A sheet that
+holds it (A0, scaled down, when none does), a PNG at --dpi. Widths are in the
+drawing's units: connectors --stroke wide, lines and other objects thinner.
+A gap with another object crossing under it is drawn as the style says: gap (the
+connector interrupted), arc (a half circle hopping over the crossing) or square (a
+rectangular hop); a gap with nothing under it stays a plain gap.
+A DXF (R2000) holds each connector as light polylines broken at its gaps on the layer
+it came from or on CONNECTORS, lines on LINES and other objects on OTHER unless they
+came with a layer, in the drawing's units; it converts back with the same geometry.
+Nothing is left of an output that could not be written whole.)";
+
+void AddExport(CLI::App& program, CommandLine& line) {
+    ExportOptions& exported = line.exported;
+    CLI::App* verb = program.add_subcommand(
+        "export", "Write a drawing as an SVG, PDF or PNG picture, or as a DXF.");
+    verb->callback([&line] {
+        line.verb = Verb::Export;
+        if (line.exported.format.empty()) {
+            const auto dot = line.exported.output.rfind('.');
+            line.exported.format =
+                dot == std::string::npos ? "" : line.exported.output.substr(dot + 1);
+            std::transform(line.exported.format.begin(), line.exported.format.end(),
+                           line.exported.format.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+        }
+        const std::string formats[] = {"svg", "pdf", "png", "dxf"};
+        if (std::find(std::begin(formats), std::end(formats), line.exported.format) ==
+            std::end(formats)) {
+            throw CLI::ValidationError(
+                "OUT", "\"" + line.exported.output +
+                           "\" ends in none of .svg, .pdf, .png or .dxf: give --format");
+        }
+    });
+    verb->footer(kExportHelp);
+    verb->add_option("DRAWING", exported.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("OUT", exported.output, "the file to write")->type_name("")->required();
+    verb->add_option("--format", exported.format, "svg, pdf, png or dxf")
+        ->type_name("F")
+        ->check(CLI::IsMember({"svg", "pdf", "png", "dxf"}));
+    verb->add_option("--style", exported.picture.style, "how crossed gaps look (default: gap)")
+        ->type_name("S")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, GapStyle>{
+                {"gap", GapStyle::Gap}, {"arc", GapStyle::Arc}, {"square", GapStyle::Square}},
+            CLI::ignore_case));
+    verb->add_flag("--labels", exported.picture.labels, "write each connector's id beside it")
+        ->disable_flag_override();
+    verb->add_option("--stroke", exported.picture.strokeMillimetres,
+                     "connector width in millimetres (default: 0.25)")
+        ->type_name("MM")
+        ->check(CLI::Range(0.001, 100.0));
+    verb->add_option("--dpi", exported.picture.dpi, "resolution of a PNG (default: 300)")
+        ->type_name("N")
+        ->check(CLI::Range(1.0, 10000.0));
+    verb->add_option("--db", exported.database,
+                     "draw the gaps recorded there for the drawing instead of the file's")
+        ->type_name("URL");
+}
+
+// The verb that was given, for the hint after a usage error.
+std::string CommandOf(CLI::App& program) {
+    const auto verbs = program.get_subcommands();
+    return verbs.empty() ? std::string(kProgram) : kProgram + (" " + verbs.front()->get_name());
+}
+
+// A file written to standard output can only be one of them.
+void CheckOneStandardOutput(const CommandLine& line, CLI::App& program) {
+    const std::optional<std::string>* outputs[] = {&line.run.trace, &line.run.svg};
+    if (std::count_if(std::begin(outputs), std::end(outputs),
+                      [](const auto* output) { return *output == "-"; }) > 1) {
+        throw UsageError("only one output can go to standard output (-)", CommandOf(program));
+    }
+}
+
+}  // namespace
+
+std::string UsageError::Hint() const {
+    return "Try '" + m_command + " --help' for more information.";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    CLI::App program("Runs the Morvane gapping command on drawings.", kProgram);
+    program.set_version_flag("--version", std::string(kProgram) + " " MORVANE_VERSION);
+    program.require_subcommand(1);
+    program.get_formatter()->column_width(26);
+    AddRun(program, line);
+    AddGapAll(program, line);
+    AddTidy(program, line);
+    AddFlip(program, line);
+    AddConvert(program, line);
+    AddExport(program, line);
+
+    if (arguments.empty()) {
+        throw UsageError("no command given", kProgram);
+    }
+    if (!arguments.front().starts_with("-")) {
+        const auto verbs = program.get_subcommands([](CLI::App*) { return true; });
+        if (std::none_of(verbs.begin(), verbs.end(),
+                         [&](CLI::App* verb) { return verb->check_name(arguments.front()); })) {
+            std::string names;
+            for (CLI::App* verb : verbs) {
+                names += (names.empty() ? "" : ", ") + verb->get_name();
+            }
+            throw UsageError("unknown command \"" + arguments.front() + "\" (" + names + ")",
+                             kProgram);
+        }
+    }
+    try {
+        line.printed = ParseOrPrinted(program, arguments);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what(), CommandOf(program));
+    }
+    if (line.printed) {
+        return line;
+    }
+    CheckOneStandardOutput(line, program);
+    return line;
+}
+
+}  // namespace morvane::host

@@ -1,0 +1,23 @@
+#include "Host/cli/CommandLineParse.h"
+
+#include <CLI/CLI.hpp>
+#include <sstream>
+
+namespace morvane::host {
+
+std::optional<std::string> ParseOrPrinted(CLI::App& program,
+                                          const std::vector<std::string>& arguments) {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        program.parse(reversed);
+    } catch (const CLI::Success& asked) {
+        std::ostringstream out;
+        std::ostringstream ignored;
+        program.exit(asked, out, ignored);
+        return out.str();
+    }
+    return std::nullopt;
+}
+
+}  // namespace morvane::host

@@ -1,0 +1,260 @@
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "Batch/GapAll.h"
+#include "Host/cli/BatchVerbs.h"
+#include "Host/cli/CommandLine.h"
+#include "Host/convert/ConvertError.h"
+#include "Host/convert/DrawingImport.h"
+#include "Host/convert/FileFormat.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/HostPaths.h"
+#include "Host/drawing/OutputPaths.h"
+#include "Host/export/DxfExport.h"
+#include "Host/export/PictureFiles.h"
+#include "Host/records/DatabaseUrl.h"
+#include "Host/records/GapDatabase.h"
+#include "Host/session/EngineEntries.h"
+#include "Host/session/HostRegistry.h"
+#include "Host/session/HostSession.h"
+#include "Host/session/RuntimeFolder.h"
+#include "Host/session/ServerLibrary.h"
+#include "Host/session/SessionScript.h"
+
+namespace {
+
+using namespace morvane::host;
+
+// The exit codes that --help lists.
+constexpr int kRunFailure = 1;
+constexpr int kUsageFailure = 2;
+constexpr int kNotRecorded = 3;
+constexpr const char* kStandardOutput = "-";
+
+// A drawing of our own passes; any other file is refused in one line that says what it is.
+void CheckIsDrawing(const std::string& file) {
+    const Sniffed sniffed = SniffFormat(ReadHead(file), file);
+    switch (sniffed.format) {
+        case FileFormat::Drawing:
+            return;
+        case FileFormat::Dxf:
+        case FileFormat::Kicad:
+            throw ConvertError(file + ": a " +
+                               (sniffed.format == FileFormat::Dxf ? "DXF" : "KiCad schematic") +
+                               " to convert first: morvane-host convert " + file + " DRAWING.json");
+        case FileFormat::NotADrawing:
+            break;
+    }
+    throw ConvertError(file + ": " + sniffed.seems + "; " + kExpectedDrawing);
+}
+
+int Convert(const ConvertOptions& options) {
+    CheckOutputs({{"the file to convert", options.input}}, {{"OUT", options.output}});
+    const ImportedDrawing imported = ImportDrawing(options.input, options.dxf);
+    if (!imported.leftOut.empty()) {
+        std::string list;
+        for (const std::string& part : imported.leftOut) {
+            list += (list.empty() ? "" : ", ") + part;
+        }
+        std::cerr << "morvane-host: " << options.input << ": left out: " << list << '\n';
+    }
+    if (options.output == kStandardOutput) {
+        std::cout << DrawingText(imported.drawing) << std::flush;
+    } else {
+        SaveDrawing(imported.drawing, options.output);
+    }
+    return std::cout ? 0 : kRunFailure;
+}
+
+int Export(const ExportOptions& options) {
+    std::vector<NamedFile> inputs{{"the drawing", options.drawing}};
+    if (options.database && !DatabaseUrl(*options.database).IsPostgres()) {
+        inputs.push_back({"the gap database", *options.database});
+    }
+    CheckOutputs(inputs, {{"OUT", options.output}});
+    CheckIsDrawing(options.drawing);
+    Drawing drawing = LoadDrawing(options.drawing);
+    if (options.database) {
+        const auto recorded =
+            GapDatabase(*options.database).Recorded(DocumentKey(drawing, options.drawing));
+        for (DrawingItem& item : drawing.objects) {
+            if (const auto found = recorded.find(item.id);
+                found != recorded.end() && item.kind == ObjectKind::Connector) {
+                item.gaps = found->second;
+            }
+        }
+    }
+    if (options.format == "dxf") {
+        WriteDxf(drawing, options.output);
+        return 0;
+    }
+    const PictureFormat format = options.format == "svg"   ? PictureFormat::Svg
+                                 : options.format == "pdf" ? PictureFormat::Pdf
+                                                           : PictureFormat::Png;
+    WritePicture(drawing, options.picture, format, options.output);
+    return 0;
+}
+
+// Every file the run reads, which no output may name.
+std::vector<NamedFile> Inputs(const RunOptions& options, const std::string& database) {
+    std::vector<NamedFile> inputs{{"the drawing", options.drawing},
+                                  {"the session script", options.script}};
+    if (!DatabaseUrl(database).IsPostgres()) {
+        inputs.push_back({"the gap database", database});
+    }
+    if (options.library) {
+        inputs.push_back({"the library", *options.library});
+    }
+    if (options.registry) {
+        inputs.push_back({"the registry store", *options.registry});
+    }
+    return inputs;
+}
+
+std::vector<NamedFile> Outputs(const RunOptions& options) {
+    std::vector<NamedFile> outputs;
+    if (options.trace) {
+        outputs.push_back({"--trace", *options.trace});
+    }
+    if (options.svg) {
+        outputs.push_back({"--svg", *options.svg});
+    }
+    return outputs;
+}
+
+// Lists on standard error what the database does not hold; true when that is nothing.
+bool AllRecorded(const DatabaseServer& server) {
+    for (const PendingRecord& held : server.Pending()) {
+        std::cerr << "morvane-host: not recorded: connector " << held.mine.connector << " with "
+                  << held.mine.gaps.size() << (held.mine.gaps.size() == 1 ? " gap" : " gaps");
+        if (held.Conflicting()) {
+            std::cerr << ", in conflict with the record someone else made (revision "
+                      << held.theirs->revision << ", " << held.theirs->gaps.size() << " gaps)";
+        }
+        std::cerr << '\n';
+    }
+    if (!server.Pending().empty()) {
+        std::cerr << "morvane-host: " << server.Pending().size()
+                  << " connector(s) of this run are not recorded in " << server.Database().Name()
+                  << '\n';
+    }
+    return server.Pending().empty();
+}
+
+int Run(const RunOptions& options) {
+    const std::string databaseUrl = options.database.value_or(DefaultDatabase());
+    CheckOutputs(Inputs(options, databaseUrl), Outputs(options));
+    CheckIsDrawing(options.drawing);
+    // Read straight into the engine: the session needs no other copy of the objects.
+    EngineEntries entries;
+    const Drawing header = LoadDrawing(options.drawing, entries);
+    const std::vector<ScriptLine> script = ReadScript(options.script);
+    // Only the path that the library's registration writes is loaded afterwards.
+    const HostRegistry controls(
+        std::filesystem::absolute(options.library.value_or(DefaultServerLibrary())),
+        options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
+    auto database = std::make_shared<GapDatabase>(databaseUrl);
+    HostSession session(header, std::move(entries), DocumentKey(header, options.drawing), database,
+                        std::cerr, controls, WithGapBar::Yes);
+    session.Check(script, options.script);
+
+    std::ofstream trace;
+    if (options.trace && *options.trace != kStandardOutput) {
+        trace.open(*options.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            throw std::runtime_error(*options.trace + ": cannot be written");
+        }
+    }
+    std::ostream* traced = !options.trace                      ? nullptr
+                           : *options.trace == kStandardOutput ? &std::cout
+                                                               : &trace;
+    session.Play(script, options.script, traced);
+    bool failed = session.Failed();
+    // The picture shows what the user saw last, before the drawing is closed; a picture
+    // that cannot be written still lets the drawing close and record.
+    if (options.svg) {
+        try {
+            session.WriteSvg(*options.svg, options.preview);
+        } catch (const std::exception& error) {
+            std::cerr << "morvane-host: " << error.what() << '\n';
+            failed = true;
+        }
+    }
+    session.Close(traced);
+    if (traced != nullptr && !*traced) {
+        std::cerr << "morvane-host: " << *options.trace << ": cannot be written\n";
+        failed = true;
+    }
+    if (!AllRecorded(session.Database())) {
+        return kNotRecorded;
+    }
+    return failed || session.Failed() ? kRunFailure : 0;
+}
+
+int Dispatch(const CommandLine& line, char** argv) {
+    switch (line.verb) {
+        case Verb::GapAll:
+            return GapAllVerb(line.gapAll, std::cout, std::cerr);
+        case Verb::Tidy:
+            return TidyVerb(line.tidy, std::cout, std::cerr);
+        case Verb::Flip:
+            return FlipVerb(line.flip, std::cout, std::cerr);
+        case Verb::Convert:
+            return Convert(line.convert);
+        case Verb::Run:
+        case Verb::Export:
+            break;
+    }
+    // The bar is a widget that nobody looks at, and pictures are painted off screen: no
+    // display is needed.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    // The bar's widgets and the painting need an application object. It is given no
+    // arguments of ours: it would take --style for its own.
+    const RuntimeFolder runtime;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    return line.verb == Verb::Export ? Export(line.exported) : Run(line.run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    try {
+        line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n' << error.Hint() << '\n';
+        return kUsageFailure;
+    }
+    if (line.printed) {
+        std::cout << *line.printed;
+        return 0;
+    }
+    try {
+        return Dispatch(line, argv);
+    } catch (const DrawingFileError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const ConvertError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const ScriptError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const morvane::batch::UnknownConnector& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const OutputPathError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const std::exception& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kRunFailure;
+    }
+}

@@ -1,0 +1,276 @@
+#include "Host/drawing/DrawingWindows.h"
+
+#include <array>
+#include <utility>
+
+namespace morvane::host {
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Three characters that matter (a string's two repeat one).
+using Marks = std::array<char, 3>;
+
+// The characters that matter inside an entry: an object or an array ends where its own
+// brackets close (the parser tells whether the others match), any other value at the
+// comma or the bracket that follows it.
+constexpr Marks kInObject = {'"', '{', '}'};
+constexpr Marks kInArray = {'"', '[', ']'};
+constexpr Marks kInValue = {'"', ',', ']'};
+constexpr Marks kInString = {'"', '\\', '\\'};
+
+// The first of `marks` from `at` on, or `end`.
+const char* NextMark(const char* at, const char* end, const Marks& marks) {
+    while (at != end && *at != marks[0] && *at != marks[1] && *at != marks[2]) {
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
+DrawingWindows::DrawingWindows(std::size_t batchBytes, Batch batch)
+    : m_batchBytes(batchBytes), m_batch(std::move(batch)), m_entries(1, '[') {}
+
+bool DrawingWindows::Take(std::string_view window) {
+    if (m_state == State::GivenUp) {
+        return false;
+    }
+    return Step(window.data(), window.data() + window.size());
+}
+
+bool DrawingWindows::Finish() {
+    return m_state == State::AfterDrawing;
+}
+
+simdjson::padded_string_view DrawingWindows::Rest() {
+    m_rest.reserve(m_rest.size() + simdjson::SIMDJSON_PADDING);
+    return simdjson::padded_string_view(m_rest.data(), m_rest.size(), m_rest.capacity());
+}
+
+void DrawingWindows::Keep(const char* from, const char* to) {
+    m_entries.insert(m_entries.end(), from, to);
+}
+
+void DrawingWindows::EndEntry(bool last) {
+    m_state = last ? State::AfterValue : State::BeforeEntry;
+    m_entries.push_back(',');
+    ++m_count;
+    if (last || m_entries.size() > m_batchBytes) {
+        SendBatch();
+    }
+}
+
+void DrawingWindows::SendBatch() {
+    const std::size_t length = m_entries.size();
+    m_entries.back() = ']';
+    m_entries.resize(length + simdjson::SIMDJSON_PADDING);
+    m_batch(simdjson::padded_string_view(m_entries.data(), length, m_entries.size()), m_first,
+            m_count);
+    m_first += m_count;
+    m_count = 0;
+    m_entries.assign(1, '[');
+}
+
+bool DrawingWindows::Step(const char* at, const char* const end) {
+    // Where the bytes of the entry being read begin in this window.
+    const char* entry = at;
+    auto giveUp = [&] {
+        m_state = State::GivenUp;
+        return false;
+    };
+    while (at != end) {
+        const char c = *at;
+        switch (m_state) {
+            case State::BeforeDrawing:
+                if (c == '{') {
+                    m_state = State::BeforeKeyOrEnd;
+                } else if (!IsSpace(c)) {
+                    return giveUp();
+                }
+                break;
+            case State::BeforeKeyOrEnd:
+            case State::BeforeKey:
+                if (c == '"') {
+                    m_key.clear();
+                    m_state = State::InKey;
+                } else if (c == '}' && m_state == State::BeforeKeyOrEnd) {
+                    m_state = State::AfterDrawing;
+                } else if (!IsSpace(c)) {
+                    return giveUp();
+                }
+                break;
+            case State::InKey:
+                if (c == '\\') {
+                    return giveUp();
+                }
+                if (c == '"') {
+                    m_keyIsObjects = m_key == "objects";
+                    m_state = State::BeforeColon;
+                } else if (m_key.size() <= 7) {
+                    m_key += c;
+                }
+                break;
+            case State::BeforeColon:
+                if (c == ':') {
+                    m_state = State::BeforeValue;
+                } else if (!IsSpace(c)) {
+                    return giveUp();
+                }
+                break;
+            case State::BeforeValue:
+                if (IsSpace(c)) {
+                    break;
+                }
+                if (m_keyIsObjects) {
+                    if (m_objectsSeen) {
+                        return giveUp();
+                    }
+                    m_objectsSeen = true;
+                    if (c == '[') {
+                        m_split = true;
+                        m_rest += "[]";
+                        m_state = State::BeforeEntryOrEnd;
+                        ++at;
+                        continue;
+                    }
+                }
+                m_depth = 0;
+                if (c == '{' || c == '[') {
+                    m_depth = 1;
+                    m_state = State::InValue;
+                } else if (c == '"') {
+                    m_state = State::InString;
+                } else {
+                    m_state = State::InScalar;
+                }
+                break;
+            case State::InValue:
+                if (m_depth == 0) {
+                    m_state = State::AfterValue;
+                    continue;
+                }
+                if (c == '"') {
+                    m_state = State::InString;
+                } else if (c == '{' || c == '[') {
+                    ++m_depth;
+                } else if ((c == '}' || c == ']') && --m_depth == 0) {
+                    m_state = State::AfterValue;
+                }
+                break;
+            case State::InString:
+                if (m_escaped) {
+                    m_escaped = false;
+                } else if (c == '\\') {
+                    m_escaped = true;
+                } else if (c == '"') {
+                    m_state = State::InValue;
+                }
+                break;
+            case State::InScalar:
+                if (IsSpace(c) || c == ',' || c == '}' || c == ']' || c == '"' || c == '[' ||
+                    c == '{') {
+                    m_state = State::AfterValue;
+                    continue;
+                }
+                break;
+            case State::AfterValue:
+                if (c == ',') {
+                    m_state = State::BeforeKey;
+                } else if (c == '}') {
+                    m_state = State::AfterDrawing;
+                } else if (!IsSpace(c)) {
+                    return giveUp();
+                }
+                break;
+            case State::AfterDrawing:
+                if (!IsSpace(c)) {
+                    return giveUp();
+                }
+                break;
+            case State::BeforeEntryOrEnd:
+            case State::BeforeEntry:
+                if (IsSpace(c)) {
+                    ++at;
+                    continue;
+                }
+                if (c == ',' || (c == ']' && m_state == State::BeforeEntry)) {
+                    return giveUp();
+                }
+                if (c == ']') {
+                    m_state = State::AfterValue;
+                    ++at;
+                    continue;
+                }
+                entry = at;
+                m_depth = 0;
+                m_open = c == '{' || c == '[' ? c : '\0';
+                m_state = State::InEntry;
+                continue;
+            case State::InEntry: {
+                at = NextMark(at, end,
+                              m_open == '{'   ? kInObject
+                              : m_open == '[' ? kInArray
+                                              : kInValue);
+                if (at == end) {
+                    continue;
+                }
+                const char mark = *at;
+                ++at;
+                if (mark == '"') {
+                    m_state = State::InEntryString;
+                } else if (mark == m_open) {
+                    ++m_depth;
+                } else if (m_open != '\0') {
+                    if (--m_depth == 0) {
+                        Keep(entry, at);
+                        m_state = State::AfterEntry;
+                    }
+                } else {
+                    Keep(entry, at - 1);
+                    EndEntry(mark == ']');
+                }
+                continue;
+            }
+            case State::AfterEntry:
+                ++at;
+                if (c == ',' || c == ']') {
+                    EndEntry(c == ']');
+                } else if (!IsSpace(c)) {
+                    return giveUp();
+                }
+                continue;
+            case State::InEntryString: {
+                if (m_escaped) {
+                    m_escaped = false;
+                    ++at;
+                    continue;
+                }
+                at = NextMark(at, end, kInString);
+                if (at == end) {
+                    continue;
+                }
+                if (*at == '\\') {
+                    m_escaped = true;
+                } else {
+                    m_state = State::InEntry;
+                }
+                ++at;
+                continue;
+            }
+            case State::GivenUp:
+                return false;
+        }
+        m_rest += c;
+        ++at;
+    }
+    if (m_state == State::InEntry || m_state == State::InEntryString) {
+        Keep(entry, end);
+    }
+    return true;
+}
+
+}  // namespace morvane::host

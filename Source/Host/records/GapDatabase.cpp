@@ -1,0 +1,364 @@
+#include "Host/records/GapDatabase.h"
+
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <thread>
+
+namespace morvane::host {
+
+namespace {
+
+// How long a locked SQLite open waits before it tries again.
+constexpr std::chrono::milliseconds kRetryPause{25};
+
+// SOCI's SQLite back end reads a string without '=' as the file's name.
+std::string SqliteConnectString(const std::string& path) {
+    if (path.find('=') == std::string::npos) {
+        return path;
+    }
+    if (path.find('"') != std::string::npos) {
+        throw DatabaseError("an SQLite file name may not hold both '=' and '\"': " + path);
+    }
+    return "db=\"" + path + "\"";
+}
+
+bool Locked(const soci::sqlite3_soci_error& error) {
+    const int primary = error.result() & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A coordinate as read back: SQLite keeps whatever was stored, and would answer a text as
+// 0.0, so there anything but a number reads as NULL.
+std::string NumberColumn(const DatabaseUrl& url, const char* column) {
+    if (url.IsPostgres()) {
+        return column;
+    }
+    const std::string name(column);
+    return "CASE WHEN typeof(" + name + ") IN ('integer', 'real') THEN " + name + " END";
+}
+
+// The gap of a row read back, or none unless its four ends are all there and finite.
+std::optional<Gap> CheckedGap(const std::array<double, 4>& ends,
+                              const std::array<soci::indicator, 4>& given) {
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        if (given[k] != soci::i_ok || !std::isfinite(ends[k])) {
+            return std::nullopt;
+        }
+    }
+    return Gap{ends[0], ends[1], ends[2], ends[3]};
+}
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS connectors ("
+    " document TEXT NOT NULL, connector TEXT NOT NULL, revision INTEGER NOT NULL,"
+    " PRIMARY KEY (document, connector))",
+    "CREATE TABLE IF NOT EXISTS gaps ("
+    " document TEXT NOT NULL, connector TEXT NOT NULL, position INTEGER NOT NULL,"
+    " x1 DOUBLE PRECISION NOT NULL, y1 DOUBLE PRECISION NOT NULL,"
+    " x2 DOUBLE PRECISION NOT NULL, y2 DOUBLE PRECISION NOT NULL,"
+    " PRIMARY KEY (document, connector, position),"
+    " FOREIGN KEY (document, connector) REFERENCES connectors (document, connector)"
+    " ON DELETE CASCADE)",
+};
+
+}  // namespace
+
+// Each statement is bound to the values here, which a write sets before running it.
+struct GapDatabase::Writes {
+    explicit Writes(soci::session& sql)
+        // A claim takes the connector's record at the revision it was read at; no row
+        // changes when someone else has recorded the connector since.
+        : claimNew((sql.prepare << "INSERT INTO connectors (document, connector, revision)"
+                                   " VALUES (:document, :connector, 1)"
+                                   " ON CONFLICT (document, connector) DO NOTHING",
+                    soci::use(document), soci::use(connector))),
+          claimNext((sql.prepare << "UPDATE connectors SET revision = :next"
+                                    " WHERE document = :document AND connector = :connector"
+                                    " AND revision = :expected",
+                     soci::use(next), soci::use(document), soci::use(connector),
+                     soci::use(expected))),
+          clear((sql.prepare << "DELETE FROM gaps WHERE document = :document"
+                                " AND connector = :connector",
+                 soci::use(document), soci::use(connector))),
+          insert((sql.prepare << "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2)"
+                                 " VALUES (:document, :connector, :position, :x1, :y1, :x2, :y2)",
+                  soci::use(document), soci::use(connector), soci::use(position), soci::use(gap.x1),
+                  soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2))) {}
+
+    std::string document;
+    std::string connector;
+    long long expected = 0;
+    long long next = 0;
+    int position = 0;
+    Gap gap;
+    soci::statement claimNew;
+    soci::statement claimNext;
+    soci::statement clear;
+    soci::statement insert;
+};
+
+GapDatabase::GapDatabase(std::string url, std::chrono::milliseconds busyTimeout)
+    : m_url(std::move(url)), m_busyTimeout(busyTimeout) {}
+
+GapDatabase::~GapDatabase() = default;
+
+DatabaseError GapDatabase::Failure(const std::string& what, const std::exception& error) const {
+    // The drivers' messages run over several lines; a report is one.
+    std::string why = error.what();
+    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) {
+        why.pop_back();
+    }
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    return DatabaseError(m_url.Scrub(what + ": " + why));
+}
+
+std::unique_ptr<soci::session> GapDatabase::Connect() const {
+    auto session = std::make_unique<soci::session>();
+    if (m_url.IsPostgres()) {
+        session->open(*soci::factory_postgresql(), m_url.Text());
+        // The schema's "already exists" notices are no news.
+        *session << "SET client_min_messages TO WARNING";
+    } else {
+        session->open(*soci::factory_sqlite3(), SqliteConnectString(m_url.Text()));
+        // Set first: every later step may meet another process's lock.
+        *session << "PRAGMA busy_timeout=" + std::to_string(m_busyTimeout.count());
+        *session << "PRAGMA journal_mode=WAL";
+        *session << "PRAGMA foreign_keys=ON";
+    }
+    for (const char* statement : kSchema) {
+        *session << statement;
+    }
+    return session;
+}
+
+soci::session& GapDatabase::Connected() {
+    if (m_session) {
+        return *m_session;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + m_busyTimeout;
+    for (;;) {
+        try {
+            m_session = Connect();
+            return *m_session;
+        } catch (const DatabaseError& error) {
+            throw DatabaseError(m_url.Scrub(error.what()));
+        } catch (const soci::sqlite3_soci_error& error) {
+            // Some locks are met without the busy timeout's wait (a journal mode being
+            // changed, a database being recovered): those are waited out here.
+            if (!Locked(error) || std::chrono::steady_clock::now() >= deadline) {
+                throw Failure("cannot open the gap database " + Name(), error);
+            }
+            std::this_thread::sleep_for(kRetryPause);
+        } catch (const std::exception& error) {
+            throw Failure("cannot open the gap database " + Name(), error);
+        }
+    }
+}
+
+void GapDatabase::Begin(soci::session& session) const {
+    if (m_url.IsPostgres()) {
+        session.begin();
+    } else {
+        // The write lock is taken at once, so that the transaction never has to
+        // upgrade a read to a write, which SQLite refuses without waiting.
+        session << "BEGIN IMMEDIATE";
+    }
+}
+
+GapDatabase::Writes& GapDatabase::Prepared() {
+    if (!m_writes) {
+        m_writes = std::make_unique<Writes>(*m_session);
+    }
+    return *m_writes;
+}
+
+void GapDatabase::Disconnect() {
+    m_writes.reset();
+    m_session.reset();
+}
+
+DocumentRecords GapDatabase::Read(const std::string& document) {
+    soci::session& sql = Connected();
+    DocumentRecords recorded;
+    try {
+        std::string connector;
+        long long revision = 0;
+        soci::statement connectors =
+            (sql.prepare << "SELECT connector, revision FROM connectors WHERE document = :document",
+             soci::use(document), soci::into(connector), soci::into(revision));
+        connectors.execute();
+        while (connectors.fetch()) {
+            recorded[connector].revision = revision;
+        }
+        int position = 0;
+        std::array<double, 4> ends{};
+        std::array<soci::indicator, 4> given{};
+        const auto number = [&](const char* column) { return NumberColumn(m_url, column); };
+        soci::statement gaps =
+            (sql.prepare << "SELECT connector, position, " + number("x1") + ", " + number("y1") +
+                                ", " + number("x2") + ", " + number("y2") +
+                                " FROM gaps WHERE document = :document"
+                                " ORDER BY connector, position",
+             soci::use(document), soci::into(connector), soci::into(position),
+             soci::into(ends[0], given[0]), soci::into(ends[1], given[1]),
+             soci::into(ends[2], given[2]), soci::into(ends[3], given[3]));
+        gaps.execute();
+        m_leftOut.clear();
+        while (gaps.fetch()) {
+            if (const std::optional<Gap> gap = CheckedGap(ends, given)) {
+                recorded[connector].gaps.push_back(*gap);
+            } else {
+                m_leftOut.push_back("connector " + connector + ": gap " + std::to_string(position) +
+                                    " is not four finite numbers");
+            }
+        }
+    } catch (const std::exception& error) {
+        Disconnect();
+        throw Failure("cannot read the records of " + document + " from " + Name(), error);
+    }
+    return recorded;
+}
+
+std::map<std::string, Gaps> GapDatabase::Recorded(const std::string& document) {
+    std::map<std::string, Gaps> gaps;
+    for (auto& [connector, record] : Read(document)) {
+        gaps.emplace(connector, std::move(record.gaps));
+    }
+    return gaps;
+}
+
+std::unique_ptr<GapDatabase::Recording> GapDatabase::BeginRecording(const std::string& document) {
+    // A connection kept from before may have been closed by the server meanwhile:
+    // that earns one fresh attempt.
+    const bool kept = m_session != nullptr;
+    try {
+        Begin(Connected());
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const std::exception& error) {
+        Disconnect();
+        if (!kept) {
+            throw Failure("cannot start recording in " + Name(), error);
+        }
+        try {
+            Begin(Connected());
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const std::exception& again) {
+            Disconnect();
+            throw Failure("cannot start recording in " + Name(), again);
+        }
+    }
+    return std::unique_ptr<Recording>(new Recording(*this, document));
+}
+
+GapDatabase::Recording::Recording(GapDatabase& database, std::string document)
+    : m_database(database), m_document(std::move(document)) {}
+
+GapDatabase::Recording::~Recording() {
+    if (m_open && m_database.m_session) {
+        try {
+            m_database.m_session->rollback();
+        } catch (const std::exception&) {
+            // A connection that cannot roll back has lost the transaction anyway.
+            m_database.Disconnect();
+        }
+    }
+}
+
+soci::session& GapDatabase::Recording::Open() {
+    if (!m_open || !m_database.m_session) {
+        throw DatabaseError("the recording in " + m_database.Name() + " is over");
+    }
+    return *m_database.m_session;
+}
+
+void GapDatabase::Recording::Fail(const std::string& what, const std::exception& error) {
+    m_open = false;
+    if (m_database.m_session) {
+        try {
+            m_database.m_session->rollback();
+        } catch (const std::exception&) {
+            // The connection is gone, and the transaction with it.
+        }
+    }
+    // A failure may have broken the connection; the next recording makes a new one.
+    m_database.Disconnect();
+    throw m_database.Failure(what + " in " + m_database.Name(), error);
+}
+
+std::optional<std::int64_t> GapDatabase::Recording::Write(const ConnectorGaps& record,
+                                                          std::int64_t base) {
+    Open();
+    try {
+        Writes& writes = m_database.Prepared();
+        writes.document = m_document;
+        writes.connector = record.connector;
+        writes.expected = base;
+        writes.next = base + 1;
+        soci::statement& claim = base == 0 ? writes.claimNew : writes.claimNext;
+        claim.execute(true);
+        if (claim.get_affected_rows() != 1) {
+            return std::nullopt;
+        }
+        writes.clear.execute(true);
+        writes.position = 0;
+        for (const Gap& each : record.gaps) {
+            ++writes.position;
+            writes.gap = each;
+            writes.insert.execute(true);
+        }
+    } catch (const std::exception& error) {
+        Fail("cannot record connector " + record.connector + " of " + m_document, error);
+    }
+    return base + 1;
+}
+
+RecordedConnector GapDatabase::Recording::Current(const std::string& connector) {
+    soci::session& sql = Open();
+    RecordedConnector current;
+    try {
+        long long revision = 0;
+        soci::indicator found = soci::i_null;
+        sql << "SELECT revision FROM connectors WHERE document = :document"
+               " AND connector = :connector",
+            soci::use(m_document), soci::use(connector), soci::into(revision, found);
+        if (!sql.got_data() || found != soci::i_ok) {
+            return current;
+        }
+        current.revision = revision;
+        Gap gap;
+        soci::statement gaps =
+            (sql.prepare << "SELECT x1, y1, x2, y2 FROM gaps WHERE document = :document"
+                            " AND connector = :connector ORDER BY position",
+             soci::use(m_document), soci::use(connector), soci::into(gap.x1), soci::into(gap.y1),
+             soci::into(gap.x2), soci::into(gap.y2));
+        gaps.execute();
+        while (gaps.fetch()) {
+            current.gaps.push_back(gap);
+        }
+    } catch (const std::exception& error) {
+        Fail("cannot read the record of connector " + connector + " of " + m_document, error);
+    }
+    return current;
+}
+
+void GapDatabase::Recording::Commit() {
+    soci::session& sql = Open();
+    try {
+        sql.commit();
+        m_open = false;
+    } catch (const std::exception& error) {
+        Fail("cannot commit the records of " + m_document, error);
+    }
+}
+
+}  // namespace morvane::host

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Host/drawing/Gap.h"
+#include "Host/records/DatabaseUrl.h"
+
+namespace soci {
+class session;
+}
+
+namespace morvane::host {
+
+// A connector as the database records it: its id and its gaps in store order.
+struct ConnectorGaps {
+    std::string connector;
+    Gaps gaps;
+
+    bool operator==(const ConnectorGaps&) const = default;
+};
+
+// A connector's record: its gaps, and its revision, counted up by every recording of
+// it by anyone. Revision 0 is a connector that has no record.
+struct RecordedConnector {
+    std::int64_t revision = 0;
+    Gaps gaps;
+
+    bool operator==(const RecordedConnector&) const = default;
+};
+
+using DocumentRecords = std::map<std::string, RecordedConnector>;
+
+// Why the database could not do what was asked (away, refused, failed). The message
+// never holds a password of the database's URL.
+class DatabaseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The connectors' records of every drawing, identified by the drawing's path.
+// A postgresql:// (or postgres://) URL selects PostgreSQL; anything else is the
+// path of an SQLite file, created when missing. Every value goes to the database
+// bound to a prepared statement. The connection is made when first needed and
+// made again after a failure, so a database that was away is used once it is back.
+class GapDatabase {
+  public:
+    // How long SQLite waits for another process's lock before it gives up.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
+    explicit GapDatabase(std::string url, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+    ~GapDatabase();
+    GapDatabase(const GapDatabase&) = delete;
+    GapDatabase& operator=(const GapDatabase&) = delete;
+
+    // The URL with any password left out, fit for messages.
+    const std::string& Name() const { return m_url.Name(); }
+
+    // Every connector recorded for the document, with its revision and gaps. A gap whose
+    // row does not hold four finite numbers is left out, and named in LeftOut.
+    DocumentRecords Read(const std::string& document);
+    // The same, gaps only.
+    std::map<std::string, Gaps> Recorded(const std::string& document);
+    // What the last Recorded left out, one message each.
+    const std::vector<std::string>& LeftOut() const { return m_leftOut; }
+
+    // One transaction: what is written shows only once it is committed, and
+    // nothing of it when the recording is dropped or a step fails.
+    class Recording {
+      public:
+        ~Recording();
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+        // Replaces the connector's record and gaps if its revision is still `base`,
+        // answering the new revision. Answers nothing, and writes nothing, when
+        // someone else has recorded the connector since: a conflict.
+        std::optional<std::int64_t> Write(const ConnectorGaps& record, std::int64_t base);
+        // The connector's record as the database holds it now.
+        RecordedConnector Current(const std::string& connector);
+        void Commit();
+
+      private:
+        friend class GapDatabase;
+        Recording(GapDatabase& database, std::string document);
+        soci::session& Open();
+        [[noreturn]] void Fail(const std::string& what, const std::exception& error);
+
+        GapDatabase& m_database;
+        std::string m_document;
+        bool m_open = true;
+    };
+
+    std::unique_ptr<Recording> BeginRecording(const std::string& document);
+
+  private:
+    // The statements a recording writes with, prepared once per connection.
+    struct Writes;
+
+    soci::session& Connected();
+    Writes& Prepared();
+    std::unique_ptr<soci::session> Connect() const;
+    void Begin(soci::session& session) const;
+    void Disconnect();
+    // A DatabaseError saying what failed and why, with no password in it.
+    DatabaseError Failure(const std::string& what, const std::exception& error) const;
+
+    DatabaseUrl m_url;
+    std::chrono::milliseconds m_busyTimeout;
+    std::unique_ptr<soci::session> m_session;
+    // Goes before the session it was prepared on.
+    std::unique_ptr<Writes> m_writes;
+    std::vector<std::string> m_leftOut;
+};
+
+}  // namespace morvane::host

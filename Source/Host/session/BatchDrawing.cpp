@@ -1,0 +1,52 @@
+#include "Host/session/BatchDrawing.h"
+
+#include "Batch/Recording.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingUnits.h"
+#include "Host/drawing/HostPaths.h"
+#include "Host/records/OpenedRecords.h"
+#include "platform/AutomationError.h"
+
+namespace morvane::host {
+
+BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
+                           std::ostream& diagnostics)
+    : m_diagnostics(diagnostics) {
+    EngineEntries entries;
+    const Drawing drawing = LoadDrawing(file, entries);
+    const std::string path = DocumentPath(file);
+    auto gaps = std::make_shared<GapDatabase>(database);
+    OpenedRecords opened = ReadAtOpen(*gaps, path, entries, diagnostics);
+    m_engine = std::make_unique<EngineDrawing>(drawing, std::move(entries), opened.recorded);
+    m_halfGap = m_engine->Document()->StandardGap();
+    m_metresPerUnit = host::MetresPerUnit(drawing.units).value_or(1.0);
+    m_server = std::make_shared<DatabaseServer>(
+        std::move(gaps), m_engine->Document(), path,
+        [this](const platform::Ref<platform::IConnector>& connector) {
+            return m_engine->IdOf(connector);
+        },
+        std::move(opened.read));
+}
+
+bool BatchDrawing::Record(const std::vector<std::uint32_t>& places) {
+    const auto& objects = Sheet().AllObjects();
+    std::vector<platform::Ref<platform::Object>> connectors;
+    connectors.reserve(places.size());
+    for (const std::uint32_t place : places) {
+        connectors.push_back(objects[place]);
+    }
+    try {
+        batch::RecordConnectors(*m_server, m_engine->Document(), connectors);
+        return true;
+    } catch (const platform::AutomationError& error) {
+        m_diagnostics << "morvane-host: the gaps could not be recorded: " << error.Description()
+                      << '\n';
+        return false;
+    }
+}
+
+void BatchDrawing::Save(const std::string& file) const {
+    SaveDrawing(m_engine->Current(), file);
+}
+
+}  // namespace morvane::host

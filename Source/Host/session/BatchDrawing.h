@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Host/records/DatabaseServer.h"
+#include "Host/records/GapDatabase.h"
+#include "Host/session/EngineDrawing.h"
+
+namespace morvane::host {
+
+// A drawing opened for work on all of it at once: the file with the gaps the database
+// holds for it, in the engine, and the database server through which the connectors
+// changed are recorded.
+class BatchDrawing {
+  public:
+    // Problems with the database are told on `diagnostics`; the drawing's own gaps
+    // are used when it cannot be read.
+    BatchDrawing(const std::string& file, const std::string& database, std::ostream& diagnostics);
+
+    engine::Sheet& Sheet() const { return *m_engine->Sheet(); }
+    const EngineDrawing& Engine() const { return *m_engine; }
+    // The standard gap's half-width: the drawing's own, in metres.
+    double HalfGap() const { return m_halfGap; }
+    // Metres per unit of the file, which names its points in its own units.
+    double MetresPerUnit() const { return m_metresPerUnit; }
+
+    // Records the connectors at these places on the sheet, in one transaction. False,
+    // with the reason told, when the database would not take them.
+    bool Record(const std::vector<std::uint32_t>& places);
+    // Writes the drawing as it stands now.
+    void Save(const std::string& file) const;
+
+  private:
+    std::ostream& m_diagnostics;
+    std::unique_ptr<EngineDrawing> m_engine;
+    double m_halfGap;
+    double m_metresPerUnit;
+    platform::Ref<DatabaseServer> m_server;
+};
+
+}  // namespace morvane::host
