@@ -10,7 +10,7 @@
 #include "Engine/MouseControl.h"
 #include "Engine/Sheet.h"
 #include "Host/session/ErrorReporter.h"
-#include "Host/session/GapStore.h"
+#include "Host/records/GapStore.h"
 #include "Host/session/MessageBox.h"
 #include "WalkingSheet.h"
 #include "command/Gapping.h"

@@ -8,7 +8,7 @@
 #include "Engine/CommandControl.h"
 #include "Engine/MouseControl.h"
 #include "Host/session/ErrorReporter.h"
-#include "Host/session/GapStore.h"
+#include "Host/records/GapStore.h"
 #include "PlainDrawing.h"
 #include "command/Gapping.h"
 

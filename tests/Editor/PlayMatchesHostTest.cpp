@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
 #include "Host/session/EngineDrawing.h"
 #include "XServer.h"

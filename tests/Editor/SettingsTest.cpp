@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 #include "settings/EditorSettings.h"
 #include "settings/PreferencesDialog.h"
 

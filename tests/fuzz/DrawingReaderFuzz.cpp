@@ -7,6 +7,7 @@
 
 #include "FuzzOracle.h"
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingWriter.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingWriter.h"
 #include "Host/drawing/DrawingUnits.h"
 
 namespace morvane::fuzz {

@@ -3,7 +3,7 @@
 #include <QUuid>
 
 #include "Host/drawing/DrawingFile.h"
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 #include "document/StandardGapChange.h"
 
 namespace morvane::editor {

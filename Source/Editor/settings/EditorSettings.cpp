@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 
 namespace morvane::editor {
 

@@ -6,7 +6,7 @@
 #include "Batch/Flip.h"
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/session/BatchDrawing.h"

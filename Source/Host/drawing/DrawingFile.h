@@ -37,6 +37,5 @@ Drawing ParseDrawing(std::string_view text, const std::string& file,
 // Writes beside the file first and then replaces it, so a failed save leaves the
 // file as it was.
 void SaveDrawing(const Drawing& drawing, const std::filesystem::path& file);
-std::string DrawingText(const Drawing& drawing);
 
 }  // namespace morvane::host

@@ -1,12 +1,10 @@
+#include "Host/drawing/DrawingReader.h"
+
 #include <simdjson.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "Host/drawing/DrawingFieldChecks.h"
@@ -14,7 +12,6 @@
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingSink.h"
 #include "Host/drawing/DrawingWindows.h"
-#include "Host/drawing/ItemSink.h"
 
 namespace morvane::host {
 
@@ -530,41 +527,10 @@ class DrawingReader {
     bool m_splitEntries = false;
 };
 
-// The whole file, read straight into the parser's padded buffer when its size is known.
-simdjson::padded_string FileText(const std::filesystem::path& file, const std::string& name) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(name.c_str(), "rb"),
-                                                       &std::fclose);
-    if (!in) {
-        throw DrawingFileError(name + ": cannot be opened for reading");
-    }
-    std::error_code unknown;
-    const std::uintmax_t reported = std::filesystem::file_size(file, unknown);
-    simdjson::padded_string whole(unknown ? 0 : static_cast<std::size_t>(reported));
-    const std::size_t head = std::fread(whole.data(), 1, whole.size(), in.get());
-    // Whatever the reported size left out (a pipe reports none).
-    std::string rest;
-    char block[1 << 16];
-    while (head == whole.size()) {
-        const std::size_t read = std::fread(block, 1, sizeof block, in.get());
-        rest.append(block, read);
-        if (read < sizeof block) {
-            break;
-        }
-    }
-    if (std::ferror(in.get())) {
-        throw DrawingFileError(name + ": cannot be read");
-    }
-    if (head == whole.size() && rest.empty()) {
-        return whole;
-    }
-    return simdjson::padded_string(std::string(whole.data(), head) + rest);
-}
+}  // namespace
 
-// Read in windows of `windowBytes` handed by `next`, or, where the windows do not do, as one
-// document of the text `whole` answers.
-template <class Next, class Whole>
 Drawing ReadDrawing(const std::string& name, DrawingSink& entries, std::size_t windowBytes,
-                    Next&& next, Whole&& whole) {
+                    const NextWindow& next, const WholeText& whole) {
     if (windowBytes > 0) {
         if (std::optional<Drawing> drawing =
                 DrawingReader(name, entries).ReadInWindows(next, windowBytes)) {
@@ -573,70 +539,6 @@ Drawing ReadDrawing(const std::string& name, DrawingSink& entries, std::size_t w
         entries.Clear();
     }
     return DrawingReader(name, entries).Read(whole());
-}
-
-// A file read window by window into one buffer.
-class FileWindows {
-  public:
-    FileWindows(const std::string& name, std::size_t windowBytes)
-        : m_name(name), m_in(std::fopen(name.c_str(), "rb"), &std::fclose), m_window(windowBytes) {
-        if (!m_in) {
-            throw DrawingFileError(name + ": cannot be opened for reading");
-        }
-    }
-
-    // The next window; empty at the end of the file.
-    std::string_view operator()() {
-        const std::size_t read = std::fread(m_window.data(), 1, m_window.size(), m_in.get());
-        if (std::ferror(m_in.get())) {
-            throw DrawingFileError(m_name + ": cannot be read");
-        }
-        return {m_window.data(), read};
-    }
-
-  private:
-    const std::string& m_name;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_in;
-    std::vector<char> m_window;
-};
-
-}  // namespace
-
-Drawing ParseDrawing(std::string_view text, const std::string& file, std::size_t windowBytes) {
-    ItemSink items;
-    std::size_t read = 0;
-    auto next = [&] {
-        const std::string_view window = text.substr(read, windowBytes);
-        read += window.size();
-        return window;
-    };
-    Drawing drawing =
-        ReadDrawing(file, items, windowBytes, next, [&] { return simdjson::padded_string(text); });
-    drawing.objects = items.Take();
-    return drawing;
-}
-
-Drawing LoadDrawing(const std::filesystem::path& file, DrawingSink& entries) {
-    const std::string name = file.string();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
-        throw DrawingFileError(name + ": is a folder, not a drawing");
-    }
-    auto whole = [&] { return FileText(file, name); };
-    // A pipe can be read only once.
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        return ReadDrawing(
-            name, entries, 0, [] { return std::string_view(); }, whole);
-    }
-    FileWindows windows(name, kDrawingWindowBytes);
-    return ReadDrawing(name, entries, kDrawingWindowBytes, windows, whole);
-}
-
-Drawing LoadDrawing(const std::filesystem::path& file) {
-    ItemSink items;
-    Drawing drawing = LoadDrawing(file, items);
-    drawing.objects = items.Take();
-    return drawing;
 }
 
 }  // namespace morvane::host

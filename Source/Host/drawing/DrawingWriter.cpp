@@ -1,9 +1,8 @@
-#include <fstream>
+#include "Host/drawing/DrawingWriter.h"
+
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "Host/drawing/DrawingFields.h"
-#include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingUnits.h"
 
 namespace morvane::host {
@@ -68,27 +67,6 @@ std::string DrawingText(const Drawing& drawing) {
     }
     text += "}\n";
     return text;
-}
-
-void SaveDrawing(const Drawing& drawing, const std::filesystem::path& file) {
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << DrawingText(drawing);
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            throw DrawingFileError(file.string() + ": cannot be written");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        throw DrawingFileError(file.string() + ": cannot be replaced: " + error.message());
-    }
 }
 
 }  // namespace morvane::host

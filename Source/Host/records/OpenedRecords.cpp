@@ -2,22 +2,8 @@
 
 namespace morvane::host {
 
-namespace {
-
-// The drawing's own gaps of each connector that has some: what the host shows of it
-// where the database holds no record, or holds none that was read.
-std::map<std::string, Gaps> OwnGaps(const EngineEntries& entries) {
-    std::map<std::string, Gaps> gaps;
-    for (const auto& [position, held] : entries.FileGaps()) {
-        gaps.emplace(entries.Id(position), held);
-    }
-    return gaps;
-}
-
-}  // namespace
-
 OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path,
-                         const EngineEntries& entries, std::ostream& diagnostics) {
+                         std::map<std::string, Gaps> own, std::ostream& diagnostics) {
     DocumentRecords records;
     try {
         records = database.Read(path);
@@ -28,13 +14,13 @@ OpenedRecords ReadAtOpen(GapDatabase& database, const std::string& path,
         diagnostics << "morvane-host: " << error.what()
                     << "; showing the drawing's own gaps, and recording none of them over what"
                        " the database holds until it has been read\n";
-        return OpenedRecords{{}, ReadRecords::Unread(OwnGaps(entries))};
+        return OpenedRecords{{}, ReadRecords::Unread(std::move(own))};
     }
     std::map<std::string, Gaps> recorded;
     for (const auto& [connector, record] : records) {
         recorded.emplace(connector, record.gaps);
     }
-    return OpenedRecords{std::move(recorded), ReadRecords(records, OwnGaps(entries))};
+    return OpenedRecords{std::move(recorded), ReadRecords(records, std::move(own))};
 }
 
 }  // namespace morvane::host

@@ -3,7 +3,7 @@
 #include "Batch/Recording.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingUnits.h"
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/records/OpenedRecords.h"
 #include "platform/AutomationError.h"
 
@@ -16,7 +16,7 @@ BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
     const Drawing drawing = LoadDrawing(file, entries);
     const std::string path = DocumentPath(file);
     auto gaps = std::make_shared<GapDatabase>(database);
-    OpenedRecords opened = ReadAtOpen(*gaps, path, entries, diagnostics);
+    OpenedRecords opened = ReadAtOpen(*gaps, path, entries.OwnGaps(), diagnostics);
     m_engine = std::make_unique<EngineDrawing>(drawing, std::move(entries), opened.recorded);
     m_halfGap = m_engine->Document()->StandardGap();
     m_metresPerUnit = host::MetresPerUnit(drawing.units).value_or(1.0);

@@ -15,7 +15,7 @@
 #include "Engine/Window.h"
 #include "Host/drawing/Drawing.h"
 #include "Host/session/EngineEntries.h"
-#include "Host/session/GapStore.h"
+#include "Host/records/GapStore.h"
 #include "Host/session/StoredObjects.h"
 
 namespace morvane::host {

@@ -29,6 +29,14 @@ void EngineEntries::Clear() {
     m_layers.clear();
 }
 
+std::map<std::string, Gaps> EngineEntries::OwnGaps() const {
+    std::map<std::string, Gaps> gaps;
+    for (const auto& [position, held] : m_gaps) {
+        gaps.emplace(Id(position), held);
+    }
+    return gaps;
+}
+
 EngineEntries EngineEntries::Of(const Drawing& drawing) {
     EngineEntries entries;
     entries.Sheet()->Reserve(drawing.objects.size());

@@ -40,6 +40,9 @@ class EngineEntries final : public DrawingSink {
     const platform::Ref<engine::Sheet>& Sheet() const { return m_sheet; }
     // The connectors that have gaps, by their place on the sheet, ascending.
     const std::vector<std::pair<std::uint32_t, Gaps>>& FileGaps() const { return m_gaps; }
+    // The same by the connectors' ids: what the host shows of a connector where the
+    // database holds no record, or holds none that was read.
+    std::map<std::string, Gaps> OwnGaps() const;
     std::map<std::string, std::string> TakeLayers() { return std::move(m_layers); }
 
   private:

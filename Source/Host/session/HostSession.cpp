@@ -38,7 +38,7 @@ HostSession::HostSession(const Drawing& header, EngineEntries entries, std::stri
     // The entries are read here and taken only by the member made from them, after every
     // argument: the constructor called takes them by reference.
     : HostSession(header, std::move(entries), path, database, diagnostics, controls, bar,
-                  ReadAtOpen(*database, path, entries, diagnostics)) {}
+                  ReadAtOpen(*database, path, entries.OwnGaps(), diagnostics)) {}
 
 HostSession::HostSession(const Drawing& header, EngineEntries&& entries, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,

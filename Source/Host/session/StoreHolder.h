@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Host/session/GapStore.h"
+#include "Host/records/GapStore.h"
 #include "platform/HostServices.h"
 
 namespace morvane::host {

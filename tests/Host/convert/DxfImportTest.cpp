@@ -9,6 +9,7 @@
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingWriter.h"
 
 namespace morvane::host {
 namespace {

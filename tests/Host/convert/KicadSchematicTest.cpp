@@ -8,6 +8,7 @@
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/KicadSchematic.h"
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingWriter.h"
 #include "support/TempFolder.h"
 
 namespace morvane::host {

@@ -10,8 +10,8 @@
 
 #include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
-#include "TestDatabase.h"
 #include "export/SvgElements.h"
+#include "records/TestDatabase.h"
 
 namespace morvane::host {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingWriter.h"
 
 namespace morvane::host {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Host/session/GapStore.h"
+#include "Host/records/GapStore.h"
 #include "Host/session/StoreHolder.h"
 #include "HostFakes.h"
 #include "platform/AutomationError.h"

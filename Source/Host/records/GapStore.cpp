@@ -1,4 +1,4 @@
-#include "Host/session/GapStore.h"
+#include "Host/records/GapStore.h"
 
 #include <string>
 

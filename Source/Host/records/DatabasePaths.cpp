@@ -1,4 +1,4 @@
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 
 #include <cstdlib>
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingWriter.h"
 #include "HostProgramRun.h"
 
 namespace morvane::host {
