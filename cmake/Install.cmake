@@ -26,11 +26,10 @@ endforeach()
 # implements. Nothing of the command's own workings.
 set(MORVANE_PUBLIC_HEADERS
     library/ComServer.h
-    library/ControlSites.h
     library/MemberIds.h
     library/ObjectRef.h
     interaction/GappingCursorModes.h
-    state/GappingSite.h
+    platform/ControlSites.h
     platform/Controls.h
     platform/DrawingObjects.h
     platform/DynamicDisplay.h

@@ -11,7 +11,7 @@
 #include "Batch/BoxGrid.h"
 #include "Batch/Concatenated.h"
 #include "Batch/Threads.h"
-#include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 
 namespace morvane::batch {
 

@@ -4,7 +4,7 @@
 
 #include "Batch/Stores.h"
 #include "Engine/Sheet.h"
-#include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 
 namespace morvane::batch {
 
@@ -32,6 +32,7 @@ struct FlipResult {
 // Moves the gap nearest (x, y) that holds a proper crossing to the other connector
 // of that crossing, as a standard gap of `half` either side. Of several crossings in
 // the gap, the one nearest (x, y) decides. Nothing changes unless it is Moved.
-FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer, double half = kHalfGap);
+FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer,
+                   double half = platform::kStandardHalfGap);
 
 }  // namespace morvane::batch

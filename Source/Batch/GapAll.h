@@ -11,7 +11,7 @@
 #include "Batch/GapRule.h"
 #include "Batch/Stores.h"
 #include "Engine/Sheet.h"
-#include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 
 namespace morvane::batch {
 
@@ -24,7 +24,7 @@ struct GapAllOptions {
     // Work out the gaps but store none.
     bool dryRun = false;
     // From a crossing to each end of its gap.
-    double halfGap = kHalfGap;
+    double halfGap = platform::kStandardHalfGap;
     // 0 for every core.
     unsigned threads = 0;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Batch/CrossingSearch.h"
-#include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 
 namespace morvane::batch {
 

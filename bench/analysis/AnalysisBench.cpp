@@ -6,6 +6,7 @@
 
 #include "BigSheet.h"
 #include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 #include "platform/LateBound.h"
 #include "support/RatioReporter.h"
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 
 namespace morvane::bench {
 

@@ -7,10 +7,9 @@
 //     embed-host STORE.json
 
 #include <morvane/library/ComServer.h>
-#include <morvane/library/ControlSites.h>
 #include <morvane/library/MemberIds.h>
 #include <morvane/library/ObjectRef.h>
-#include <morvane/state/GappingSite.h>
+#include <morvane/platform/ControlSites.h>
 
 #include <QApplication>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "Batch/GapAll.h"
 #include "BatchDrawing.h"
 #include "Host/drawing/DrawingFile.h"
-#include "analysis/GapMath.h"
+#include "platform/Gap.h"
 
 namespace morvane::batch {
 namespace {
@@ -63,7 +63,7 @@ double Along(const engine::Path& path, const engine::PathStations& stations, dou
 
 TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
     // The standard size, and one fit for a schematic's grid, where most wires are short.
-    for (const double half : {kHalfGap, kSchematicHalfGap}) {
+    for (const double half : {platform::kStandardHalfGap, kSchematicHalfGap}) {
         for (const char* name : kRealDrawings) {
             SCOPED_TRACE(name);
             SCOPED_TRACE(half);

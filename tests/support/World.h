@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "state/GappingSite.h"
+#include "platform/ControlSites.h"
 #include "support/Application.h"
 #include "support/Controls.h"
 #include "support/DrawingObjects.h"

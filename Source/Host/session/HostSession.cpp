@@ -6,10 +6,10 @@
 
 #include "Host/export/PictureFiles.h"
 #include "Host/session/Trace.h"
-#include "library/ControlSites.h"
 #include "library/MemberIds.h"
 #include "library/loader/GapBarClient.h"
 #include "library/loader/GappingBinding.h"
+#include "platform/ControlSites.h"
 #include "platform/EngineApplication.h"
 #include "platform/ErrorConvention.h"
 

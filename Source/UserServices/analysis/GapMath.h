@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/Gap.h"
-#include "platform/Point.h"
 
 // The command's arithmetic that needs no engine.
 namespace morvane {
@@ -18,19 +17,6 @@ inline constexpr double kQuarterCircle = 1.5707963;
 inline constexpr double kHalfCircle = 3.1415927;
 // Where the nearest-object search starts when there is no crossing object.
 inline constexpr double kNoObjectDistance = 100000.0;
-// A range extent below this is widened by kRangeWidening on its high side.
-inline constexpr double kDegenerateExtent = 0.0001;
-inline constexpr double kRangeWidening = 0.001;
-
-// `p` lies in the box spanned by the gap's ends, edges included, either order.
-bool InGapBox(platform::Point p, const platform::Gap& gap);
-
-// From `p` to the midpoint of the gap.
-double MidpointDistance(platform::Point p, const platform::Gap& gap);
-
-// Raises the high side of an extent narrower than kDegenerateExtent.
-void WidenDegenerateRange(double xlo, double ylo, double& xhi, double& yhi);
-
 // At a right angle to `angle`: angle - K above 0, angle + K at or below 0.
 double PerpendicularTo(double angle);
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 #include "platform/DrawingObjects.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"

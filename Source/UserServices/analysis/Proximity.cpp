@@ -1,6 +1,7 @@
 #include "analysis/Proximity.h"
 
 #include "analysis/GapMath.h"
+#include "platform/Boxes.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorConvention.h"
 #include "platform/LateBound.h"

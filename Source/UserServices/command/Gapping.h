@@ -5,11 +5,11 @@
 
 #include "command/GappingParts.h"
 #include "interaction/CommandActions.h"
+#include "platform/ControlSites.h"
 #include "platform/Controls.h"
 #include "platform/IGapBar.h"
 #include "resources/ImageList.h"
 #include "state/GappingContext.h"
-#include "state/GappingSite.h"
 #include "state/GappingState.h"
 
 namespace morvane {

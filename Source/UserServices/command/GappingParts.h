@@ -12,9 +12,9 @@
 #include "interaction/CommandActions.h"
 #include "interaction/CursorFeedback.h"
 #include "interaction/HoverFeedback.h"
+#include "platform/ControlSites.h"
 #include "resources/ImageList.h"
 #include "state/GappingContext.h"
-#include "state/GappingSite.h"
 #include "state/GappingState.h"
 
 namespace morvane {

@@ -3,12 +3,12 @@
 #include <new>
 #include <string>
 
-#include "library/ControlSites.h"
 #include "library/GapBarObject.h"
 #include "library/GappingObject.h"
 #include "library/LastError.h"
 #include "library/LiveObjects.h"
 #include "library/registry/GuidText.h"
+#include "platform/ControlSites.h"
 #include "platform/ErrorConvention.h"
 
 namespace morvane::server {

@@ -233,7 +233,7 @@ struct MvGappingBinding {
  * A control's class factory.
  *  CreateInstance: the controls receive their environment when they are made, so the
  *      host passes a site in place of an outer object: a const morvane::GappingSite* for
- *      Gapping, a const morvane::GapBarSite* for GapBar (ControlSites.h). The site is
+ *      Gapping, a const morvane::GapBarSite* for GapBar (platform/ControlSites.h). The site is
  *      copied. GapBar needs a QApplication.
  *  LockServer: a non-zero lock keeps the library loaded like a live object.
  */

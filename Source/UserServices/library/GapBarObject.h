@@ -2,7 +2,7 @@
 
 #include "gapbar/GapBar.h"
 #include "library/ControlObject.h"
-#include "library/ControlSites.h"
+#include "platform/ControlSites.h"
 #include "platform/IGapBar.h"
 
 namespace morvane::server {

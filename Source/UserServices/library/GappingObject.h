@@ -2,7 +2,7 @@
 
 #include "command/Gapping.h"
 #include "library/ControlObject.h"
-#include "state/GappingSite.h"
+#include "platform/ControlSites.h"
 
 namespace morvane::server {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/ControlSites.h"
 #include "platform/HostServices.h"
 #include "platform/Reference.h"
-#include "state/GappingSite.h"
 #include "state/GappingState.h"
 
 namespace morvane {

@@ -8,8 +8,8 @@
 #include "AnalysisTesting.h"
 #include "analysis/ConnectorGeometry.h"
 #include "analysis/Proximity.h"
+#include "platform/ControlSites.h"
 #include "state/GappingContext.h"
-#include "state/GappingSite.h"
 #include "state/GappingState.h"
 #include "support/World.h"
 

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "library/ControlSites.h"
 #include "library/MemberIds.h"
 #include "library/loader/ComponentRegistry.h"
 #include "library/loader/ControlRef.h"
 #include "library/loader/LoadedServer.h"
+#include "platform/ControlSites.h"
 #include "support/TempFolder.h"
 #include "support/World.h"
 
