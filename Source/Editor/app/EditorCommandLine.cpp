@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "Host/cli/CommandLineParse.h"
+#include "Host/session/ProgramArguments.h"
 
 namespace morvane::editor {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "Host/cli/CommandLineParse.h"
+#include "Host/session/ProgramArguments.h"
 
 namespace morvane::host {
 

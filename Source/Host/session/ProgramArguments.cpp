@@ -1,4 +1,4 @@
-#include "Host/cli/CommandLineParse.h"
+#include "Host/session/ProgramArguments.h"
 
 #include <CLI/CLI.hpp>
 #include <sstream>

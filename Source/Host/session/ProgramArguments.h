@@ -10,9 +10,9 @@ class App;
 
 namespace morvane::host {
 
-// Parses the arguments after the program's name into what `program` binds. When the
-// help or the version was asked for, returns what CLI11 printed for it instead; bad
-// arguments throw CLI11's `CLI::ParseError`.
+// Parses the arguments after a program's name (morvane-host's or the editor's) into what
+// `program` binds. When the help or the version was asked for, returns what CLI11 printed
+// for it instead; bad arguments throw CLI11's `CLI::ParseError`.
 std::optional<std::string> ParseOrPrinted(CLI::App& program,
                                           const std::vector<std::string>& arguments);
 
