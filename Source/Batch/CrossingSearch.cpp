@@ -10,6 +10,7 @@
 
 #include "Batch/BoxGrid.h"
 #include "Batch/Concatenated.h"
+#include "Batch/GapRoom.h"
 #include "Batch/Threads.h"
 #include "platform/Boxes.h"
 
@@ -90,18 +91,36 @@ class Search {
             for (const Contact& contact : contacts) {
                 ++into.meetings[static_cast<std::size_t>(contact.kind)];
                 if (contact.kind == MeetingKind::Crossing) {
-                    into.crossings.push_back({contact.at, c, o, contact.segmentA, contact.segmentB,
-                                              OtherTakesGap(c, o, contact)});
+                    into.crossings.push_back(Picked(c, o, contact));
                 }
             }
         }
     }
 
   private:
-    bool OtherTakesGap(std::uint32_t c, std::uint32_t o, const Contact& contact) const {
+    Crossing Picked(std::uint32_t c, std::uint32_t o, const Contact& contact) const {
+        Crossing crossing{contact.at, c, o, contact.segmentA, contact.segmentB};
         if (m_outlines[o].kind != engine::ObjectKind::Connector) {
-            return false;
+            return crossing;
         }
+        const bool other = OtherTakesGap(c, o, contact);
+        crossing.otherInterrupted = other ? 1 : 0;
+        if (m_scope.half > 0.0 &&
+            !HasRoom(other ? o : c, other ? contact.segmentB : contact.segmentA, contact.at) &&
+            HasRoom(other ? c : o, other ? contact.segmentA : contact.segmentB, contact.at)) {
+            crossing.otherInterrupted = other ? 0 : 1;
+            crossing.handedOver = 1;
+        }
+        return crossing;
+    }
+
+    bool HasRoom(std::uint32_t place, std::size_t segment, Point at) const {
+        const std::span<const Point> vertices = m_outlines[place].vertices;
+        return FitsOnSegment(vertices, segment, at, m_scope.half) ||
+               FittingHalf(RoomAt(vertices, segment, at), m_scope.half) > 0.0;
+    }
+
+    bool OtherTakesGap(std::uint32_t c, std::uint32_t o, const Contact& contact) const {
         const Point here = DirectionAt(m_outlines[c].vertices, contact.segmentA, contact.at);
         const Point there = DirectionAt(m_outlines[o].vertices, contact.segmentB, contact.at);
         const bool connectorFirst = c < o;

@@ -19,13 +19,16 @@ struct Crossing {
     std::uint32_t connector = 0;
     std::uint32_t other = 0;
     std::uint32_t segmentOnConnector = 0;
-    // A path's segments number far fewer than 2^31: the bit left says which object the
-    // rule gives the gap to, so that a crossing takes 32 bytes, not 40 (a whole drawing
-    // has hundreds of thousands).
-    std::uint32_t segmentOnOther : 31 = 0;
+    // A path's segments number far fewer than 2^30: the bits left say which object takes
+    // the gap and whether the rule picked the other, so that a crossing takes 32 bytes,
+    // not 40 (a whole drawing has hundreds of thousands).
+    std::uint32_t segmentOnOther : 30 = 0;
     std::uint32_t otherInterrupted : 1 = 0;
+    // The object the rule picked has no room for the gap there; the one interrupted has.
+    std::uint32_t handedOver : 1 = 0;
 
     std::uint32_t Interrupted() const { return otherInterrupted != 0 ? other : connector; }
+    std::uint32_t Kept() const { return otherInterrupted != 0 ? connector : other; }
 };
 
 struct SearchScope {
@@ -37,6 +40,9 @@ struct SearchScope {
     unsigned threads = 0;
     // Picks each crossing's interrupted object, while both shapes are at hand.
     GapRule rule = GapRule::Horizontal;
+    // The half-width of the gaps: where the object the rule picks has no room for one
+    // and the other has, the other takes it. 0 for the rule alone.
+    double half = 0.0;
 };
 
 struct SearchResult {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Batch/CrossingSearch.h"
-#include "Batch/GapGroups.h"
+#include "Batch/GapRoom.h"
 #include "Batch/StandardGap.h"
 #include "platform/Reference.h"
 
@@ -78,14 +78,17 @@ FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer, double half) {
             result.outcome = FlipOutcome::CannotTakeGap;
             return result;
         }
-        const engine::PathStations stations(other->Polyline().GetPath());
-        const double along = stations.At(crossing->contact.segmentB, crossing->contact.at);
-        if (!FitsAlong(along, along, half, stations.Length())) {
-            result.outcome = FlipOutcome::NearEnd;
+        const engine::Path& path = other->Polyline().GetPath();
+        const double fitting = FittingHalf(
+            RoomAt(path.Vertices(), crossing->contact.segmentB, crossing->contact.at), half);
+        if (fitting == 0.0) {
+            result.outcome = FlipOutcome::NoRoom;
             return result;
         }
+        const engine::PathStations stations(path);
+        const double along = stations.At(crossing->contact.segmentB, crossing->contact.at);
         const SegmentPoint at{crossing->contact.at, crossing->contact.segmentB, along};
-        result.placed = StandardGap(stations, at, at, half);
+        result.placed = StandardGap(stations, at, at, fitting);
         const platform::Ref<platform::IGapStore> target = StoreFor(sheet, other);
         StoreOf(*objects[gap.connector])->RemoveGap(gap.index);
         target->AddGap(result.placed.x1, result.placed.y1, result.placed.x2, result.placed.y2);

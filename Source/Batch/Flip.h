@@ -15,8 +15,9 @@ enum class FlipOutcome {
     NoGap,
     // The other object of the crossing is a line or of kind other.
     CannotTakeGap,
-    // On the other connector the gap would run past its end.
-    NearEnd,
+    // The other connector has no room there for a visible gap between the corners and
+    // ends of its straight run.
+    NoRoom,
 };
 
 struct FlipResult {
@@ -30,7 +31,8 @@ struct FlipResult {
 };
 
 // Moves the gap nearest (x, y) that holds a proper crossing to the other connector
-// of that crossing, as a standard gap of `half` either side. Of several crossings in
+// of that crossing, as a standard gap of `half` either side, shortened to keep to its
+// straight run as gap-all shortens one. Of several crossings in
 // the gap, the one nearest (x, y) decides. Nothing changes unless it is Moved.
 FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer,
                    double half = platform::kStandardHalfGap);

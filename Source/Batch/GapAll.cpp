@@ -96,9 +96,14 @@ struct Station {
 // The room the planning of one connector after another reuses.
 struct PlanRoom {
     std::vector<Station> open;
-    std::vector<double> along;
+    std::vector<Spot> spots;
+    std::vector<Held> held;
     std::vector<GapGroup> groups;
 };
+
+SkipReason ReasonOf(GroupOutcome outcome) {
+    return outcome == GroupOutcome::NextToAGap ? SkipReason::NextToAGap : SkipReason::NoRoom;
+}
 
 // Works out the gaps from the crossings found and fills the stores.
 class Planner {
@@ -130,21 +135,24 @@ class Planner {
         }
         StableSortShort(open.begin(), open.end(),
                         [](const Station& l, const Station& r) { return l.along < r.along; });
-        room.along.resize(open.size());
-        std::transform(open.begin(), open.end(), room.along.begin(),
-                       [](const Station& s) { return s.along; });
+        const std::span<const Point> vertices = path.Vertices();
+        room.spots.resize(open.size());
+        std::transform(open.begin(), open.end(), room.spots.begin(), [&](const Station& s) {
+            return Spot{s.along, RoomAt(vertices, s.segment, s.at)};
+        });
 
-        const double half = m_options.halfGap;
-        GroupAlong(room.along, half, stations.Length(), room.groups);
+        HeldAlong(g, stations, room.held);
+        GroupAlong(room.spots, room.held, m_options.halfGap, room.groups);
         for (const GapGroup& group : room.groups) {
-            if (!group.fits) {
+            if (group.outcome != GroupOutcome::Fits) {
                 for (std::size_t i = group.first; i <= group.last; ++i) {
-                    plan.skipped.push_back({m_crossings[open[i].crossing], g, SkipReason::NearEnd});
+                    plan.skipped.push_back(
+                        {m_crossings[open[i].crossing], g, ReasonOf(group.outcome)});
                 }
                 continue;
             }
-            const platform::Gap ends =
-                StandardGap(stations, PointOf(open[group.first]), PointOf(open[group.last]), half);
+            const platform::Gap ends = StandardGap(stations, PointOf(open[group.first]),
+                                                   PointOf(open[group.last]), group.half);
             plan.gaps.push_back(
                 {g, static_cast<std::uint32_t>(group.last - group.first + 1), ends});
         }
@@ -173,6 +181,26 @@ class Planner {
   private:
     static SegmentPoint PointOf(const Station& s) { return {s.at, s.segment, s.along}; }
 
+    // The gaps connector `g` held before this run, along it.
+    void HeldAlong(std::uint32_t g, const engine::PathStations& stations,
+                   std::vector<Held>& held) const {
+        held.clear();
+        if (m_before.empty()) {
+            return;
+        }
+        const auto found = m_before.find(g);
+        if (found == m_before.end()) {
+            return;
+        }
+        for (const platform::Gap& gap : found->second.gaps) {
+            const double one = stations.Nearest({gap.x1, gap.y1}).along;
+            const double two = stations.Nearest({gap.x2, gap.y2}).along;
+            held.push_back({std::min(one, two), std::max(one, two)});
+        }
+        std::sort(held.begin(), held.end(),
+                  [](const Held& l, const Held& r) { return l.from < r.from; });
+    }
+
     bool AlreadyGapped(const Crossing& c) const {
         // A drawing gapped for the first time: no store to look up.
         if (m_before.empty()) {
@@ -195,6 +223,12 @@ class Planner {
 
 }  // namespace
 
+std::size_t GapAllResult::HandedOver() const {
+    return static_cast<std::size_t>(
+        std::count_if(search.crossings.begin(), search.crossings.end(),
+                      [](const Crossing& c) { return c.handedOver != 0; }));
+}
+
 std::size_t GapAllResult::Gapped() const {
     std::size_t gapped = 0;
     for (const PlacedGap& gap : placed) {
@@ -206,7 +240,7 @@ std::size_t GapAllResult::Gapped() const {
 GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     GapAllResult result;
     SearchScope scope{options.includeOther, ScopeOf(sheet, options.connectors), options.threads,
-                      options.rule};
+                      options.rule, options.halfGap};
     result.search = FindCrossings(sheet, scope);
     const std::vector<Crossing>& crossings = result.search.crossings;
     const Planner planner(sheet, options, crossings);

@@ -30,8 +30,12 @@ struct GapAllOptions {
 };
 
 enum class SkipReason {
-    // The gap would run past an end of the connector.
-    NearEnd,
+    // Neither object has room for a visible gap there between the corners and ends of
+    // its straight run.
+    NoRoom,
+    // The gap would leave a stub shorter than its half-width beside another, across a
+    // bend.
+    NextToAGap,
     // A gap of either object already holds the crossing.
     AlreadyGapped,
 };
@@ -49,7 +53,7 @@ struct SkippedCrossing {
     Crossing crossing;
     // The connector that would have taken the gap.
     std::uint32_t interrupted = 0;
-    SkipReason reason = SkipReason::NearEnd;
+    SkipReason reason = SkipReason::NoRoom;
 };
 
 struct GapAllResult {
@@ -61,6 +65,8 @@ struct GapAllResult {
     std::vector<std::uint32_t> changed;
 
     std::size_t Gapped() const;
+    // Crossings whose gap went to the other object: the rule's pick had no room for it.
+    std::size_t HandedOver() const;
 };
 
 // Thrown when an id given is no connector of the sheet.
@@ -71,7 +77,10 @@ class UnknownConnector : public std::runtime_error {
 
 // A standard gap at every proper crossing of the connectors in scope, on the object
 // the rule picks, stored in the connectors' gap stores (made through the sheet where
-// a connector has none). The gaps are placed in one pass in the order of the file,
+// a connector has none). A gap keeps to one straight run of its connector, a stroke
+// short of its corners and ends: it is shortened where the room is short, given to the
+// other object where even that is too little for a visible gap and the other has room,
+// and skipped otherwise. The gaps are placed in one pass in the order of the file,
 // so the result is the same whatever the number of threads.
 GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options);
 

@@ -29,6 +29,8 @@ struct Case {
     std::vector<ExpectedSkip> skipped = {};
     // A meeting that must have been seen and left without a gap.
     std::optional<MeetingKind> seen = std::nullopt;
+    // Crossings whose gap went to the object the rule did not pick.
+    std::size_t handedOver = 0;
 };
 
 GapAllOptions Rule(GapRule rule) {
@@ -49,6 +51,13 @@ GapAllOptions WithOther() {
     return options;
 }
 
+GapAllOptions Half(double half, GapRule rule = GapRule::Horizontal) {
+    GapAllOptions options;
+    options.halfGap = half;
+    options.rule = rule;
+    return options;
+}
+
 GapAllOptions DryRun() {
     GapAllOptions options;
     options.dryRun = true;
@@ -58,6 +67,39 @@ GapAllOptions DryRun() {
 const Item kLevel{"W1", kConnector, {{0, 0}, {1, 0}}};
 Item Upright(std::string id, double x) {
     return {std::move(id), kConnector, {{x, -0.5}, {x, 0.5}}};
+}
+Item Level(std::string id, double y) {
+    return {std::move(id), kConnector, {{0.499, y}, {0.6, y}}};
+}
+// Along x, then up at x = 0.5.
+const Item kBent{"W1", kConnector, {{0, 0}, {0.5, 0}, {0.5, 0.5}}};
+
+// Three wires 2.5 mm apart across three others: a gap of `half` on each of the level
+// ones, shared or one a crossing.
+Case Bundles(const char* name, double half) {
+    std::vector<Item> items;
+    std::vector<ExpectedGap> gaps;
+    for (int i = 0; i < 3; ++i) {
+        const double y = 0.0025 * i;
+        items.push_back({"H" + std::to_string(i), kConnector, {{0, y}, {1, y}}});
+    }
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(Upright("V" + std::to_string(i), 0.5 + 0.0025 * i));
+    }
+    const bool shared = 0.0025 < 3 * half;
+    for (int i = 0; i < 3; ++i) {
+        const double y = 0.0025 * i;
+        const std::string id = "H" + std::to_string(i);
+        if (shared) {
+            gaps.push_back({id, {0.5 - half, y, 0.505 + half, y}});
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double x = 0.5 + 0.0025 * k;
+            gaps.push_back({id, {x - half, y, x + half, y}});
+        }
+    }
+    return {name, std::move(items), Half(half), std::move(gaps)};
 }
 
 // Half a gap along a direction of slope 0.1, and along a diagonal.
@@ -136,19 +178,61 @@ std::vector<Case> Cases() {
          {},
          {},
          MeetingKind::Overlap},
-        {"ACrossingThroughAVertexIsOneCrossing",
+        {"ACrossingThroughABendGoesToTheOther",
          {{"W1", kConnector, {{0, 0}, {0.5, 0}, {1, 0.5}}}, Upright("W2", 0.5)},
          {},
-         {{"W1", {0.497, 0, 0.5 + kDiagonal, kDiagonal}}}},
+         {{"W2", {0.5, -0.003, 0.5, 0.003}}},
+         {},
+         {},
+         1},
+        {"ACrossingNearABendGetsAShorterGap",
+         {kBent, Upright("W2", 0.499)},
+         {},
+         {{"W1", {0.49825, 0, 0.49975, 0}}}},
+        {"ACollinearVertexIsNoBend",
+         {{"W1", kConnector, {{0, 0}, {0.5, 0}, {1, 0}}}, Upright("W2", 0.5005)},
+         {},
+         {{"W1", {0.4975, 0, 0.5035, 0}}}},
+        {"ACrossingNearAnEndGetsAShorterGap",
+         {kLevel, Upright("W2", 0.002), Upright("W3", 0.999)},
+         {},
+         {{"W1", {0.00025, 0, 0.00375, 0}}, {"W1", {0.99825, 0, 0.99975, 0}}}},
+        {"ACrossingTooNearAnEndGoesToTheOther",
+         {kLevel, Upright("W2", 0.9996)},
+         {},
+         {{"W2", {0.9996, -0.003, 0.9996, 0.003}}},
+         {},
+         {},
+         1},
+        {"ACrossingTooNearTheEndsOfBothIsSkipped",
+         {kLevel, {"W2", kConnector, {{0.9996, -0.0004}, {0.9996, 0.5}}}},
+         {},
+         {},
+         {{"W1", SkipReason::NoRoom}}},
+        {"ACrossingOfALineTooNearAnEndIsSkipped",
+         {{"L1", kLine, {{0, 0}, {1, 0}}}, {"W1", kConnector, {{0.5, -0.0004}, {0.5, 0.5}}}},
+         {},
+         {},
+         {{"W1", SkipReason::NoRoom}}},
         {"CrossingsCloserThanAGapWidthShareOneGap",
          {kLevel, Upright("W2", 0.5), Upright("W3", 0.504), Upright("W4", 0.52)},
          {},
          {{"W1", {0.497, 0, 0.507, 0}}, {"W1", {0.517, 0, 0.523, 0}}}},
-        {"ACrossingNearAnEndIsSkipped",
-         {kLevel, Upright("W2", 0.002), Upright("W3", 0.999)},
+        {"CrossingsThatWouldLeaveAShortStubShareOneGap",
+         {kLevel, Upright("W2", 0.5), Upright("W3", 0.508)},
          {},
-         {},
-         {{"W1", SkipReason::NearEnd}, {"W1", SkipReason::NearEnd}}},
+         {{"W1", {0.497, 0, 0.511, 0}}}},
+        {"GapsEitherSideOfABendLeaveAHalfWidthBetween",
+         {Upright("W2", 0.497), Level("W3", 0.004), kBent},
+         Rule(GapRule::Later),
+         {{"W1", {0.49425, 0, 0.49975, 0}}, {"W1", {0.5, 0.00275, 0.5, 0.00525}}}},
+        {"AGapThatWouldLeaveAShortStubAcrossABendIsSkipped",
+         {Upright("W2", 0.497), Level("W3", 0.003), kBent},
+         Rule(GapRule::Later),
+         {{"W1", {0.49425, 0, 0.49975, 0}}},
+         {{"W1", SkipReason::NextToAGap}}},
+        Bundles("ABundleAcrossABundleSharesOneGapAWire", 0.003),
+        Bundles("ABundleAcrossABundleWithSmallGapsOneACrossing", 0.0008),
         {"ACrossingAlreadyGappedOnEitherIsLeftAsItIs",
          {{"W1", kConnector, {{0, 0}, {1, 0}}, {{0.497, 0, 0.503, 0}}},
           Upright("W2", 0.5),
@@ -202,6 +286,7 @@ TEST_P(GapAllCases, PlacesTheGapsOnTheConnectorsTheRulePicks) {
     if (c.seen) {
         EXPECT_GT(result.search.meetings[static_cast<std::size_t>(*c.seen)], 0u);
     }
+    EXPECT_EQ(result.HandedOver(), c.handedOver);
 
     // The stores hold what they held and, unless only tried, the gaps placed after it.
     for (const Item& item : c.items) {

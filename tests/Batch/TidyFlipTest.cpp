@@ -65,6 +65,18 @@ TEST(Flip, MovesTheGapToTheOtherConnectorAndBack) {
     EXPECT_NEAR(GapsOf(engine, "W1").front().x1, 0.497, 1e-12);
 }
 
+TEST(Flip, ShortensTheGapToTheRoomOfTheOtherConnector) {
+    host::EngineDrawing engine(
+        DrawingOf({{"W2", kConnector, {{0.498, 0}, {1, 0}}},
+                   {"W1", kConnector, {{0.5, -0.5}, {0.5, 0.5}}, {{0.5, -0.003, 0.5, 0.003}}}}),
+        {});
+    ASSERT_EQ(FlipGap(*engine.Sheet(), {0.5, 0.0}).outcome, FlipOutcome::Moved);
+    ASSERT_EQ(GapsOf(engine, "W2").size(), 1u);
+    const host::Gap moved = GapsOf(engine, "W2").front();
+    EXPECT_NEAR(moved.x1, 0.49825, 1e-12);
+    EXPECT_NEAR(moved.x2, 0.50175, 1e-12);
+}
+
 TEST(Flip, TakesTheGapNearestThePointer) {
     host::EngineDrawing engine(
         DrawingOf(
@@ -92,10 +104,14 @@ TEST(Flip, RefusesWhatCannotTakeTheGapAndChangesNothing) {
         {"an other object",
          {{"S1", kOther, {{0, 0}, {1, 0}}}, {"W1", kConnector, {{0.5, -0.5}, {0.5, 0.5}}, gapped}},
          FlipOutcome::CannotTakeGap},
-        {"a connector too short there",
-         {{"W2", kConnector, {{0.498, 0}, {1, 0}}},
+        {"a connector ending too near",
+         {{"W2", kConnector, {{0.4996, 0}, {1, 0}}},
           {"W1", kConnector, {{0.5, -0.5}, {0.5, 0.5}}, gapped}},
-         FlipOutcome::NearEnd},
+         FlipOutcome::NoRoom},
+        {"a connector bending too near",
+         {{"W2", kConnector, {{0, 0}, {0.5004, 0}, {0.5004, 1}}},
+          {"W1", kConnector, {{0.5, -0.5}, {0.5, 0.5}}, gapped}},
+         FlipOutcome::NoRoom},
         {"an orphan gap",
          {{"W1", kConnector, {{0.5, -0.5}, {0.5, 0.5}}, gapped}},
          FlipOutcome::NoGap},

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Batch/CrossingSearch.h"
 #include "Batch/GapAll.h"
+#include "Batch/GapRoom.h"
 #include "BatchDrawing.h"
 #include "Host/drawing/DrawingFile.h"
 #include "platform/Gap.h"
@@ -61,7 +64,25 @@ double Along(const engine::Path& path, const engine::PathStations& stations, dou
     return stations.At(nearest.segment, nearest.at);
 }
 
-TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
+// The distances along the path of its ends and of every vertex where it turns.
+std::vector<double> CornersAndEnds(const engine::Path& path, const engine::PathStations& stations) {
+    const std::span<const engine::Point> v = path.Vertices();
+    std::vector<double> along = {0.0, stations.Length()};
+    for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+        const double ux = v[i].x - v[i - 1].x;
+        const double uy = v[i].y - v[i - 1].y;
+        const double wx = v[i + 1].x - v[i].x;
+        const double wy = v[i + 1].y - v[i].y;
+        const double cross = ux * wy - uy * wx;
+        const double dot = ux * wx + uy * wy;
+        if (std::fabs(cross) > 1e-9 * std::hypot(ux, uy) * std::hypot(wx, wy) || dot < 0.0) {
+            along.push_back(stations.At(i, v[i]));
+        }
+    }
+    return along;
+}
+
+TEST(GapAllOnRealDrawings, GapsHoldTheirCrossingsOnOneStraightRunAndLeaveNoShortStub) {
     // The standard size, and one fit for a schematic's grid, where most wires are short.
     for (const double half : {platform::kStandardHalfGap, kSchematicHalfGap}) {
         for (const char* name : kRealDrawings) {
@@ -75,8 +96,10 @@ TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
             ASSERT_FALSE(result.search.crossings.empty());
             EXPECT_EQ(result.Gapped() + result.skipped.size(), result.search.crossings.size());
 
+            std::map<std::uint32_t, std::vector<std::pair<double, double>>> spans;
             for (const PlacedGap& gap : result.placed) {
                 const platform::Gap& e = gap.ends;
+                const std::string& id = objects[gap.connector]->Id();
                 std::size_t held = 0;
                 for (const Crossing& c : result.search.crossings) {
                     if ((c.connector == gap.connector || c.other == gap.connector) &&
@@ -84,17 +107,29 @@ TEST(GapAllOnRealDrawings, EveryGapHoldsItsCrossingsAndNoConnectorLosesAnEnd) {
                         ++held;
                     }
                 }
-                EXPECT_GE(held, gap.crossings) << objects[gap.connector]->Id();
+                EXPECT_GE(held, gap.crossings) << id;
                 ASSERT_GE(gap.crossings, 1u);
 
-                // Walked in full both ways: no end of the connector was reached.
-                const auto connector = objects[gap.connector];
-                const engine::Path& path = connector->Polyline().GetPath();
+                const engine::Path& path = objects[gap.connector]->Polyline().GetPath();
                 const engine::PathStations stations(path);
                 const double from = Along(path, stations, e.x1, e.y1);
                 const double to = Along(path, stations, e.x2, e.y2);
-                EXPECT_GE(to - from, 2 * half - 1e-12) << objects[gap.connector]->Id();
-                EXPECT_LE(to - from, 2 * half * gap.crossings + 1e-12);
+                EXPECT_GE(to - from, 2 * std::min(half, kLeastVisibleHalf) - 1e-9) << id;
+                // Neighbours share a gap when less than three half-widths apart.
+                EXPECT_LE(to - from, 2 * half + 3 * half * (gap.crossings - 1) + 1e-9) << id;
+                // Straight, and a stroke clear of every corner and end.
+                for (const double corner : CornersAndEnds(path, stations)) {
+                    EXPECT_TRUE(corner <= from - kStroke + 1e-9 || corner >= to + kStroke - 1e-9)
+                        << id << " over a corner or an end at " << corner;
+                }
+                spans[gap.connector].emplace_back(from, to);
+            }
+            for (auto& [connector, along] : spans) {
+                std::sort(along.begin(), along.end());
+                for (std::size_t i = 1; i < along.size(); ++i) {
+                    EXPECT_GE(along[i].first - along[i - 1].second, half - 1e-9)
+                        << objects[connector]->Id() << " keeps a short stub";
+                }
             }
 
             const host::Drawing once = engine.Current();

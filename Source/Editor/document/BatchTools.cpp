@@ -80,8 +80,10 @@ QString BatchTools::FlipGap(engine::Point pointer) {
         case batch::FlipOutcome::CannotTakeGap:
             return QObject::tr("The gap crosses %1, which cannot take a gap")
                 .arg(QString::fromStdString(objects[result.to]->Id()));
-        case batch::FlipOutcome::NearEnd:
-            return QObject::tr("The gap cannot move to %1: it would run past its end")
+        case batch::FlipOutcome::NoRoom:
+            return QObject::tr(
+                       "The gap cannot move to %1: no room for it between its corners "
+                       "and ends")
                 .arg(QString::fromStdString(objects[result.to]->Id()));
         case batch::FlipOutcome::Moved:
             break;

@@ -59,21 +59,39 @@ const char* KindName(engine::ObjectKind kind) {
     return "other object";
 }
 
-std::string Why(const BatchDrawing& drawing, const batch::SkippedCrossing& skipped) {
-    if (skipped.reason == batch::SkipReason::AlreadyGapped) {
-        return "already gapped";
-    }
-    return "the gap would run past an end of " + IdAt(drawing, skipped.interrupted);
-}
-
-const char* ReasonKey(batch::SkipReason reason) {
-    return reason == batch::SkipReason::AlreadyGapped ? "already gapped" : "near an end";
-}
-
 // The other object of a skipped crossing, seen from the connector that would take it.
 std::uint32_t OtherOf(const batch::SkippedCrossing& skipped) {
     return skipped.crossing.connector == skipped.interrupted ? skipped.crossing.other
                                                              : skipped.crossing.connector;
+}
+
+std::string Why(const BatchDrawing& drawing, const batch::SkippedCrossing& skipped) {
+    switch (skipped.reason) {
+        case batch::SkipReason::AlreadyGapped:
+            return "already gapped";
+        case batch::SkipReason::NextToAGap:
+            return "a gap there would leave a stub of " + IdAt(drawing, skipped.interrupted) +
+                   " shorter than its half-width beside the gap across the bend";
+        case batch::SkipReason::NoRoom:
+            break;
+    }
+    std::string why = "no room for a visible gap on " + IdAt(drawing, skipped.interrupted);
+    if (drawing.Sheet().Kind(OtherOf(skipped)) == engine::ObjectKind::Connector) {
+        why += " or " + IdAt(drawing, OtherOf(skipped));
+    }
+    return why + " between the corners and ends near it";
+}
+
+const char* ReasonKey(batch::SkipReason reason) {
+    switch (reason) {
+        case batch::SkipReason::AlreadyGapped:
+            return "already gapped";
+        case batch::SkipReason::NextToAGap:
+            return "next to a gap";
+        case batch::SkipReason::NoRoom:
+            break;
+    }
+    return "no room";
 }
 
 std::size_t Meetings(const batch::GapAllResult& result, batch::MeetingKind kind) {
@@ -86,6 +104,12 @@ void PrintGapAll(const BatchDrawing& drawing, const batch::GapAllResult& result,
     out << result.search.crossings.size() << " crossings found; " << result.placed.size()
         << (dryRun ? " gaps would be placed on " : " gaps placed on ") << result.Gapped()
         << " of them; " << result.skipped.size() << " skipped\n";
+    for (const batch::Crossing& c : result.search.crossings) {
+        if (c.handedOver != 0) {
+            out << "  given to " << IdAt(drawing, c.Interrupted()) << " at " << units.At(c.at)
+                << ": no room for a visible gap on " << IdAt(drawing, c.Kept()) << '\n';
+        }
+    }
     for (const batch::SkippedCrossing& skipped : result.skipped) {
         out << "  skipped " << IdAt(drawing, skipped.interrupted) << " x "
             << IdAt(drawing, OtherOf(skipped)) << " at " << units.At(skipped.crossing.at) << ": "
@@ -106,6 +130,14 @@ nlohmann::json GapAllJson(const BatchDrawing& drawing, const batch::GapAllResult
                           {"gap", units.Array(gap.ends)},
                           {"crossings", gap.crossings}});
     }
+    nlohmann::json handedOver = nlohmann::json::array();
+    for (const batch::Crossing& c : result.search.crossings) {
+        if (c.handedOver != 0) {
+            handedOver.push_back({{"connector", IdAt(drawing, c.Interrupted())},
+                                  {"other", IdAt(drawing, c.Kept())},
+                                  {"at", {units.Of(c.at.x), units.Of(c.at.y)}}});
+        }
+    }
     nlohmann::json skipped = nlohmann::json::array();
     for (const batch::SkippedCrossing& s : result.skipped) {
         skipped.push_back({{"connector", IdAt(drawing, s.interrupted)},
@@ -116,6 +148,7 @@ nlohmann::json GapAllJson(const BatchDrawing& drawing, const batch::GapAllResult
     return {{"crossings", result.search.crossings.size()},
             {"placed", std::move(placed)},
             {"gapped", result.Gapped()},
+            {"handed_over", std::move(handedOver)},
             {"skipped", std::move(skipped)},
             {"touches", Meetings(result, batch::MeetingKind::Touch)},
             {"t_joints", Meetings(result, batch::MeetingKind::TJoint)},
@@ -199,10 +232,12 @@ int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& di
                         << KindName(drawing.Sheet().Kind(result.to)) << ' '
                         << IdAt(drawing, result.to) << ", which cannot take a gap\n";
             return kRefused;
-        case batch::FlipOutcome::NearEnd:
+        case batch::FlipOutcome::NoRoom:
             diagnostics << "morvane-host: the gap of " << IdAt(drawing, result.from) << " at "
                         << units.At(result.crossing) << " cannot move to "
-                        << IdAt(drawing, result.to) << ": it would run past an end of it\n";
+                        << IdAt(drawing, result.to)
+                        << ": it has no room there for a visible gap between its corners and "
+                           "ends\n";
             return kRefused;
         case batch::FlipOutcome::Moved:
             break;

@@ -130,9 +130,14 @@ standard gap is placed on one connector: by the rule, the more horizontal of the
 two (horizontal, the default), the more vertical (vertical) or the later in the
 file (later); equals go to the later. A connector crossing a line, or an object of
 kind other with --include-other, takes the gap itself. Touches, T-joints, shared
-ends and collinear overlaps are no crossings. Crossings closer together than one
-gap width share a gap; a crossing whose gap would run past the end of its
-connector, or that a gap of either object already holds, is skipped and listed.
+ends and collinear overlaps are no crossings. A gap lies on one straight run of
+its connector and keeps a stroke (0.25 mm) from its corners and ends: where the
+room is short it is shortened, where even a gap of 1 mm would not fit it goes to
+the other connector of the crossing if that one has room (listed), and else the
+crossing is skipped and listed. Crossings on one straight run share a gap where
+two gaps would leave less than a half-width of wire between them; a gap that
+would leave less than that beside another across a bend is skipped, as is a
+crossing that a gap of either object already holds.
 The gap is --gap or the drawing's own "gap" (its half-width either side, in the
 drawing's units), or else 0.003 m either side.
 

@@ -183,9 +183,13 @@ TEST_F(BatchVerbs, GapAllTakesTheGapSizeOfTheRunInTheDrawingsUnits) {
         << R"({"format": "morvane-drawing", "version": 1, "units": "mm", "objects": [
         {"id": "W1", "kind": "connector", "points": [[0, 0], [5.08, 0]]},
         {"id": "W2", "kind": "connector", "points": [[2.54, -2.54], [2.54, 2.54]]}]})";
+    // The standard 3 mm either side is shortened to keep a stroke of W1 at each end.
     const Outcome standard = Run({"gap-all", drawing, "--json", "--dry-run"});
     ASSERT_EQ(standard.status, 0) << standard.err;
-    EXPECT_TRUE(json::parse(standard.out)["placed"].empty()) << standard.out;
+    const json shortened = json::parse(standard.out)["placed"];
+    ASSERT_EQ(shortened.size(), 1u) << standard.out;
+    EXPECT_NEAR(shortened[0]["gap"][0].get<double>(), 0.25, 1e-9);
+    EXPECT_NEAR(shortened[0]["gap"][2].get<double>(), 4.83, 1e-9);
 
     const Outcome run =
         Run({"gap-all", drawing, "--json", "--gap", "0.5", "--save", File("out.json")});
@@ -196,6 +200,32 @@ TEST_F(BatchVerbs, GapAllTakesTheGapSizeOfTheRunInTheDrawingsUnits) {
     EXPECT_NEAR(summary["placed"][0]["gap"][0].get<double>(), 2.04, 1e-9);
     EXPECT_NEAR(summary["placed"][0]["gap"][2].get<double>(), 3.04, 1e-9);
     EXPECT_EQ(json::parse(testing::ReadFile(File("out.json"))).count("gap"), 0u);
+}
+
+TEST_F(BatchVerbs, GapAllListsTheGapsGivenToTheOtherConnectorAndWhyOthersWereSkipped) {
+    // W2 crosses W1 0.1 mm from its end: W2 takes the gap. W4 crosses W3 as near its own
+    // end as W3's: neither has room.
+    const std::string drawing =
+        Drawing("ends.json", R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]]},
+        {"id": "W2", "kind": "connector", "points": [[0.9999, -0.5], [0.9999, 0.5]]},
+        {"id": "W3", "kind": "connector", "points": [[0, 2], [1, 2]]},
+        {"id": "W4", "kind": "connector", "points": [[0.9999, 1.9999], [0.9999, 3]]})");
+    const Outcome run = Run({"gap-all", drawing, "--json", "--dry-run"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json summary = json::parse(run.out);
+    ASSERT_EQ(summary["handed_over"].size(), 1u) << run.out;
+    EXPECT_EQ(summary["handed_over"][0]["connector"], "W2");
+    EXPECT_EQ(summary["handed_over"][0]["other"], "W1");
+    ASSERT_EQ(summary["skipped"].size(), 1u) << run.out;
+    EXPECT_EQ(summary["skipped"][0]["connector"], "W3");
+    EXPECT_EQ(summary["skipped"][0]["reason"], "no room");
+
+    const Outcome text = Run({"gap-all", drawing, "--dry-run"});
+    EXPECT_NE(text.out.find("given to W2 at (0.9999, 0): no room for a visible gap on W1"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("no room for a visible gap on W3 or W4"), std::string::npos)
+        << text.out;
 }
 
 TEST_F(BatchVerbs, BadArgumentsAreRefusedBeforeAnythingChanges) {
