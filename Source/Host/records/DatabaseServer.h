@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Host/records/GapDatabase.h"
+#include "Host/records/GapStore.h"
 #include "Host/records/PendingRecords.h"
 #include "Host/records/ReadRecords.h"
-#include "Host/records/GapStore.h"
 #include "platform/DrawingObjects.h"
 #include "platform/HostServices.h"
 

@@ -1,16 +1,23 @@
 #include "Host/records/GapDatabase.h"
 
+#include <pwd.h>
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
+
+#include "Host/records/RevisionGaps.h"
+#include "Host/records/SchemaMigrations.h"
 
 namespace morvane::host {
 
@@ -56,24 +63,38 @@ std::optional<Gap> CheckedGap(const std::array<double, 4>& ends,
     return Gap{ends[0], ends[1], ends[2], ends[3]};
 }
 
-const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS connectors ("
-    " document TEXT NOT NULL, connector TEXT NOT NULL, revision INTEGER NOT NULL,"
-    " PRIMARY KEY (document, connector))",
-    "CREATE TABLE IF NOT EXISTS gaps ("
-    " document TEXT NOT NULL, connector TEXT NOT NULL, position INTEGER NOT NULL,"
-    " x1 DOUBLE PRECISION NOT NULL, y1 DOUBLE PRECISION NOT NULL,"
-    " x2 DOUBLE PRECISION NOT NULL, y2 DOUBLE PRECISION NOT NULL,"
-    " PRIMARY KEY (document, connector, position),"
-    " FOREIGN KEY (document, connector) REFERENCES connectors (document, connector)"
-    " ON DELETE CASCADE)",
-};
+// The account the program runs as, which recordings are by unless told otherwise.
+std::string LoginName() {
+    if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name) {
+        return account->pw_name;
+    }
+    const char* named = std::getenv("USER");
+    return named != nullptr ? named : "";
+}
+
+// The time of a recording as the database's clock tells it, in UTC: PostgreSQL's is the
+// server's, shared by every writer; SQLite's the writer's own.
+std::string RecordingTime(const DatabaseUrl& url) {
+    return url.IsPostgres()
+               ? "to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')"
+               : "strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
+}
+
+// What a listener to the drawing's changes is told of one: enough to read it.
+std::string ChangeNotice(const std::string& document, const std::string& connector,
+                         long long revision, long long sequence) {
+    return nlohmann::json{{"drawing", document},
+                          {"connector", connector},
+                          {"revision", revision},
+                          {"sequence", sequence}}
+        .dump();
+}
 
 }  // namespace
 
 // Each statement is bound to the values here, which a write sets before running it.
 struct GapDatabase::Writes {
-    explicit Writes(soci::session& sql)
+    explicit Writes(soci::session& sql, const DatabaseUrl& url)
         // A claim takes the connector's record at the revision it was read at; no row
         // changes when someone else has recorded the connector since.
         : claimNew((sql.prepare << "INSERT INTO connectors (document, connector, revision)"
@@ -91,22 +112,46 @@ struct GapDatabase::Writes {
           insert((sql.prepare << "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2)"
                                  " VALUES (:document, :connector, :position, :x1, :y1, :x2, :y2)",
                   soci::use(document), soci::use(connector), soci::use(position), soci::use(gap.x1),
-                  soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2))) {}
+                  soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2))),
+          countChange((sql.prepare << "INSERT INTO drawing_changes (document, sequence)"
+                                      " VALUES (:document, 1) ON CONFLICT (document)"
+                                      " DO UPDATE SET sequence = drawing_changes.sequence + 1"
+                                      " RETURNING sequence",
+                       soci::use(document), soci::into(sequence))),
+          keepRevision((sql.prepare << "INSERT INTO revisions (document, connector, revision,"
+                                       " sequence, author, recorded_at, gaps) VALUES (:document,"
+                                       " :connector, :next, :sequence, :author, " +
+                                           RecordingTime(url) + ", :gaps)",
+                        soci::use(document), soci::use(connector), soci::use(next),
+                        soci::use(sequence), soci::use(author), soci::use(gapsText))) {
+        if (url.IsPostgres()) {
+            // Told to listeners when the recording is committed, never before.
+            notify = std::make_unique<soci::statement>(
+                (sql.prepare << "SELECT pg_notify('morvane_gaps', :notice)", soci::use(notice)));
+        }
+    }
 
     std::string document;
     std::string connector;
     long long expected = 0;
     long long next = 0;
+    long long sequence = 0;
     int position = 0;
     Gap gap;
+    std::string author;
+    std::string gapsText;
+    std::string notice;
     soci::statement claimNew;
     soci::statement claimNext;
     soci::statement clear;
     soci::statement insert;
+    soci::statement countChange;
+    soci::statement keepRevision;
+    std::unique_ptr<soci::statement> notify;
 };
 
 GapDatabase::GapDatabase(std::string url, std::chrono::milliseconds busyTimeout)
-    : m_url(std::move(url)), m_busyTimeout(busyTimeout) {}
+    : m_url(std::move(url)), m_busyTimeout(busyTimeout), m_user(LoginName()) {}
 
 GapDatabase::~GapDatabase() = default;
 
@@ -133,9 +178,7 @@ std::unique_ptr<soci::session> GapDatabase::Connect() const {
         *session << "PRAGMA journal_mode=WAL";
         *session << "PRAGMA foreign_keys=ON";
     }
-    for (const char* statement : kSchema) {
-        *session << statement;
-    }
+    MigrateSchema(*session, m_url.IsPostgres(), Name());
     return session;
 }
 
@@ -175,7 +218,7 @@ void GapDatabase::Begin(soci::session& session) const {
 
 GapDatabase::Writes& GapDatabase::Prepared() {
     if (!m_writes) {
-        m_writes = std::make_unique<Writes>(*m_session);
+        m_writes = std::make_unique<Writes>(*m_session, m_url);
     }
     return *m_writes;
 }
@@ -233,6 +276,75 @@ std::map<std::string, Gaps> GapDatabase::Recorded(const std::string& document) {
         gaps.emplace(connector, std::move(record.gaps));
     }
     return gaps;
+}
+
+std::vector<Revision> GapDatabase::History(const std::string& document,
+                                           const HistoryFilter& filter) {
+    soci::session& sql = Connected();
+    std::vector<Revision> revisions;
+    try {
+        // Every revision of the connectors asked for, in order per connector, so that each
+        // finds the gaps it replaced in the one before it.
+        Revision row;
+        std::string text;
+        long long revision = 0;
+        long long sequence = 0;
+        std::string author;
+        std::string time;
+        soci::indicator authorGiven = soci::i_null;
+        soci::indicator timeGiven = soci::i_null;
+        const std::string connector = filter.connector.value_or("");
+        const int all = filter.connector ? 0 : 1;
+        soci::statement rows =
+            (sql.prepare << "SELECT connector, revision, sequence, author, recorded_at, gaps"
+                            " FROM revisions WHERE document = :document"
+                            " AND (:all = 1 OR connector = :connector)"
+                            " ORDER BY connector, revision",
+             soci::use(document), soci::use(all), soci::use(connector), soci::into(row.connector),
+             soci::into(revision), soci::into(sequence), soci::into(author, authorGiven),
+             soci::into(time, timeGiven), soci::into(text));
+        rows.execute();
+        std::string previousConnector;
+        long long previousRevision = 0;
+        Gaps previous;
+        while (rows.fetch()) {
+            row.revision = revision;
+            row.sequence = sequence;
+            row.author = authorGiven == soci::i_ok ? std::optional(author) : std::nullopt;
+            row.time = timeGiven == soci::i_ok ? std::optional(time) : std::nullopt;
+            row.after = RevisionGapsFromText(text);
+            const bool follows =
+                row.connector == previousConnector && revision == previousRevision + 1;
+            row.before = follows ? previous : Gaps{};
+            previousConnector = row.connector;
+            previousRevision = revision;
+            previous = row.after;
+            if (row.sequence > filter.afterSequence &&
+                (!filter.since || (row.time && *row.time >= *filter.since))) {
+                revisions.push_back(row);
+            }
+        }
+    } catch (const std::exception& error) {
+        Disconnect();
+        throw Failure("cannot read the history of " + document + " from " + Name(), error);
+    }
+    std::stable_sort(revisions.begin(), revisions.end(),
+                     [](const Revision& a, const Revision& b) { return a.sequence < b.sequence; });
+    return revisions;
+}
+
+std::int64_t GapDatabase::LatestChange(const std::string& document) {
+    soci::session& sql = Connected();
+    try {
+        long long sequence = 0;
+        soci::indicator found = soci::i_null;
+        sql << "SELECT sequence FROM drawing_changes WHERE document = :document",
+            soci::use(document), soci::into(sequence, found);
+        return sql.got_data() && found == soci::i_ok ? sequence : 0;
+    } catch (const std::exception& error) {
+        Disconnect();
+        throw Failure("cannot read the changes of " + document + " from " + Name(), error);
+    }
 }
 
 std::unique_ptr<GapDatabase::Recording> GapDatabase::BeginRecording(const std::string& document) {
@@ -316,6 +428,18 @@ std::optional<std::int64_t> GapDatabase::Recording::Write(const ConnectorGaps& r
             writes.gap = each;
             writes.insert.execute(true);
         }
+        writes.countChange.execute(true);
+        // Stepped to its end, or SQLite holds the statement open past the commit.
+        while (writes.countChange.fetch()) {
+        }
+        writes.author = m_database.m_user;
+        writes.gapsText = RevisionGapsText(record.gaps);
+        writes.keepRevision.execute(true);
+        if (writes.notify) {
+            writes.notice =
+                ChangeNotice(m_document, record.connector, writes.next, writes.sequence);
+            writes.notify->execute(true);
+        }
     } catch (const std::exception& error) {
         Fail("cannot record connector " + record.connector + " of " + m_document, error);
     }
@@ -349,6 +473,27 @@ RecordedConnector GapDatabase::Recording::Current(const std::string& connector) 
         Fail("cannot read the record of connector " + connector + " of " + m_document, error);
     }
     return current;
+}
+
+std::optional<Gaps> GapDatabase::Recording::GapsAt(const std::string& connector,
+                                                   std::int64_t revision) {
+    soci::session& sql = Open();
+    try {
+        std::string text;
+        soci::indicator found = soci::i_null;
+        const long long wanted = revision;
+        sql << "SELECT gaps FROM revisions WHERE document = :document AND connector = :connector"
+               " AND revision = :revision",
+            soci::use(m_document), soci::use(connector), soci::use(wanted), soci::into(text, found);
+        if (!sql.got_data() || found != soci::i_ok) {
+            return std::nullopt;
+        }
+        return RevisionGapsFromText(text);
+    } catch (const std::exception& error) {
+        Fail("cannot read revision " + std::to_string(revision) + " of connector " + connector +
+                 " of " + m_document,
+             error);
+    }
 }
 
 void GapDatabase::Recording::Commit() {

@@ -37,6 +37,32 @@ struct RecordedConnector {
 
 using DocumentRecords = std::map<std::string, RecordedConnector>;
 
+// One recording of a connector as the history keeps it: who made it and when (neither
+// is known of the records a database held before it kept its history), the gaps it
+// replaced and the gaps it recorded. `sequence` numbers the changes of the whole drawing
+// in the order they were committed.
+struct Revision {
+    std::string connector;
+    std::int64_t revision = 0;
+    std::int64_t sequence = 0;
+    std::optional<std::string> author;
+    // UTC, ISO 8601: 2027-01-03T20:15:04.250Z.
+    std::optional<std::string> time;
+    Gaps before;
+    Gaps after;
+
+    bool operator==(const Revision&) const = default;
+};
+
+// Which revisions of a drawing to list: of one connector or all, and only those after
+// a change of the drawing or a time.
+struct HistoryFilter {
+    std::optional<std::string> connector;
+    std::int64_t afterSequence = -1;
+    // UTC, ISO 8601 as Revision::time; revisions of no known time are left out.
+    std::optional<std::string> since;
+};
+
 // Why the database could not do what was asked (away, refused, failed). The message
 // never holds a password of the database's URL.
 class DatabaseError : public std::runtime_error {
@@ -61,6 +87,11 @@ class GapDatabase {
 
     // The URL with any password left out, fit for messages.
     const std::string& Name() const { return m_url.Name(); }
+    bool IsPostgres() const { return m_url.IsPostgres(); }
+
+    // Who the recordings made from now on are by; the login name unless set.
+    void SetUser(std::string user) { m_user = std::move(user); }
+    const std::string& User() const { return m_user; }
 
     // Every connector recorded for the document, with its revision and gaps. A gap whose
     // row does not hold four finite numbers is left out, and named in LeftOut.
@@ -69,6 +100,11 @@ class GapDatabase {
     std::map<std::string, Gaps> Recorded(const std::string& document);
     // What the last Recorded left out, one message each.
     const std::vector<std::string>& LeftOut() const { return m_leftOut; }
+
+    // The document's revisions that pass the filter, in the order they were committed.
+    std::vector<Revision> History(const std::string& document, const HistoryFilter& filter = {});
+    // The number of the document's latest change, 0 before its first.
+    std::int64_t LatestChange(const std::string& document);
 
     // One transaction: what is written shows only once it is committed, and
     // nothing of it when the recording is dropped or a step fails.
@@ -84,6 +120,9 @@ class GapDatabase {
         std::optional<std::int64_t> Write(const ConnectorGaps& record, std::int64_t base);
         // The connector's record as the database holds it now.
         RecordedConnector Current(const std::string& connector);
+        // The gaps the connector held at that revision, or none when the history has no
+        // such revision.
+        std::optional<Gaps> GapsAt(const std::string& connector, std::int64_t revision);
         void Commit();
 
       private:
@@ -113,6 +152,7 @@ class GapDatabase {
 
     DatabaseUrl m_url;
     std::chrono::milliseconds m_busyTimeout;
+    std::string m_user;
     std::unique_ptr<soci::session> m_session;
     // Goes before the session it was prepared on.
     std::unique_ptr<Writes> m_writes;

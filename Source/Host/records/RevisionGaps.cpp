@@ -1,0 +1,33 @@
+#include "Host/records/RevisionGaps.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace morvane::host {
+
+std::string RevisionGapsText(const Gaps& gaps) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Gap& gap : gaps) {
+        rows.push_back({gap.x1, gap.y1, gap.x2, gap.y2});
+    }
+    return rows.dump();
+}
+
+Gaps RevisionGapsFromText(const std::string& text) {
+    const nlohmann::json rows = nlohmann::json::parse(text, nullptr, false);
+    if (!rows.is_array()) {
+        throw std::runtime_error("a revision's gaps are not a list: " + text);
+    }
+    Gaps gaps;
+    for (const nlohmann::json& row : rows) {
+        if (!row.is_array() || row.size() != 4 ||
+            !std::all_of(row.begin(), row.end(), [](const auto& v) { return v.is_number(); })) {
+            throw std::runtime_error("a revision's gap is not four numbers: " + row.dump());
+        }
+        gaps.push_back(Gap{row[0].get<double>(), row[1].get<double>(), row[2].get<double>(),
+                           row[3].get<double>()});
+    }
+    return gaps;
+}
+
+}  // namespace morvane::host

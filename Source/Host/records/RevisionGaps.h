@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "Host/drawing/Gap.h"
+
+namespace morvane::host {
+
+// A revision's gaps as the revisions table keeps them, one text: [[x1, y1, x2, y2], ...],
+// each number written so that it reads back as the same double.
+std::string RevisionGapsText(const Gaps& gaps);
+// Raises std::runtime_error when the text is not of that form.
+Gaps RevisionGapsFromText(const std::string& text);
+
+}  // namespace morvane::host
