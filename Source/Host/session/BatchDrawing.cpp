@@ -14,7 +14,7 @@ BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
     : m_diagnostics(diagnostics) {
     EngineEntries entries;
     const Drawing drawing = LoadDrawing(file, entries);
-    const std::string path = DocumentPath(file);
+    const std::string path = DocumentKey(drawing, file);
     auto gaps = std::make_shared<GapDatabase>(database);
     OpenedRecords opened = ReadAtOpen(*gaps, path, entries.OwnGaps(), diagnostics);
     m_engine = std::make_unique<EngineDrawing>(drawing, std::move(entries), opened.recorded);

@@ -72,6 +72,17 @@ TEST_F(DrawingIdentity, ADrawingWithAnIdKeepsItsRecordedGapsWhenItsFileMoves) {
     EXPECT_EQ(Play(moved, R"({"do": "start"})")["gaps"]["W1"].size(), 1u);
 }
 
+TEST_F(DrawingIdentity, EveryVerbRecordsADrawingWithAnIdUnderItsId) {
+    const std::string id = "b7e4c1d0-5a2f-4e3b-8c9d-0f1e2d3c4b5a";
+    const auto file = Copy("plant.json", id);
+    const std::string database = (m_folder / "gaps.sqlite").string();
+    ASSERT_EQ(testing::RunHost({"gap-all", file.string(), "--db", database}, m_folder).status, 0);
+    EXPECT_EQ(GapDatabase(database).Recorded(id).at("W1").size(), 4u);
+    EXPECT_TRUE(GapDatabase(database).Recorded(file.string()).empty());
+    // What gap-all recorded is what a session on the same drawing reads.
+    EXPECT_EQ(Play(file, R"({"do": "start"})")["gaps"]["W1"].size(), 4u);
+}
+
 TEST_F(DrawingIdentity, ADrawingWithoutOneIsKnownByItsPathAsBefore) {
     const auto file = Copy("plant.json", "");
     Play(file, kGapAndRelease);
