@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/drawing/Annotation.h"
 #include "Host/drawing/Gap.h"
 #include "platform/Point.h"
 
@@ -34,6 +35,9 @@ struct Drawing {
     // when it has none yet.
     std::string id;
     std::vector<DrawingItem> objects;
+    // What is shown with the objects and takes no part in gapping, in the order drawn.
+    std::vector<Annotation> annotations;
+    std::optional<Sheet> sheet;
     // The drawing's own standard gap: its half-width, in metres; the command's when unset.
     std::optional<double> gap;
     // Ids of the selected objects, in order.

@@ -19,11 +19,9 @@ std::string Place::Object() const {
     if (!m_index) {
         return "drawing";
     }
-    std::string position = "objects[" + std::to_string(*m_index) + "]";
+    std::string position = m_array + ("[" + std::to_string(*m_index) + "]");
     return m_id != nullptr ? "object \"" + *m_id + "\" (" + position + ")" : position;
 }
-
-namespace {
 
 void RefuseRows(const Place& place, const char* field, const RowsField& rows) {
     if (rows.fault == RowsField::Fault::None) {
@@ -50,6 +48,8 @@ const std::string& TextOf(const Place& place, const char* field, const TextField
     }
     return text.value;
 }
+
+namespace {
 
 ObjectKind KindOf(const Place& place, const TextField& field) {
     const std::string& kind = TextOf(place, "kind", field);
@@ -213,7 +213,7 @@ CheckedEntry EntryOf(const std::string& file, const EntryFields& entry, std::siz
 }
 
 Drawing DrawingOf(const std::string& file, const DrawingFields& fields, DrawingSink& entries,
-                  const std::optional<DrawingFileError>& refused) {
+                  const std::optional<DrawingFileError>& refused, ReadAnnotations& annotations) {
     const Place place(file);
     CheckFormat(place, fields);
     Drawing drawing;
@@ -249,7 +249,18 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields, DrawingS
     if (refused) {
         throw *refused;
     }
+    if (fields.annotations.present && !fields.annotations.wellTyped) {
+        place.Refuse("annotations", "must be an array");
+    }
+    if (annotations.refused) {
+        throw *annotations.refused;
+    }
+    if (fields.sheet.present) {
+        drawing.sheet = SheetOf(place, fields.sheet, *unit);
+    }
     drawing.selection = SelectionOf(place, fields, entries, byId);
+    drawing.annotations = std::move(annotations.kept);
+    AnnotationsToMetres(drawing.annotations, *unit);
     entries.ToMetres(*unit);
     CheckDistinctInMetres(file, entries, *unit);
     CheckExtent(file, entries);

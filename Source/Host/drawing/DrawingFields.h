@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,9 @@ struct ReadField : FieldShape {
 using TextField = ReadField<std::string>;
 using IntegerField = ReadField<std::int64_t>;
 using NumberField = ReadField<double>;
+using FlagField = ReadField<bool>;
+// One [x, y] pair: well typed when it is an array of exactly two numbers.
+using PairField = ReadField<std::array<double, 2>>;
 
 // A field that must be an array of rows of `width` numbers ("points", "gaps"), checked
 // as it is read: the rows' numbers, up to the first row that is not such an array.
@@ -77,8 +81,51 @@ struct EntryFields {
     TextField layer;
 };
 
+// An entry of "annotations": every field of every kind, each kind checking its own.
+struct AnnotationFields {
+    void Clear() { *this = AnnotationFields{}; }
+
+    bool isObject = false;
+    TextField kind;
+    PairField at;
+    PairField centre;
+    RowsField points{2};
+    TextField text;
+    NumberField height;
+    NumberField angle;
+    TextField align;
+    TextField valign;
+    FlagField bold;
+    FlagField italic;
+    TextField font;
+    NumberField radius;
+    NumberField start;
+    NumberField end;
+    NumberField diameter;
+    NumberField size;
+    TextField fill;
+    TextField fillColour;
+    NumberField stroke;
+    TextField colour;
+    TextField layer;
+};
+
+// The drawing's "sheet".
+struct SheetFields {
+    bool isObject = false;
+    TextField paper;
+    PairField corner;
+    PairField size;
+    TextField title;
+    TextField date;
+    TextField revision;
+    TextField company;
+    ReadField<std::vector<TextField>> comments;
+};
+
 // The drawing's own fields. Its "objects" entries are read and checked one by one into
-// items; here is only whether the field was there and was an array.
+// items, and its "annotations" entries into annotations; here is only whether each field
+// was there and was an array.
 struct DrawingFields {
     bool isObject = false;
     TextField format;
@@ -87,6 +134,8 @@ struct DrawingFields {
     TextField id;
     NumberField gap;
     FieldShape objects;
+    FieldShape annotations;
+    ReadField<SheetFields> sheet;
     ReadField<std::vector<TextField>> selection;
 };
 

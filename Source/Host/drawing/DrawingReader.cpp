@@ -69,9 +69,11 @@ class Location {
     void Push(std::size_t index) { m_steps.push_back(Step{{}, index}); }
     void Pop() { m_steps.pop_back(); }
 
-    void EnterEntry(std::size_t index, const TextField& id) {
+    // Entry `index` of `array`, named by the id read so far when it has one.
+    void EnterEntry(const char* array, std::size_t index, const TextField* id) {
+        m_array = array;
         m_entry = index;
-        m_entryId = &id;
+        m_entryId = id;
         m_base = m_steps.size();
     }
     void LeaveEntry() {
@@ -86,8 +88,8 @@ class Location {
         if (!m_entry) {
             return "drawing";
         }
-        std::string position = "objects[" + std::to_string(*m_entry) + "]";
-        if (!m_entryId->wellTyped || m_entryId->value.empty()) {
+        std::string position = m_array + ("[" + std::to_string(*m_entry) + "]");
+        if (m_entryId == nullptr || !m_entryId->wellTyped || m_entryId->value.empty()) {
             return position;
         }
         return "object \"" + m_entryId->value + "\" (" + position + ")";
@@ -115,6 +117,7 @@ class Location {
 
     std::vector<Step> m_steps;
     std::size_t m_base = 0;
+    const char* m_array = "objects";
     std::optional<std::size_t> m_entry;
     const TextField* m_entryId = nullptr;
 };
@@ -135,10 +138,11 @@ class Along {
 };
 
 // Reads a drawing with the On-Demand parser, as one document or in windows (the entries of
-// "objects" batch by batch, then the rest of the drawing), in these states, each a member
-// named for what it reads: the drawing object and its fields, the entries of "objects"
-// and each entry's fields, the rows of "points" and "gaps" and their numbers, and any
-// other value, which is only checked to be JSON. Each entry goes to the sink as soon as it
+// "objects" and "annotations" batch by batch, then the rest of the drawing), in these
+// states, each a member named for what it reads: the drawing object and its fields, the
+// entries of "objects" and "annotations" and each entry's fields, the rows of "points" and
+// "gaps" and their numbers, the sheet, and any other value, which is only checked to be
+// JSON. Each entry goes to the sink as soon as it
 // has been read; entries stop at the first one refused, and that refusal waits until the
 // drawing's own fields have been checked, as they may come after "objects".
 class DrawingReader {
@@ -150,7 +154,7 @@ class DrawingReader {
     Drawing Read(simdjson::padded_string text) {
         ReadDocument(text);
         text = simdjson::padded_string();
-        return DrawingOf(m_file, m_fields, m_entries, m_refused);
+        return DrawingOf(m_file, m_fields, m_entries, m_refused, m_annotations);
     }
 
     // The text as it comes from `next` (empty at its end) in windows of about
@@ -163,8 +167,10 @@ class DrawingReader {
         try {
             json::parser parser;
             DrawingWindows windows(
-                windowBytes, [&](simdjson::padded_string_view batch, std::size_t first,
-                                 std::size_t count) { ReadBatch(parser, batch, first, count); });
+                windowBytes, [&](DrawingWindows::Array array, simdjson::padded_string_view batch,
+                                 std::size_t first, std::size_t count) {
+                    ReadBatch(parser, array, batch, first, count);
+                });
             for (std::string_view window = next(); !window.empty(); window = next()) {
                 if (!windows.Take(window)) {
                     return std::nullopt;
@@ -173,14 +179,15 @@ class DrawingReader {
             if (!windows.Finish()) {
                 return std::nullopt;
             }
-            m_splitEntries = windows.SplitEntries();
+            m_splitEntries = windows.SplitEntries(DrawingWindows::Array::Objects);
+            m_splitAnnotations = windows.SplitEntries(DrawingWindows::Array::Annotations);
             ReadDocument(windows.Rest());
         } catch (const DrawingFileError&) {
             return std::nullopt;
         } catch (const NotWhole&) {
             return std::nullopt;
         }
-        return DrawingOf(m_file, m_fields, m_entries, m_refused);
+        return DrawingOf(m_file, m_fields, m_entries, m_refused, m_annotations);
     }
 
   private:
@@ -207,16 +214,21 @@ class DrawingReader {
         }
     }
 
-    // Entries `first` on of "objects", the batch a JSON array of `count` of them.
-    void ReadBatch(json::parser& parser, simdjson::padded_string_view batch, std::size_t first,
-                   std::size_t count) {
+    // Entries `first` on of the array, the batch a JSON array of `count` of them.
+    void ReadBatch(json::parser& parser, DrawingWindows::Array array,
+                   simdjson::padded_string_view batch, std::size_t first, std::size_t count) {
         json::document document;
         Check(parser.iterate(batch).get(document));
-        Along along(m_location, std::string_view("objects"));
+        const bool objects = array == DrawingWindows::Array::Objects;
+        Along along(m_location, std::string_view(objects ? "objects" : "annotations"));
         std::size_t index = first;
         for (auto element : Get(document.get_array())) {
             Along at(m_location, index);
-            ReadEntry(Get(std::move(element)), index);
+            if (objects) {
+                ReadEntry(Get(std::move(element)), index);
+            } else {
+                ReadAnnotation(Get(std::move(element)), index);
+            }
             ++index;
         }
         const char* rest = nullptr;
@@ -285,6 +297,10 @@ class DrawingReader {
             ReadText(value, m_fields.id);
         } else if (key == "objects") {
             ReadEntries(value);
+        } else if (key == "annotations") {
+            ReadAnnotationEntries(value);
+        } else if (key == "sheet") {
+            ReadSheet(value);
         } else if (key == "selection") {
             ReadSelection(value);
         } else {
@@ -317,7 +333,7 @@ class DrawingReader {
         if (!m_entry.isObject) {
             SkipValue(value);
         } else {
-            m_location.EnterEntry(index, m_entry.id);
+            m_location.EnterEntry("objects", index, &m_entry.id);
             json::object object = Get(value.get_object());
             ForFields(object,
                       [&](std::string_view key, json::value field) { ReadEntryField(key, field); });
@@ -330,6 +346,125 @@ class DrawingReader {
                 m_refused = error;
             }
         }
+    }
+
+    void ReadAnnotationEntries(json::value value) {
+        if (m_splitAnnotations) {
+            m_fields.annotations = {true, true};
+            SkipValue(value);
+            return;
+        }
+        m_annotations = {};
+        m_fields.annotations.present = true;
+        m_fields.annotations.wellTyped = TypeOf(value) == json::json_type::array;
+        if (!m_fields.annotations.wellTyped) {
+            SkipValue(value);
+            return;
+        }
+        ForElements(value,
+                    [&](json::value entry, std::size_t index) { ReadAnnotation(entry, index); });
+    }
+
+    void ReadAnnotation(json::value value, std::size_t index) {
+        m_annotation.Clear();
+        m_annotation.isObject = TypeOf(value) == json::json_type::object;
+        if (!m_annotation.isObject) {
+            SkipValue(value);
+        } else {
+            m_location.EnterEntry("annotations", index, nullptr);
+            json::object object = Get(value.get_object());
+            ForFields(object, [&](std::string_view key, json::value field) {
+                ReadAnnotationField(key, field);
+            });
+            m_location.LeaveEntry();
+        }
+        if (!m_annotations.refused) {
+            try {
+                m_annotations.kept.push_back(AnnotationOf(m_file, m_annotation, index));
+            } catch (const DrawingFileError& error) {
+                m_annotations.refused = error;
+            }
+        }
+    }
+
+    void ReadAnnotationField(std::string_view key, json::value value) {
+        AnnotationFields& a = m_annotation;
+        const struct {
+            std::string_view key;
+            TextField AnnotationFields::*field;
+        } texts[] = {{"kind", &AnnotationFields::kind},
+                     {"text", &AnnotationFields::text},
+                     {"align", &AnnotationFields::align},
+                     {"valign", &AnnotationFields::valign},
+                     {"font", &AnnotationFields::font},
+                     {"fill", &AnnotationFields::fill},
+                     {"colour", &AnnotationFields::colour},
+                     {"layer", &AnnotationFields::layer},
+                     {"fillColour", &AnnotationFields::fillColour}};
+        const struct {
+            std::string_view key;
+            NumberField AnnotationFields::*field;
+        } numbers[] = {
+            {"height", &AnnotationFields::height}, {"angle", &AnnotationFields::angle},
+            {"radius", &AnnotationFields::radius}, {"start", &AnnotationFields::start},
+            {"end", &AnnotationFields::end},       {"diameter", &AnnotationFields::diameter},
+            {"size", &AnnotationFields::size},     {"stroke", &AnnotationFields::stroke}};
+        for (const auto& text : texts) {
+            if (key == text.key) {
+                return ReadText(value, a.*text.field);
+            }
+        }
+        for (const auto& number : numbers) {
+            if (key == number.key) {
+                return ReadDouble(value, a.*number.field);
+            }
+        }
+        if (key == "at") {
+            ReadPair(value, a.at);
+        } else if (key == "centre") {
+            ReadPair(value, a.centre);
+        } else if (key == "points") {
+            ReadRows(value, a.points);
+        } else if (key == "bold") {
+            ReadFlag(value, a.bold);
+        } else if (key == "italic") {
+            ReadFlag(value, a.italic);
+        } else {
+            SkipValue(value);
+        }
+    }
+
+    void ReadSheet(json::value value) {
+        SheetFields& sheet = m_fields.sheet.value;
+        sheet = {};
+        m_fields.sheet.present = true;
+        sheet.isObject = TypeOf(value) == json::json_type::object;
+        if (!sheet.isObject) {
+            SkipValue(value);
+            return;
+        }
+        json::object object = Get(value.get_object());
+        ForFields(object, [&](std::string_view key, json::value field) {
+            if (key == "paper") {
+                ReadText(field, sheet.paper);
+            } else if (key == "corner") {
+                ReadPair(field, sheet.corner);
+            } else if (key == "size") {
+                ReadPair(field, sheet.size);
+            } else if (key == "title") {
+                ReadText(field, sheet.title);
+            } else if (key == "date") {
+                ReadText(field, sheet.date);
+            } else if (key == "revision") {
+                ReadText(field, sheet.revision);
+            } else if (key == "company") {
+                ReadText(field, sheet.company);
+            } else if (key == "comments") {
+                ReadTexts(field, sheet.comments);
+            } else {
+                SkipValue(field);
+            }
+        });
     }
 
     void ReadEntryField(std::string_view key, json::value value) {
@@ -415,17 +550,54 @@ class DrawingReader {
         rows.faultColumn = column;
     }
 
-    void ReadSelection(json::value value) {
-        m_fields.selection = {};
-        m_fields.selection.present = true;
-        m_fields.selection.wellTyped = TypeOf(value) == json::json_type::array;
-        if (!m_fields.selection.wellTyped) {
+    void ReadSelection(json::value value) { ReadTexts(value, m_fields.selection); }
+
+    void ReadTexts(json::value value, ReadField<std::vector<TextField>>& texts) {
+        texts = {};
+        texts.present = true;
+        texts.wellTyped = TypeOf(value) == json::json_type::array;
+        if (!texts.wellTyped) {
             SkipValue(value);
             return;
         }
-        ForElements(value, [&](json::value id, std::size_t) {
-            ReadText(id, m_fields.selection.value.emplace_back());
+        ForElements(value, [&](json::value text, std::size_t) {
+            ReadText(text, texts.value.emplace_back());
         });
+    }
+
+    void ReadFlag(json::value value, FlagField& flag) {
+        flag.present = true;
+        flag.wellTyped = TypeOf(value) == json::json_type::boolean;
+        if (!flag.wellTyped) {
+            SkipValue(value);
+            return;
+        }
+        flag.value = Get(value.get_bool());
+    }
+
+    // Well typed when it is an array of exactly two numbers.
+    void ReadPair(json::value value, PairField& pair) {
+        pair = {};
+        pair.present = true;
+        if (TypeOf(value) != json::json_type::array) {
+            SkipValue(value);
+            return;
+        }
+        std::size_t count = 0;
+        bool numbers = true;
+        ForElements(value, [&](json::value element, std::size_t) {
+            if (TypeOf(element) != json::json_type::number) {
+                numbers = false;
+                SkipValue(element);
+                return;
+            }
+            const double number = ReadNumber(element);
+            if (count < 2) {
+                pair.value[count] = number;
+            }
+            ++count;
+        });
+        pair.wellTyped = numbers && count == 2;
     }
 
     void ReadText(json::value value, TextField& text) {
@@ -523,8 +695,11 @@ class DrawingReader {
     DrawingFields m_fields;
     EntryFields m_entry;
     std::optional<DrawingFileError> m_refused;
+    AnnotationFields m_annotation;
+    ReadAnnotations m_annotations;
     Location m_location;
     bool m_splitEntries = false;
+    bool m_splitAnnotations = false;
 };
 
 }  // namespace

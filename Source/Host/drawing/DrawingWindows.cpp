@@ -68,8 +68,8 @@ void DrawingWindows::SendBatch() {
     const std::size_t length = m_entries.size();
     m_entries.back() = ']';
     m_entries.resize(length + simdjson::SIMDJSON_PADDING);
-    m_batch(simdjson::padded_string_view(m_entries.data(), length, m_entries.size()), m_first,
-            m_count);
+    m_batch(*m_array, simdjson::padded_string_view(m_entries.data(), length, m_entries.size()),
+            m_first, m_count);
     m_first += m_count;
     m_count = 0;
     m_entries.assign(1, '[');
@@ -108,9 +108,11 @@ bool DrawingWindows::Step(const char* at, const char* const end) {
                     return giveUp();
                 }
                 if (c == '"') {
-                    m_keyIsObjects = m_key == "objects";
+                    m_keyArray = m_key == "objects"       ? std::optional(Array::Objects)
+                                 : m_key == "annotations" ? std::optional(Array::Annotations)
+                                                          : std::nullopt;
                     m_state = State::BeforeColon;
-                } else if (m_key.size() <= 7) {
+                } else if (m_key.size() <= 11) {
                     m_key += c;
                 }
                 break;
@@ -125,13 +127,16 @@ bool DrawingWindows::Step(const char* at, const char* const end) {
                 if (IsSpace(c)) {
                     break;
                 }
-                if (m_keyIsObjects) {
-                    if (m_objectsSeen) {
+                if (m_keyArray) {
+                    const std::size_t array = Index(*m_keyArray);
+                    if (m_seen[array]) {
                         return giveUp();
                     }
-                    m_objectsSeen = true;
+                    m_seen[array] = true;
                     if (c == '[') {
-                        m_split = true;
+                        m_split[array] = true;
+                        m_array = m_keyArray;
+                        m_first = 0;
                         m_rest += "[]";
                         m_state = State::BeforeEntryOrEnd;
                         ++at;

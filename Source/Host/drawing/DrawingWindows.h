@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,20 +12,22 @@
 namespace morvane::host {
 
 // Splits the text of a drawing, as it comes window by window, into batches of the entries
-// of its "objects" array, each batch a JSON array of whole entries, and the rest of the
-// text: the drawing object with that array left empty. So that a large drawing is never
-// held whole, neither its text nor the parser's index of it.
+// of its "objects" and "annotations" arrays, each batch a JSON array of whole entries, and
+// the rest of the text: the drawing object with those arrays left empty. So that a large drawing is
+// never held whole, neither its text nor the parser's index of it.
 //
 // It only looks for where values begin and end (strings, escapes and brackets); whether
 // the text is JSON is for the parser to tell from the batches and the rest. Text it does
-// not expect (no object around the drawing, a key with an escape, "objects" given twice,
-// a bracket out of place) it gives up on, and the drawing is then read as one document.
+// not expect (no object around the drawing, a key with an escape, an array given twice, a
+// bracket out of place) it gives up on, and the drawing is then read as one document.
 class DrawingWindows {
   public:
-    // Called with each batch, the index of its first entry and how many it holds; the text
-    // is valid during the call only.
-    using Batch =
-        std::function<void(simdjson::padded_string_view, std::size_t first, std::size_t count)>;
+    enum class Array { Objects, Annotations };
+
+    // Called with each batch of an array, the index of its first entry and how many it holds; the
+    // text is valid during the call only.
+    using Batch = std::function<void(Array, simdjson::padded_string_view, std::size_t first,
+                                     std::size_t count)>;
 
     DrawingWindows(std::size_t batchBytes, Batch batch);
 
@@ -33,10 +36,10 @@ class DrawingWindows {
     // At the end of the text: false if the split is given up.
     bool Finish();
 
-    // Once finished, the rest of the text, and whether it has an "objects" array whose
-    // entries went out in batches.
+    // Once finished, the rest of the text, and whether it has such an array whose entries
+    // went out in batches.
     simdjson::padded_string_view Rest();
-    bool SplitEntries() const { return m_split; }
+    bool SplitEntries(Array array) const { return m_split[Index(array)]; }
 
   private:
     enum class State {
@@ -59,6 +62,8 @@ class DrawingWindows {
         GivenUp,
     };
 
+    static std::size_t Index(Array array) { return array == Array::Objects ? 0 : 1; }
+
     bool Step(const char* at, const char* end);
     void Keep(const char* from, const char* to);
     void EndEntry(bool last);
@@ -73,11 +78,12 @@ class DrawingWindows {
     bool m_escaped = false;
     // The bracket that opens the entry being read, if it is an object or an array.
     char m_open = '\0';
-    // The key read so far, up to the length of "objects".
+    // The key read so far, up to the length of "annotations", and the array it names if any.
     std::string m_key;
-    bool m_keyIsObjects = false;
-    bool m_objectsSeen = false;
-    bool m_split = false;
+    std::optional<Array> m_keyArray;
+    std::optional<Array> m_array;
+    bool m_seen[2] = {false, false};
+    bool m_split[2] = {false, false};
     std::string m_rest;
     // "[" and the entries of the batch being gathered, each whole one followed by its comma,
     // then what has come of the next.

@@ -43,6 +43,8 @@ EngineDrawing::EngineDrawing(const Drawing& header, EngineEntries entries,
                              const std::map<std::string, Gaps>& recorded)
     : m_units(header.units),
       m_gap(header.gap),
+      m_annotations(header.annotations),
+      m_paper(header.sheet),
       m_layers(entries.TakeLayers()),
       m_sheet(entries.Sheet()),
       m_count(m_sheet->Size()),
@@ -154,6 +156,8 @@ Drawing EngineDrawing::Current() const {
     Drawing drawing;
     drawing.units = m_units;
     drawing.gap = m_gap;
+    drawing.annotations = m_annotations;
+    drawing.sheet = m_paper;
     const engine::Sheet& sheet = *m_sheet;
     drawing.objects.reserve(sheet.Size());
     for (std::uint32_t position = 0; position < sheet.Size(); ++position) {

@@ -69,6 +69,10 @@ class EngineDrawing {
     const std::optional<double>& Gap() const { return m_gap; }
     void SetGap(std::optional<double> half);
 
+    // What the drawing shows besides its objects, as the file gave it: nothing edits it.
+    const std::vector<Annotation>& Annotations() const { return m_annotations; }
+    const std::optional<host::Sheet>& Paper() const { return m_paper; }
+
   private:
     // The positions of the sheet's objects, ordered by id.
     const std::vector<std::uint32_t>& ById() const;
@@ -77,6 +81,8 @@ class EngineDrawing {
 
     std::string m_units;
     std::optional<double> m_gap;
+    std::vector<Annotation> m_annotations;
+    std::optional<host::Sheet> m_paper;
     // The engine keeps no layers: those of objects imported with one, by id.
     std::map<std::string, std::string> m_layers;
     platform::Ref<engine::Sheet> m_sheet;

@@ -65,5 +65,21 @@ TEST(EngineDrawing, TheObjectsGivenAStoreAreFoundInSheetOrderWithoutAWalk) {
         << "the second W3, not the first";
 }
 
+// Nothing in the engine holds the annotations: a drawing saved from it must still have them.
+TEST(EngineDrawing, TheDrawingAsItStandsKeepsItsAnnotationsAndSheet) {
+    Drawing drawing;
+    drawing.objects = {Connector("W1", 0)};
+    Annotation label;
+    label.text = "NET1";
+    label.height = 1e-3;
+    drawing.annotations = {label};
+    drawing.sheet = Sheet{"A4", {0, -0.21}, 0.297, 0.21, "Title", "", "", "", {}};
+
+    const Drawing current = EngineDrawing(drawing, {}).Current();
+
+    EXPECT_EQ(current.annotations, drawing.annotations);
+    EXPECT_EQ(current.sheet, drawing.sheet);
+}
+
 }  // namespace
 }  // namespace morvane::host
