@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "Host/records/DatabaseFiles.h"
 #include "Host/session/ProgramArguments.h"
 
 namespace morvane::editor {
@@ -16,7 +17,17 @@ Tools > Gapping (or G) starts the command. With --play it plays the session
 script (the events of morvane-host run --help) through its own window, writes
 the trace that morvane-host run writes for it, and quits. Connectors are
 recorded in the database of the preferences (Edit > Preferences) unless --db
-names an SQLite file or a postgresql:// URL for this run.)";
+names an SQLite file or a postgresql:// URL for this run. No trace or picture
+may be the drawing, the script, the database's files or the other output.
+
+Exit status with --play, as morvane-host run's:
+  0  the script played and everything was recorded
+  1  an event, an output or the play failed
+  2  the command line, the drawing, the script or an output was refused
+     before anything ran
+  3  the script played, but some connectors are not recorded (listed on
+     standard error)
+When 1 and 3 both apply, the status is 3.)";
 
 }  // namespace
 
@@ -56,6 +67,12 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& argumen
     }
     if (line.printed) {
         return line;
+    }
+    if (line.database) {
+        if (const std::string nothing = host::KeepsNothing(host::DatabaseUrl(*line.database));
+            !nothing.empty()) {
+            throw EditorUsageError("--db: " + nothing);
+        }
     }
     if (line.play && !line.drawing) {
         throw EditorUsageError("--play needs a DRAWING to play the script on");

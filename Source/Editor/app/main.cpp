@@ -6,9 +6,13 @@
 #include <iostream>
 
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/OutputPaths.h"
+#include "Host/records/NotRecorded.h"
 #include "Host/session/HostRegistry.h"
+#include "Host/session/HostSession.h"
 #include "Host/session/RuntimeFolder.h"
 #include "Host/session/ServerLibrary.h"
+#include "Host/session/SessionFiles.h"
 #include "Host/session/SessionScript.h"
 #include "app/EditorCommandLine.h"
 #include "play/ScriptPlayer.h"
@@ -18,8 +22,26 @@ namespace {
 
 using namespace morvane;
 
-constexpr int kUsageFailure = 2;
+// The exit status of a play is the host's run's.
 constexpr int kRunFailure = 1;
+constexpr int kUsageFailure = 2;
+constexpr int kNotRecorded = 3;
+constexpr const char* kProgram = "morvane";
+
+// Refuses, before anything is written, a trace or a picture that would be an input or the
+// other output.
+void CheckPlayOutputs(const editor::EditorWindow& window, const editor::EditorCommandLine& line) {
+    std::vector<host::NamedFile> outputs;
+    if (line.trace) {
+        outputs.push_back({"--trace", *line.trace});
+    }
+    if (line.screenshot) {
+        outputs.push_back({"--screenshot", *line.screenshot});
+    }
+    host::CheckOutputs(host::SessionInputFiles({*line.drawing, *line.play, window.DatabaseUrl(),
+                                                line.library, line.registry}),
+                       outputs);
+}
 
 // Plays the script on the open drawing and writes its trace; the window closes after.
 int Play(editor::EditorWindow& window, const editor::EditorCommandLine& line) {
@@ -34,15 +56,22 @@ int Play(editor::EditorWindow& window, const editor::EditorCommandLine& line) {
     std::ostream* traced = line.trace ? &trace : nullptr;
     editor::ScriptPlayer player(window);
     player.Play(script, *line.play, traced);
+    bool failed = false;
+    // A picture that cannot be written still lets the drawing close and record.
     if (line.screenshot && !window.grab().save(QString::fromStdString(*line.screenshot))) {
-        throw std::runtime_error(*line.screenshot + ": cannot be written");
+        std::cerr << kProgram << ": " << *line.screenshot << ": cannot be written\n";
+        failed = true;
     }
     player.Finish(traced);
     if (line.trace && !trace.flush()) {
-        throw std::runtime_error(*line.trace + ": cannot be written");
+        std::cerr << kProgram << ": " << *line.trace << ": cannot be written\n";
+        failed = true;
     }
+    const host::HostSession& session = window.Drawing()->Session();
+    const bool recorded = host::ListNotRecorded(session.Database(), std::cerr, kProgram);
+    failed = failed || session.Failed();
     window.CloseDrawing(false);
-    return 0;
+    return !recorded ? kNotRecorded : failed ? kRunFailure : 0;
 }
 
 int Run(const editor::EditorCommandLine& line) {
@@ -51,6 +80,7 @@ int Run(const editor::EditorCommandLine& line) {
         line.registry ? std::optional<std::filesystem::path>(*line.registry) : std::nullopt);
     editor::EditorWindow window(controls, {line.database, line.play.has_value()});
     if (line.play) {
+        CheckPlayOutputs(window, line);
         // Refused here rather than in a message box nobody reads.
         host::LoadDrawing(*line.drawing);
         window.show();
@@ -112,6 +142,9 @@ int main(int argc, char** argv) {
         std::cerr << "morvane: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const host::ScriptError& error) {
+        std::cerr << "morvane: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const host::OutputPathError& error) {
         std::cerr << "morvane: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const std::exception& error) {

@@ -21,6 +21,7 @@
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
+#include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/session/HostedGapBar.h"
 #include "canvas/DrawingCanvas.h"
@@ -123,8 +124,8 @@ std::string EditorWindow::DatabaseUrl() const {
 
 std::vector<host::NamedFile> EditorWindow::KeptFiles() const {
     std::vector<host::NamedFile> kept;
-    if (!m_databaseUrl.empty() && !host::DatabaseUrl(m_databaseUrl).IsPostgres()) {
-        kept.push_back({"the gap database", m_databaseUrl});
+    if (!m_databaseUrl.empty()) {
+        kept = host::DatabaseFiles(host::DatabaseUrl(m_databaseUrl));
     }
     if (m_drawing && !m_drawing->Source().empty()) {
         kept.push_back({"the imported file", m_drawing->Source().string()});

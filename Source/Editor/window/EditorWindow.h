@@ -66,6 +66,9 @@ class EditorWindow final : public QMainWindow {
     void Settle();
 
     OpenDrawing* Drawing() { return m_drawing.get(); }
+    // The database that drawings are opened with: the one given for this run, or else the
+    // settings'.
+    std::string DatabaseUrl() const;
     DrawingCanvas& Canvas() { return *m_canvas; }
     const EditorActions& Actions() const { return m_actions; }
 
@@ -94,7 +97,6 @@ class EditorWindow final : public QMainWindow {
     // Says why recording failed while the database refuses; a conflict is asked about
     // instead.
     void WarnIfRefused(const std::exception& error);
-    std::string DatabaseUrl() const;
     // The files no save or export may name: the SQLite file of the gap database in use
     // and the foreign file the open drawing was imported from.
     std::vector<host::NamedFile> KeptFiles() const;

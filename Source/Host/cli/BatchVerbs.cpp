@@ -8,6 +8,7 @@
 #include "Batch/Tidy.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/drawing/OutputPaths.h"
+#include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/session/BatchDrawing.h"
 
@@ -174,11 +175,7 @@ std::string CheckedDatabase(const std::optional<std::string>& database,
                             const std::optional<std::string>& save) {
     std::string url = database.value_or(DefaultDatabase());
     if (save) {
-        std::vector<NamedFile> inputs;
-        if (!DatabaseUrl(url).IsPostgres()) {
-            inputs.push_back({"the gap database", url});
-        }
-        CheckOutputs(inputs, {{"--save", *save}});
+        CheckOutputs(DatabaseFiles(DatabaseUrl(url)), {{"--save", *save}});
     }
     return url;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "Host/records/DatabaseFiles.h"
 #include "Host/session/ProgramArguments.h"
 
 namespace morvane::host {
@@ -82,16 +83,11 @@ Exit status:
      standard error)
 When 1 and 3 both apply, the status is 3.)";
 
-// SQLite takes ":memory:" and the empty name for a database that is gone when the run
-// ends, with every record made in it.
+// SQLite takes some names for a database that is gone when the run ends, with every
+// record made in it.
 CLI::Validator KeepsWhatIsRecorded() {
     return CLI::Validator(
-        [](const std::string& database) {
-            return database == ":memory:" || database.empty()
-                       ? "\"" + database + "\" is a database that keeps nothing: name a file"
-                       : std::string();
-        },
-        "");
+        [](const std::string& database) { return KeepsNothing(DatabaseUrl(database)); }, "");
 }
 
 void AddRun(CLI::App& program, CommandLine& line) {
@@ -312,7 +308,8 @@ void AddExport(CLI::App& program, CommandLine& line) {
         ->check(CLI::Range(1.0, 10000.0));
     verb->add_option("--db", exported.database,
                      "draw the gaps recorded there for the drawing instead of the file's")
-        ->type_name("URL");
+        ->type_name("URL")
+        ->check(KeepsWhatIsRecorded());
 }
 
 // The verb that was given, for the hint after a usage error.

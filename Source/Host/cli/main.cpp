@@ -17,13 +17,16 @@
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
+#include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/records/GapDatabase.h"
+#include "Host/records/NotRecorded.h"
 #include "Host/session/EngineEntries.h"
 #include "Host/session/HostRegistry.h"
 #include "Host/session/HostSession.h"
 #include "Host/session/RuntimeFolder.h"
 #include "Host/session/ServerLibrary.h"
+#include "Host/session/SessionFiles.h"
 #include "Host/session/SessionScript.h"
 
 namespace {
@@ -73,8 +76,9 @@ int Convert(const ConvertOptions& options) {
 
 int Export(const ExportOptions& options) {
     std::vector<NamedFile> inputs{{"the drawing", options.drawing}};
-    if (options.database && !DatabaseUrl(*options.database).IsPostgres()) {
-        inputs.push_back({"the gap database", *options.database});
+    if (options.database) {
+        const std::vector<NamedFile> database = DatabaseFiles(DatabaseUrl(*options.database));
+        inputs.insert(inputs.end(), database.begin(), database.end());
     }
     CheckOutputs(inputs, {{"OUT", options.output}});
     CheckIsDrawing(options.drawing);
@@ -100,22 +104,6 @@ int Export(const ExportOptions& options) {
     return 0;
 }
 
-// Every file the run reads, which no output may name.
-std::vector<NamedFile> Inputs(const RunOptions& options, const std::string& database) {
-    std::vector<NamedFile> inputs{{"the drawing", options.drawing},
-                                  {"the session script", options.script}};
-    if (!DatabaseUrl(database).IsPostgres()) {
-        inputs.push_back({"the gap database", database});
-    }
-    if (options.library) {
-        inputs.push_back({"the library", *options.library});
-    }
-    if (options.registry) {
-        inputs.push_back({"the registry store", *options.registry});
-    }
-    return inputs;
-}
-
 std::vector<NamedFile> Outputs(const RunOptions& options) {
     std::vector<NamedFile> outputs;
     if (options.trace) {
@@ -127,28 +115,11 @@ std::vector<NamedFile> Outputs(const RunOptions& options) {
     return outputs;
 }
 
-// Lists on standard error what the database does not hold; true when that is nothing.
-bool AllRecorded(const DatabaseServer& server) {
-    for (const PendingRecord& held : server.Pending()) {
-        std::cerr << "morvane-host: not recorded: connector " << held.mine.connector << " with "
-                  << held.mine.gaps.size() << (held.mine.gaps.size() == 1 ? " gap" : " gaps");
-        if (held.Conflicting()) {
-            std::cerr << ", in conflict with the record someone else made (revision "
-                      << held.theirs->revision << ", " << held.theirs->gaps.size() << " gaps)";
-        }
-        std::cerr << '\n';
-    }
-    if (!server.Pending().empty()) {
-        std::cerr << "morvane-host: " << server.Pending().size()
-                  << " connector(s) of this run are not recorded in " << server.Database().Name()
-                  << '\n';
-    }
-    return server.Pending().empty();
-}
-
 int Run(const RunOptions& options) {
     const std::string databaseUrl = options.database.value_or(DefaultDatabase());
-    CheckOutputs(Inputs(options, databaseUrl), Outputs(options));
+    CheckOutputs(SessionInputFiles({options.drawing, options.script, databaseUrl, options.library,
+                                    options.registry}),
+                 Outputs(options));
     CheckIsDrawing(options.drawing);
     // Read straight into the engine: the session needs no other copy of the objects.
     EngineEntries entries;
@@ -190,7 +161,7 @@ int Run(const RunOptions& options) {
         std::cerr << "morvane-host: " << *options.trace << ": cannot be written\n";
         failed = true;
     }
-    if (!AllRecorded(session.Database())) {
+    if (!ListNotRecorded(session.Database(), std::cerr, "morvane-host")) {
         return kNotRecorded;
     }
     return failed || session.Failed() ? kRunFailure : 0;

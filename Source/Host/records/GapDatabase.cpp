@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "Host/records/DatabaseFiles.h"
 #include "Host/records/RevisionGaps.h"
 #include "Host/records/SchemaMigrations.h"
 
@@ -172,6 +173,9 @@ std::unique_ptr<soci::session> GapDatabase::Connect() const {
         // The schema's "already exists" notices are no news.
         *session << "SET client_min_messages TO WARNING";
     } else {
+        if (const std::string nothing = KeepsNothing(m_url); !nothing.empty()) {
+            throw DatabaseError(nothing);
+        }
         session->open(*soci::factory_sqlite3(), SqliteConnectString(m_url.Text()));
         // Set first: every later step may meet another process's lock.
         *session << "PRAGMA busy_timeout=" + std::to_string(m_busyTimeout.count());

@@ -369,6 +369,96 @@ TEST_F(HostProgram, ConvertAndExportRefuseAnOutNamingAnInputAndWriteNothing) {
     }
 }
 
+// The database is its file however the URL spells it, and the journal files SQLite keeps
+// beside it are inputs as much as the file, made yet or not.
+TEST_F(HostProgram, AnOutputNamingTheDatabaseUnderAnyNameIsRefusedAndNothingIsWritten) {
+    const auto drawing = m_folder / "plant.json";
+    std::filesystem::copy_file(kCrossings, drawing);
+    const std::string script = Script("s.jsonl", kBindAndGap);
+    const std::string database = Database();
+    GapDatabase(database).Read("/nothing");
+    const std::string dxfDatabase = (m_folder / "g.dxf").string();
+    GapDatabase(dxfDatabase).Read("/nothing");
+    std::filesystem::create_symlink(database, m_folder / "link.sqlite");
+    const std::string unmade = (m_folder / "new.sqlite").string();
+    std::string encoded = "file:" + database;
+    encoded.replace(encoded.rfind('.'), 1, "%2E");
+    const std::vector<std::string> run{"run", drawing.string(), "--script", script};
+
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {"file: URI", {"--db", "file:" + database, "--trace", database}, "is the gap database"},
+        {"file:// URI", {"--db", "file://" + database, "--svg", database}, "is the gap database"},
+        {"file://localhost URI with parameters",
+         {"--db", "file://localhost" + database + "?cache=shared&mode=rwc", "--trace", database},
+         "is the gap database"},
+        {"percent-encoded URI", {"--db", encoded, "--trace", database}, "is the gap database"},
+        {"its -wal file", {"--db", database, "--trace", database + "-wal"}, "-wal file"},
+        {"its -shm file", {"--db", "file:" + database, "--trace", database + "-shm"}, "-shm file"},
+        {"its -journal file", {"--db", database, "--svg", database + "-journal"}, "-journal file"},
+        {"the -wal file of one not made yet", {"--db", unmade, "--trace", unmade + "-wal"}, "-wal"},
+        {"the -wal file beside what a link leads to",
+         {"--db", (m_folder / "link.sqlite").string(), "--trace", database + "-wal"},
+         "-wal file"},
+        {"in memory", {"--db", "file::memory:"}, "keeps nothing"},
+        {"in memory by its mode", {"--db", "file:x.sqlite?mode=memory"}, "keeps nothing"},
+        {"in memory by its file system", {"--db", "file:x.sqlite?vfs=memdb"}, "keeps nothing"},
+        {"temporary", {"--db", "file:"}, "keeps nothing"},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    } verbs[] = {
+        {"gap-all saved over a URI's file",
+         {"gap-all", drawing.string(), "--db", "file:" + database, "--save", database},
+         "is the gap database"},
+        {"tidy saved over the -wal file",
+         {"tidy", drawing.string(), "--db", database, "--save", database + "-wal"},
+         "-wal file"},
+        {"gap-all in memory",
+         {"gap-all", drawing.string(), "--db", "file::memory:"},
+         "keeps nothing"},
+        {"export over a URI's file",
+         {"export", drawing.string(), dxfDatabase, "--db", "file:" + dxfDatabase},
+         "is the gap database"},
+        {"export over the -shm file",
+         {"export", drawing.string(), database + "-shm", "--format", "svg", "--db", database},
+         "-shm file"},
+    };
+    const std::string drawingBefore = ReadFile(drawing);
+    const std::string scriptBefore = ReadFile(script);
+    const std::string databaseBefore = ReadFile(database);
+    const std::string dxfDatabaseBefore = ReadFile(dxfDatabase);
+    const auto unchanged = [&](const Outcome& outcome, const char* message) {
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
+        EXPECT_EQ(ReadFile(drawing), drawingBefore);
+        EXPECT_EQ(ReadFile(script), scriptBefore);
+        EXPECT_EQ(ReadFile(database), databaseBefore);
+        EXPECT_EQ(ReadFile(dxfDatabase), dxfDatabaseBefore);
+        for (const char* companion : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(std::filesystem::exists(database + companion)) << companion;
+            EXPECT_FALSE(std::filesystem::exists(unmade + companion)) << companion;
+        }
+        EXPECT_FALSE(std::filesystem::exists(unmade));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "x.sqlite"));
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<std::string> arguments = run;
+        arguments.insert(arguments.end(), each.arguments.begin(), each.arguments.end());
+        unchanged(Run(arguments), each.message);
+    }
+    for (const auto& each : verbs) {
+        SCOPED_TRACE(each.name);
+        unchanged(Run(each.arguments), each.message);
+    }
+}
+
 TEST_F(HostProgram, ADrawingSavedOverTheDatabaseIsRefusedAndTheDatabaseKept) {
     GapDatabase(Database()).Read("/nothing");
     const std::string before = ReadFile(Database());
