@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Batch/CrossingSearch.h"
+#include "Batch/FittingGap.h"
 #include "Batch/GapAll.h"
 #include "Batch/GapRoom.h"
 #include "BatchDrawing.h"
+#include "Host/convert/ConvertError.h"
+#include "Host/convert/DrawingImport.h"
 #include "Host/drawing/DrawingFile.h"
+#include "Host/session/FittingGap.h"
 #include "platform/Gap.h"
 
 namespace morvane::batch {
@@ -82,61 +88,108 @@ std::vector<double> CornersAndEnds(const engine::Path& path, const engine::PathS
     return along;
 }
 
-TEST(GapAllOnRealDrawings, GapsHoldTheirCrossingsOnOneStraightRunAndLeaveNoShortStub) {
-    // The standard size, and one fit for a schematic's grid, where most wires are short.
-    for (const double half : {platform::kStandardHalfGap, kSchematicHalfGap}) {
-        for (const char* name : kRealDrawings) {
-            SCOPED_TRACE(name);
-            SCOPED_TRACE(half);
-            GapAllOptions options;
-            options.halfGap = half;
-            host::EngineDrawing engine(RealDrawing(name), {});
-            const auto& objects = engine.Sheet()->AllObjects();
-            const GapAllResult result = GapAll(*engine.Sheet(), options);
-            ASSERT_FALSE(result.search.crossings.empty());
-            EXPECT_EQ(result.Gapped() + result.skipped.size(), result.search.crossings.size());
+// Gap-all of `drawing` with gaps of `half`: every gap holds its crossings on one straight
+// run, a stroke clear of corners and ends, long enough to see, with at least a half-width
+// of wire between it and the next; a second run adds nothing. Returns the share of the
+// crossings gapped.
+double ExpectGapsADraftsmanWouldSign(const host::Drawing& drawing, double half) {
+    GapAllOptions options;
+    options.halfGap = half;
+    host::EngineDrawing engine(drawing, {});
+    const auto& objects = engine.Sheet()->AllObjects();
+    const GapAllResult result = GapAll(*engine.Sheet(), options);
+    EXPECT_EQ(result.Gapped() + result.skipped.size(), result.search.crossings.size());
 
-            std::map<std::uint32_t, std::vector<std::pair<double, double>>> spans;
-            for (const PlacedGap& gap : result.placed) {
-                const platform::Gap& e = gap.ends;
-                const std::string& id = objects[gap.connector]->Id();
-                std::size_t held = 0;
-                for (const Crossing& c : result.search.crossings) {
-                    if ((c.connector == gap.connector || c.other == gap.connector) &&
-                        InGapBox(OnPlatform(c.at), e)) {
-                        ++held;
-                    }
-                }
-                EXPECT_GE(held, gap.crossings) << id;
-                ASSERT_GE(gap.crossings, 1u);
-
-                const engine::Path& path = objects[gap.connector]->Polyline().GetPath();
-                const engine::PathStations stations(path);
-                const double from = Along(path, stations, e.x1, e.y1);
-                const double to = Along(path, stations, e.x2, e.y2);
-                EXPECT_GE(to - from, 2 * std::min(half, kLeastVisibleHalf) - 1e-9) << id;
-                // Neighbours share a gap when less than three half-widths apart.
-                EXPECT_LE(to - from, 2 * half + 3 * half * (gap.crossings - 1) + 1e-9) << id;
-                // Straight, and a stroke clear of every corner and end.
-                for (const double corner : CornersAndEnds(path, stations)) {
-                    EXPECT_TRUE(corner <= from - kStroke + 1e-9 || corner >= to + kStroke - 1e-9)
-                        << id << " over a corner or an end at " << corner;
-                }
-                spans[gap.connector].emplace_back(from, to);
+    std::map<std::uint32_t, std::vector<std::pair<double, double>>> spans;
+    for (const PlacedGap& gap : result.placed) {
+        const platform::Gap& e = gap.ends;
+        const std::string& id = objects[gap.connector]->Id();
+        std::size_t held = 0;
+        for (const Crossing& c : result.search.crossings) {
+            if ((c.connector == gap.connector || c.other == gap.connector) &&
+                InGapBox(OnPlatform(c.at), e)) {
+                ++held;
             }
-            for (auto& [connector, along] : spans) {
-                std::sort(along.begin(), along.end());
-                for (std::size_t i = 1; i < along.size(); ++i) {
-                    EXPECT_GE(along[i].first - along[i - 1].second, half - 1e-9)
-                        << objects[connector]->Id() << " keeps a short stub";
-                }
-            }
+        }
+        EXPECT_GE(held, gap.crossings) << id;
+        EXPECT_GE(gap.crossings, 1u) << id;
 
-            const host::Drawing once = engine.Current();
-            EXPECT_TRUE(GapAll(*engine.Sheet(), options).placed.empty());
-            EXPECT_EQ(engine.Current(), once);
+        const engine::Path& path = objects[gap.connector]->Polyline().GetPath();
+        const engine::PathStations stations(path);
+        const double from = Along(path, stations, e.x1, e.y1);
+        const double to = Along(path, stations, e.x2, e.y2);
+        EXPECT_GE(to - from, 2 * std::min(half, kLeastVisibleHalf) - 1e-9) << id;
+        // Neighbours share a gap when less than three half-widths apart.
+        EXPECT_LE(to - from, 2 * half + 3 * half * (gap.crossings - 1.0) + 1e-9) << id;
+        for (const double corner : CornersAndEnds(path, stations)) {
+            EXPECT_TRUE(corner <= from - kStroke + 1e-9 || corner >= to + kStroke - 1e-9)
+                << id << " over a corner or an end at " << corner;
+        }
+        spans[gap.connector].emplace_back(from, to);
+    }
+    for (auto& [connector, along] : spans) {
+        std::sort(along.begin(), along.end());
+        for (std::size_t i = 1; i < along.size(); ++i) {
+            EXPECT_GE(along[i].first - along[i - 1].second, half - 1e-9)
+                << objects[connector]->Id() << " keeps a short stub";
         }
     }
+
+    const host::Drawing once = engine.Current();
+    EXPECT_TRUE(GapAll(*engine.Sheet(), options).placed.empty());
+    EXPECT_EQ(engine.Current(), once);
+    return result.search.crossings.empty()
+               ? 1.0
+               : static_cast<double>(result.Gapped()) / result.search.crossings.size();
+}
+
+TEST(GapAllOnRealDrawings, GapsHoldTheirCrossingsOnOneStraightRunAndLeaveNoShortStub) {
+    // The standard size, one fit for a schematic's grid, and the size that fits each.
+    for (const char* name : kRealDrawings) {
+        SCOPED_TRACE(name);
+        const host::Drawing drawing = RealDrawing(name);
+        host::EngineDrawing engine(drawing, {});
+        const double fitting = FittingHalfGap(*engine.Sheet());
+        for (const double half : {platform::kStandardHalfGap, kSchematicHalfGap, fitting}) {
+            SCOPED_TRACE(half);
+            EXPECT_GE(ExpectGapsADraftsmanWouldSign(drawing, half), 0.95);
+        }
+    }
+}
+
+// Each sheet of Debian's KiCad demos, converted with the gap that fits it.
+TEST(GapAllOnRealDrawings, KicadDemosConvertedAreGappedAtTheirOwnSize) {
+    if (!std::filesystem::is_directory(MORVANE_KICAD_DEMOS_DIR)) {
+        GTEST_SKIP() << MORVANE_KICAD_DEMOS_DIR << " is missing: install kicad-demos";
+    }
+    std::size_t sheets = 0;
+    std::size_t crossed = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(MORVANE_KICAD_DEMOS_DIR)) {
+        if (entry.path().extension() != ".kicad_sch") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        host::ImportedDrawing imported;
+        try {
+            imported = host::ImportDrawing(entry.path(), {});
+        } catch (const host::ConvertError& refused) {
+            // What the converter cannot read yet is its own tests' concern.
+            std::cout << "not converted: " << refused.what() << '\n';
+            continue;
+        }
+        ++sheets;
+        host::GiveFittingGap(imported.drawing);
+        ASSERT_TRUE(imported.drawing.gap.has_value());
+        const double half = *imported.drawing.gap;
+        EXPECT_GE(half, kLeastVisibleHalf);
+        EXPECT_LE(half, platform::kStandardHalfGap);
+        host::EngineDrawing engine(imported.drawing, {});
+        crossed += FindCrossings(*engine.Sheet(), {}).crossings.empty() ? 0 : 1;
+        EXPECT_GE(ExpectGapsADraftsmanWouldSign(imported.drawing, half), 0.95);
+    }
+    EXPECT_GE(sheets, 20u);
+    EXPECT_GE(crossed, 10u);
 }
 
 void ExpectSame(const GapAllResult& one, const GapAllResult& all) {

@@ -23,6 +23,7 @@
 #include "Host/export/PictureFiles.h"
 #include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabaseUrl.h"
+#include "Host/session/FittingGap.h"
 #include "Host/session/HostedGapBar.h"
 #include "canvas/DrawingCanvas.h"
 #include "canvas/FlipGapCursor.h"
@@ -155,7 +156,11 @@ bool EditorWindow::Import(const QString& file) {
     const std::filesystem::path source(file.toStdString());
     host::Drawing drawing;
     try {
-        drawing = host::ImportDrawing(source, host::DxfImportOptions{}).drawing;
+        host::ImportedDrawing imported = host::ImportDrawing(source, host::DxfImportOptions{});
+        if (imported.converted) {
+            host::GiveFittingGap(imported.drawing);
+        }
+        drawing = std::move(imported.drawing);
     } catch (const std::exception& error) {
         Warn(QString::fromStdString(error.what()));
         return false;

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "Batch/FittingGap.h"
 #include "Batch/Flip.h"
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
-#include "Host/records/DatabasePaths.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabaseUrl.h"
@@ -28,8 +28,10 @@ class Units {
     double Metres(double units) const { return units * m_metresPerUnit; }
 
     std::string Text(double metres) const {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, Of(metres)).ptr;
+        char buffer[352];
+        // Fixed, as the file's numbers read: 0.0005, not 5e-04.
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, Of(metres), std::chars_format::fixed).ptr;
         return std::string(buffer, end);
     }
     std::string At(engine::Point p) const { return "(" + Text(p.x) + ", " + Text(p.y) + ")"; }
@@ -190,12 +192,21 @@ int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream
     options.connectors = arguments.connectors;
     options.includeOther = arguments.includeOther;
     options.dryRun = arguments.dryRun;
-    options.halfGap = arguments.gap ? *arguments.gap * drawing.MetresPerUnit() : drawing.HalfGap();
+    options.halfGap = arguments.fittingGap ? batch::FittingHalfGap(drawing.Sheet())
+                      : arguments.gap      ? *arguments.gap * drawing.MetresPerUnit()
+                                           : drawing.HalfGap();
     const batch::GapAllResult result = batch::GapAll(drawing.Sheet(), options);
     const bool recorded = arguments.dryRun || Keep(drawing, result.changed, arguments.save);
+    const Units units(drawing.MetresPerUnit());
     if (arguments.json) {
-        out << GapAllJson(drawing, result, arguments.dryRun, recorded && !arguments.dryRun) << '\n';
+        nlohmann::json summary =
+            GapAllJson(drawing, result, arguments.dryRun, recorded && !arguments.dryRun);
+        summary["gap"] = units.Of(options.halfGap);
+        out << summary << '\n';
     } else {
+        if (arguments.fittingGap) {
+            out << "the gap that fits: " << units.Text(options.halfGap) << " either side\n";
+        }
         PrintGapAll(drawing, result, arguments.dryRun, out);
     }
     return recorded ? kDone : kRefused;

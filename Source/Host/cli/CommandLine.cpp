@@ -135,7 +135,11 @@ two gaps would leave less than a half-width of wire between them; a gap that
 would leave less than that beside another across a bend is skipped, as is a
 crossing that a gap of either object already holds.
 The gap is --gap or the drawing's own "gap" (its half-width either side, in the
-drawing's units), or else 0.003 m either side.
+drawing's units), or else 0.003 m either side. --gap auto takes the size that fits
+the drawing: at each crossing, the room of the straight run the gap would lie on
+and a third of the way to the crossing beside it; the size a fifth of the crossings
+offer at most, rounded down to 0.05 mm, between 0.5 mm and 3 mm. The converter
+writes that size as the "gap" of the drawings it makes.
 
 The connectors changed are recorded in the database as the command records them;
 the drawing file is only written with --save.)";
@@ -152,13 +156,19 @@ void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::str
         ->type_name("OUT.json");
 }
 
-CLI::Validator PositiveLength() {
+bool IsPositiveLength(const std::string& text) {
+    double value = 0;
+    return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0;
+}
+
+constexpr const char* kFitting = "auto";
+
+CLI::Validator PositiveLengthOrFitting() {
     return CLI::Validator(
         [](const std::string& text) {
-            double value = 0;
-            return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0
+            return text == kFitting || IsPositiveLength(text)
                        ? std::string()
-                       : "\"" + text + "\" is no length: give a number above 0";
+                       : "\"" + text + "\" is no length: give a number above 0, or auto";
         },
         "");
 }
@@ -176,9 +186,15 @@ void AddGapAll(CLI::App& program, CommandLine& line) {
     verb->add_option("--connector", gapAll.connectors, "only the crossings of these connectors")
         ->type_name("ID")
         ->expected(1, -1);
-    verb->add_option("--gap", gapAll.gap, "the gap's half-width, in the drawing's units")
-        ->type_name("HALF")
-        ->check(PositiveLength());
+    verb->add_option_function<std::string>(
+            "--gap",
+            [&gapAll](const std::string& text) {
+                gapAll.fittingGap = text == kFitting;
+                gapAll.gap = gapAll.fittingGap ? std::nullopt : std::optional(std::stod(text));
+            },
+            "the gap's half-width, in the drawing's units, or auto for the size that fits it")
+        ->type_name("HALF|auto")
+        ->check(PositiveLengthOrFitting());
     verb->add_flag("--include-other", gapAll.includeOther,
                    "gap connectors where they cross objects of kind other too")
         ->disable_flag_override();

@@ -27,7 +27,8 @@ struct RunOptions {
 };
 
 // morvane-host gap-all DRAWING [--rule horizontal|vertical|later] [--connector ID ...]
-//                      [--include-other] [--dry-run] [--db URL] [--save OUT.json] [--json]
+//                      [--gap HALF|auto] [--include-other] [--dry-run] [--db URL]
+//                      [--save OUT.json] [--json]
 struct GapAllArguments {
     std::string drawing;
     std::string rule = "horizontal";
@@ -36,6 +37,8 @@ struct GapAllArguments {
     bool dryRun = false;
     // The gap's half-width for this run, in the drawing's units, in place of its own.
     std::optional<double> gap;
+    // The half-width that fits the drawing, for this run (--gap auto).
+    bool fittingGap = false;
     std::optional<std::string> database;
     std::optional<std::string> save;
     // The summary as one JSON document instead of lines of text.

@@ -13,7 +13,6 @@
 #include "Host/convert/FileFormat.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingWriter.h"
-#include "Host/records/DatabasePaths.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
@@ -22,6 +21,7 @@
 #include "Host/records/GapDatabase.h"
 #include "Host/records/NotRecorded.h"
 #include "Host/session/EngineEntries.h"
+#include "Host/session/FittingGap.h"
 #include "Host/session/HostRegistry.h"
 #include "Host/session/HostSession.h"
 #include "Host/session/RuntimeFolder.h"
@@ -58,7 +58,10 @@ void CheckIsDrawing(const std::string& file) {
 
 int Convert(const ConvertOptions& options) {
     CheckOutputs({{"the file to convert", options.input}}, {{"OUT", options.output}});
-    const ImportedDrawing imported = ImportDrawing(options.input, options.dxf);
+    ImportedDrawing imported = ImportDrawing(options.input, options.dxf);
+    if (imported.converted) {
+        GiveFittingGap(imported.drawing);
+    }
     if (!imported.leftOut.empty()) {
         std::string list;
         for (const std::string& part : imported.leftOut) {

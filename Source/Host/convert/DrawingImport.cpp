@@ -28,13 +28,13 @@ ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImport
         case FileFormat::Drawing:
             return {ParseDrawing(text, name), {}};
         case FileFormat::Kicad:
-            return {ReadKicadSchematic(text, name), {}};
+            return {ReadKicadSchematic(text, name), {}, true};
         case FileFormat::Dxf: {
             if (!EndsAsADxf(text)) {
                 throw ConvertError(name + ": the DXF ends before its closing EOF (cut short?)");
             }
             DxfImport read = ReadDxf(text, name, options);
-            return {std::move(read.drawing), std::move(read.leftOut)};
+            return {std::move(read.drawing), std::move(read.leftOut), true};
         }
         case FileFormat::NotADrawing:
             break;

@@ -14,6 +14,8 @@ namespace morvane::host {
 struct ImportedDrawing {
     Drawing drawing;
     std::vector<std::string> leftOut;
+    // Read from a foreign file, not from a drawing file of our own.
+    bool converted = false;
 };
 
 // The message's end for a file that holds no drawing.

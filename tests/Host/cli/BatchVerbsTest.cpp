@@ -200,6 +200,13 @@ TEST_F(BatchVerbs, GapAllTakesTheGapSizeOfTheRunInTheDrawingsUnits) {
     EXPECT_NEAR(summary["placed"][0]["gap"][0].get<double>(), 2.04, 1e-9);
     EXPECT_NEAR(summary["placed"][0]["gap"][2].get<double>(), 3.04, 1e-9);
     EXPECT_EQ(json::parse(testing::ReadFile(File("out.json"))).count("gap"), 0u);
+
+    // The fitting size: W1's room, a stroke short of each end, in 0.05 mm steps.
+    const Outcome fitting = Run({"gap-all", drawing, "--json", "--dry-run", "--gap", "auto"});
+    ASSERT_EQ(fitting.status, 0) << fitting.err;
+    EXPECT_NEAR(json::parse(fitting.out)["gap"].get<double>(), 2.25, 1e-9) << fitting.out;
+    const Outcome told = Run({"gap-all", drawing, "--dry-run", "--gap=auto"});
+    EXPECT_NE(told.out.find("the gap that fits: 2.25 either side"), std::string::npos) << told.out;
 }
 
 TEST_F(BatchVerbs, GapAllListsTheGapsGivenToTheOtherConnectorAndWhyOthersWereSkipped) {
@@ -238,6 +245,7 @@ TEST_F(BatchVerbs, BadArgumentsAreRefusedBeforeAnythingChanges) {
                                                {"gap-all", kCrossings, "--gap", "-0.5"},
                                                {"gap-all", kCrossings, "--gap", "inf"},
                                                {"gap-all", kCrossings, "--gap", "wide"},
+                                               {"gap-all", kCrossings, "--gap", "AUTO"},
                                                {"flip", kCrossings, "--at", "0.5"}}) {
         SCOPED_TRACE(arguments[2] + " " + arguments[3]);
         const Outcome run = Run(arguments);

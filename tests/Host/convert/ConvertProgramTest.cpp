@@ -64,6 +64,9 @@ TEST_F(ConvertProgram, AKicadSchematicBecomesADrawingThatRunsAndGoesToStandardOu
                       [](const DrawingItem& item) { return item.kind == ObjectKind::Connector; }),
         140);
 
+    // Its wires, bundled 1.27 mm apart on short runs, take the least gap that can be seen.
+    EXPECT_EQ(loaded.gap, 0.0005);
+
     Outcome piped = Run({"convert", kMuxdata, "-"});
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(ParseDrawing(piped.out, "stdout"), loaded);
