@@ -9,6 +9,7 @@
 #include "Batch/Tidy.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/records/DatabaseFiles.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/session/BatchDrawing.h"
 
@@ -186,7 +187,7 @@ std::string CheckedDatabase(const std::optional<std::string>& database,
 
 int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
     BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
-                         diagnostics);
+                         diagnostics, arguments.user);
     batch::GapAllOptions options;
     options.rule = batch::GapRuleNamed(arguments.rule).value_or(batch::GapRule::Horizontal);
     options.connectors = arguments.connectors;
@@ -214,7 +215,7 @@ int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream
 
 int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
     BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
-                         diagnostics);
+                         diagnostics, arguments.user);
     const batch::TidyResult result = batch::RemoveOrphanGaps(drawing.Sheet());
     const Units units(drawing.MetresPerUnit());
     out << "removed " << result.removed.size() << " orphan gaps\n";
@@ -226,7 +227,7 @@ int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& di
 
 int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
     BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
-                         diagnostics);
+                         diagnostics, arguments.user);
     const Units units(drawing.MetresPerUnit());
     const engine::Point pointer{units.Metres(arguments.at.at(0)), units.Metres(arguments.at.at(1))};
     const batch::FlipResult result = batch::FlipGap(drawing.Sheet(), pointer, drawing.HalfGap());

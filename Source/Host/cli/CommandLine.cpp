@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Host/records/DatabaseFiles.h"
+#include "Host/records/IsoTime.h"
 #include "Host/session/ProgramArguments.h"
 
 namespace morvane::host {
@@ -90,6 +91,11 @@ CLI::Validator KeepsWhatIsRecorded() {
         [](const std::string& database) { return KeepsNothing(DatabaseUrl(database)); }, "");
 }
 
+void AddUser(CLI::App* verb, std::optional<std::string>& user) {
+    verb->add_option("--user", user, "who the recordings are by (default: the login name)")
+        ->type_name("NAME");
+}
+
 void AddRun(CLI::App& program, CommandLine& line) {
     RunOptions& run = line.run;
     CLI::App* verb = program.add_subcommand(
@@ -118,6 +124,7 @@ void AddRun(CLI::App& program, CommandLine& line) {
         ->type_name("PATH");
     verb->add_option("--registry", run.registry, "the registry store to register it in")
         ->type_name("PATH");
+    AddUser(verb, run.user);
 }
 
 const char* const kGapAllHelp =
@@ -180,6 +187,7 @@ void AddGapAll(CLI::App& program, CommandLine& line) {
     verb->callback([&line] { line.verb = Verb::GapAll; });
     verb->footer(kGapAllHelp);
     AddDrawingWork(verb, gapAll.drawing, gapAll.database, gapAll.save);
+    AddUser(verb, gapAll.user);
     verb->add_option("--rule", gapAll.rule, "which of two crossing connectors takes the gap")
         ->type_name("horizontal|vertical|later")
         ->check(CLI::IsMember({"horizontal", "vertical", "later"}));
@@ -210,6 +218,7 @@ void AddTidy(CLI::App& program, CommandLine& line) {
         program.add_subcommand("tidy", "Remove every gap that no longer holds a crossing.");
     verb->callback([&line] { line.verb = Verb::Tidy; });
     AddDrawingWork(verb, line.tidy.drawing, line.tidy.database, line.tidy.save);
+    AddUser(verb, line.tidy.user);
 }
 
 void AddFlip(CLI::App& program, CommandLine& line) {
@@ -217,6 +226,7 @@ void AddFlip(CLI::App& program, CommandLine& line) {
         "flip", "Move the gap nearest a point to the other connector of its crossing.");
     verb->callback([&line] { line.verb = Verb::Flip; });
     AddDrawingWork(verb, line.flip.drawing, line.flip.database, line.flip.save);
+    AddUser(verb, line.flip.user);
     verb->add_option("--at", line.flip.at, "the point, in the drawing's units")
         ->type_name("X Y")
         ->expected(2)
@@ -328,6 +338,93 @@ void AddExport(CLI::App& program, CommandLine& line) {
         ->check(KeepsWhatIsRecorded());
 }
 
+const char* const kHistoryHelp =
+    R"(Every recording of a connector's gaps, by anyone, is a revision: its author (the
+--user of the program that recorded it, else its login name), its time (UTC, ISO
+8601; the server's clock on PostgreSQL, the recording program's on SQLite), and the
+gaps before and after. Revisions are listed in the order they were committed, each
+numbered by the drawing's change count. Records made before the database kept its
+history are its first revisions, of no known author or time.
+--since takes an ISO 8601 date or time (2027-01-03, 2027-01-03T14:00, with Z or an
+offset; UTC when it has none).)";
+
+// A time as the history writes it, from any ISO 8601 date or time.
+CLI::Validator IsoTime() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const std::optional<std::string> normalised = NormalisedIsoTime(text);
+            if (!normalised) {
+                return "\"" + text + "\" is no ISO 8601 date or time (2027-01-03T14:00Z)";
+            }
+            text = *normalised;
+            return std::string();
+        },
+        "");
+}
+
+void AddHistory(CLI::App& program, CommandLine& line) {
+    HistoryArguments& history = line.history;
+    CLI::App* verb =
+        program.add_subcommand("history", "List who changed a drawing's gaps, when, and how.");
+    verb->callback([&line] { line.verb = Verb::History; });
+    verb->footer(kHistoryHelp);
+    verb->add_option("DRAWING", history.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("--db", history.database, "where connectors are recorded")->type_name("URL");
+    verb->add_option("--connector", history.connector, "only this connector's revisions")
+        ->type_name("ID");
+    verb->add_option("--since", history.since, "only revisions from this time on")
+        ->type_name("TIME")
+        ->transform(IsoTime());
+    verb->add_flag("--json", history.json, "print the revisions as JSON")->disable_flag_override();
+}
+
+void AddRestore(CLI::App& program, CommandLine& line) {
+    RestoreArguments& restore = line.restore;
+    CLI::App* verb = program.add_subcommand(
+        "restore", "Record a connector's gaps of an old revision again, as a new revision.");
+    verb->callback([&line] { line.verb = Verb::Restore; });
+    verb->footer(R"(The connector's gaps of --revision (see morvane-host history) are recorded
+as its newest revision. With --expect-revision, only if the connector is still at
+that revision: if someone recorded it since, nothing is written (exit status 3).)");
+    verb->add_option("DRAWING", restore.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("--connector", restore.connector, "the connector")
+        ->type_name("ID")
+        ->required();
+    verb->add_option("--revision", restore.revision, "the revision whose gaps come back")
+        ->type_name("N")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    verb->add_option("--expect-revision", restore.expectRevision,
+                     "refuse if the connector is no longer at this revision")
+        ->type_name("R")
+        ->check(CLI::NonNegativeNumber);
+    verb->add_option("--db", restore.database, "where connectors are recorded")
+        ->type_name("URL")
+        ->check(KeepsWhatIsRecorded());
+    AddUser(verb, restore.user);
+}
+
+void AddWatch(CLI::App& program, CommandLine& line) {
+    WatchArguments& watch = line.watch;
+    CLI::App* verb = program.add_subcommand(
+        "watch", "Print each change of a drawing's gaps as it is recorded, until stopped.");
+    verb->callback([&line] { line.verb = Verb::Watch; });
+    verb->footer(R"(One line a revision, as morvane-host history prints it (--json: one JSON
+object a line), within a second of its recording: PostgreSQL tells every listener
+when a recording is committed; an SQLite file is looked at four times a second. A
+database that goes away is said so on standard error once, and what was recorded
+meanwhile is printed when it is back. Stop it with Ctrl+C.)");
+    verb->add_option("DRAWING", watch.drawing, "the drawing, a morvane-drawing JSON file")
+        ->type_name("")
+        ->required();
+    verb->add_option("--db", watch.database, "where connectors are recorded")->type_name("URL");
+    verb->add_flag("--json", watch.json, "one JSON object a change")->disable_flag_override();
+}
+
 // The verb that was given, for the hint after a usage error.
 std::string CommandOf(CLI::App& program) {
     const auto verbs = program.get_subcommands();
@@ -361,6 +458,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     AddFlip(program, line);
     AddConvert(program, line);
     AddExport(program, line);
+    AddHistory(program, line);
+    AddRestore(program, line);
+    AddWatch(program, line);
 
     if (arguments.empty()) {
         throw UsageError("no command given", kProgram);

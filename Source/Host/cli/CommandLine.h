@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,8 @@ struct RunOptions {
     // The control library to register, and the registry store to register it in.
     std::optional<std::string> library;
     std::optional<std::string> registry;
+    // Who the recordings are by; the login name unless given.
+    std::optional<std::string> user;
 };
 
 // morvane-host gap-all DRAWING [--rule horizontal|vertical|later] [--connector ID ...]
@@ -43,6 +46,7 @@ struct GapAllArguments {
     std::optional<std::string> save;
     // The summary as one JSON document instead of lines of text.
     bool json = false;
+    std::optional<std::string> user;
 };
 
 // morvane-host tidy DRAWING [--db URL] [--save OUT.json]
@@ -50,6 +54,7 @@ struct TidyArguments {
     std::string drawing;
     std::optional<std::string> database;
     std::optional<std::string> save;
+    std::optional<std::string> user;
 };
 
 // morvane-host flip DRAWING --at X Y [--db URL] [--save OUT.json]
@@ -58,6 +63,7 @@ struct FlipArguments {
     std::vector<double> at;
     std::optional<std::string> database;
     std::optional<std::string> save;
+    std::optional<std::string> user;
 };
 
 // morvane-host convert IN OUT.json [--connector-layers=P,...] [--line-layers=P,...]
@@ -80,7 +86,36 @@ struct ExportOptions {
     std::optional<std::string> database;
 };
 
-enum class Verb { Run, GapAll, Tidy, Flip, Convert, Export };
+// morvane-host history DRAWING [--db URL] [--connector ID] [--since TIME] [--json]
+struct HistoryArguments {
+    std::string drawing;
+    std::optional<std::string> database;
+    std::optional<std::string> connector;
+    // UTC, ISO 8601 as the history writes it (normalised from what was given).
+    std::optional<std::string> since;
+    bool json = false;
+};
+
+// morvane-host restore DRAWING --connector ID --revision N [--expect-revision R] [--db URL]
+//                      [--user NAME]
+struct RestoreArguments {
+    std::string drawing;
+    std::string connector;
+    std::int64_t revision = 0;
+    // Restore only if the connector is still at this revision: else it is a conflict.
+    std::optional<std::int64_t> expectRevision;
+    std::optional<std::string> database;
+    std::optional<std::string> user;
+};
+
+// morvane-host watch DRAWING [--db URL] [--json]
+struct WatchArguments {
+    std::string drawing;
+    std::optional<std::string> database;
+    bool json = false;
+};
+
+enum class Verb { Run, GapAll, Tidy, Flip, Convert, Export, History, Restore, Watch };
 
 struct CommandLine {
     Verb verb = Verb::Run;
@@ -90,6 +125,9 @@ struct CommandLine {
     FlipArguments flip;
     ConvertOptions convert;
     ExportOptions exported;
+    HistoryArguments history;
+    RestoreArguments restore;
+    WatchArguments watch;
     // The help or the version that was asked for: it goes to standard output and
     // nothing runs.
     std::optional<std::string> printed;

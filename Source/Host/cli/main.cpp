@@ -8,6 +8,7 @@
 #include "Batch/GapAll.h"
 #include "Host/cli/BatchVerbs.h"
 #include "Host/cli/CommandLine.h"
+#include "Host/cli/HistoryVerbs.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/convert/FileFormat.h"
@@ -17,6 +18,7 @@
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
 #include "Host/records/DatabaseFiles.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/records/GapDatabase.h"
 #include "Host/records/NotRecorded.h"
@@ -133,6 +135,9 @@ int Run(const RunOptions& options) {
         std::filesystem::absolute(options.library.value_or(DefaultServerLibrary())),
         options.registry ? std::optional<std::filesystem::path>(*options.registry) : std::nullopt);
     auto database = std::make_shared<GapDatabase>(databaseUrl);
+    if (options.user) {
+        database->SetUser(*options.user);
+    }
     HostSession session(header, std::move(entries), DocumentKey(header, options.drawing), database,
                         std::cerr, controls, WithGapBar::Yes);
     session.Check(script, options.script);
@@ -180,6 +185,12 @@ int Dispatch(const CommandLine& line, char** argv) {
             return FlipVerb(line.flip, std::cout, std::cerr);
         case Verb::Convert:
             return Convert(line.convert);
+        case Verb::History:
+            return HistoryVerb(line.history, std::cout);
+        case Verb::Restore:
+            return RestoreVerb(line.restore, std::cout, std::cerr);
+        case Verb::Watch:
+            WatchVerb(line.watch, std::cout, std::cerr);
         case Verb::Run:
         case Verb::Export:
             break;

@@ -10,12 +10,15 @@
 namespace morvane::host {
 
 BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
-                           std::ostream& diagnostics)
+                           std::ostream& diagnostics, const std::optional<std::string>& user)
     : m_diagnostics(diagnostics) {
     EngineEntries entries;
     const Drawing drawing = LoadDrawing(file, entries);
     const std::string path = DocumentKey(drawing, file);
     auto gaps = std::make_shared<GapDatabase>(database);
+    if (user) {
+        gaps->SetUser(*user);
+    }
     OpenedRecords opened = ReadAtOpen(*gaps, path, entries.OwnGaps(), diagnostics);
     m_engine = std::make_unique<EngineDrawing>(drawing, std::move(entries), opened.recorded);
     m_halfGap = m_engine->Document()->StandardGap();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ namespace morvane::host {
 class BatchDrawing {
   public:
     // Problems with the database are told on `diagnostics`; the drawing's own gaps
-    // are used when it cannot be read.
-    BatchDrawing(const std::string& file, const std::string& database, std::ostream& diagnostics);
+    // are used when it cannot be read. The recordings are by `user`, else the login name.
+    BatchDrawing(const std::string& file, const std::string& database, std::ostream& diagnostics,
+                 const std::optional<std::string>& user = std::nullopt);
 
     engine::Sheet& Sheet() const { return *m_engine->Sheet(); }
     const EngineDrawing& Engine() const { return *m_engine; }
