@@ -7,12 +7,19 @@
 // whose heap has settled at every size (a run at 1,000,000 connectors outlasts the
 // library's trial runs, which would time the first run alone); the first run of the
 // process, which also takes its pages fresh from the system, is reported as first_s.
+// GapAllRecordedSqlite gaps on every core and records the connectors changed, each run
+// into a database that holds nothing of the drawing: a fresh SQLite file in --folder
+// (or a folder of its own); with --postgres=URL, GapAllRecordedPostgres does the same
+// in PostgreSQL.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -20,6 +27,7 @@
 #include "Batch/GapAll.h"
 #include "BenchInputs.h"
 #include "Host/drawing/DrawingFile.h"
+#include "Host/session/BatchDrawing.h"
 #include "Host/session/EngineDrawing.h"
 
 namespace morvane::bench {
@@ -30,6 +38,16 @@ using Clock = std::chrono::steady_clock;
 std::string& TheDrawingFile() {
     static std::string file;
     return file;
+}
+
+struct Databases {
+    std::filesystem::path folder;
+    std::string postgres;
+};
+
+Databases& TheDatabases() {
+    static Databases databases;
+    return databases;
 }
 
 const host::Drawing& TheDrawing() {
@@ -92,6 +110,39 @@ void Search(benchmark::State& state) {
     }
 }
 
+// The drawing under a name no run has used, so that the database holds nothing of it,
+// and the database of the run: a fresh SQLite file, or PostgreSQL.
+std::pair<std::string, std::string> FreshRun(bool postgres) {
+    static int runs = 0;
+    const std::string name = "run-" + std::to_string(++runs);
+    const std::filesystem::path file = TheDatabases().folder / (name + ".json");
+    std::filesystem::copy_file(TheDrawingFile(), file);
+    return {file.string(), postgres ? TheDatabases().postgres
+                                    : (TheDatabases().folder / (name + ".sqlite")).string()};
+}
+
+void GapAllRecorded(benchmark::State& state, bool postgres) {
+    batch::GapAllOptions options;
+    std::size_t recorded = 0;
+    for (auto _ : state) {
+        const auto [file, url] = FreshRun(postgres);
+        std::ostringstream diagnostics;
+        host::BatchDrawing drawing(file, url, diagnostics);
+        options.halfGap = drawing.HalfGap();
+        const auto start = Clock::now();
+        const batch::GapAllResult result = batch::GapAll(drawing.Sheet(), options);
+        const bool kept = drawing.Record(result.changed);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        std::filesystem::remove(file);
+        if (!kept) {
+            state.SkipWithError(diagnostics.str().c_str());
+            return;
+        }
+        recorded = result.changed.size();
+    }
+    state.counters["recorded"] = static_cast<double>(recorded);
+}
+
 BENCHMARK(Search)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(GapAll)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -106,8 +157,28 @@ int main(int argc, char** argv) {
         return 2;
     }
     morvane::bench::TheDrawingFile() = *drawing;
+    morvane::bench::Databases& databases = morvane::bench::TheDatabases();
+    databases.postgres =
+        morvane::bench::TakeOption(argc, argv, "postgres", "MORVANE_TEST_POSTGRES_URL")
+            .value_or(std::string());
+    const auto folder = morvane::bench::TakeOption(argc, argv, "folder", "MORVANE_GAP_ALL_FOLDER");
+    databases.folder = folder ? std::filesystem::path(*folder)
+                              : std::filesystem::temp_directory_path() /
+                                    ("morvane-gap-all-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(databases.folder);
+    benchmark::RegisterBenchmark("GapAllRecordedSqlite", morvane::bench::GapAllRecorded, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    if (!databases.postgres.empty()) {
+        benchmark::RegisterBenchmark("GapAllRecordedPostgres", morvane::bench::GapAllRecorded, true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!folder) {
+        std::filesystem::remove_all(databases.folder);
+    }
     return 0;
 }

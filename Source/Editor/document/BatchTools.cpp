@@ -32,13 +32,14 @@ void Settle(OpenDrawing& drawing, const std::map<std::string, host::Gaps>& befor
     const host::EngineDrawing& engine = drawing.Session().Engine();
     const auto& objects = engine.Sheet()->AllObjects();
     std::vector<BatchChange::Change> changes;
+    std::vector<host::ConnectorGaps> now;
     for (const std::uint32_t place : changed) {
         const std::string& id = objects[place]->Id();
         const auto was = before.find(id);
-        host::Gaps now = host::EngineDrawing::StoreOf(*objects[place])->Contents();
-        drawing.Gaps().Restore(id, now);
-        changes.push_back({id, was == before.end() ? host::Gaps{} : was->second, std::move(now)});
+        now.push_back({id, host::EngineDrawing::StoreOf(*objects[place])->Contents()});
+        changes.push_back({id, was == before.end() ? host::Gaps{} : was->second, now.back().gaps});
     }
+    drawing.Gaps().Restore(now);
     drawing.History().push(new BatchChange(drawing.Gaps(), text, std::move(changes)));
 }
 
@@ -101,9 +102,11 @@ BatchChange::BatchChange(GapHistory& history, const QString& text, std::vector<C
 }
 
 void BatchChange::undo() {
+    std::vector<host::ConnectorGaps> before;
     for (const Change& change : m_changes) {
-        m_history.Restore(change.connector, change.before);
+        before.push_back({change.connector, change.before});
     }
+    m_history.Restore(before);
 }
 
 void BatchChange::redo() {
@@ -111,9 +114,11 @@ void BatchChange::redo() {
         m_done = false;
         return;
     }
+    std::vector<host::ConnectorGaps> after;
     for (const Change& change : m_changes) {
-        m_history.Restore(change.connector, change.after);
+        after.push_back({change.connector, change.after});
     }
+    m_history.Restore(after);
 }
 
 }  // namespace morvane::editor

@@ -1,10 +1,8 @@
 #include "document/GapHistory.h"
 
-#include <algorithm>
-
+#include "Batch/Recording.h"
 #include "Host/session/EngineDrawing.h"
 #include "Host/session/HostSession.h"
-#include "document/GapRecorder.h"
 #include "library/MemberIds.h"
 #include "platform/AutomationError.h"
 
@@ -41,24 +39,47 @@ void GapHistory::Settle() {
 }
 
 void GapHistory::Restore(const std::string& connector, const host::Gaps& gaps) {
-    const auto object = m_session.Engine().Find(connector);
-    if (!object) {
-        return;
+    Restore(std::vector<host::ConnectorGaps>{{connector, gaps}});
+}
+
+void GapHistory::Restore(const std::vector<host::ConnectorGaps>& records) {
+    std::vector<platform::Ref<platform::Object>> unbound;
+    std::vector<std::string> ids;
+    for (const host::ConnectorGaps& record : records) {
+        const auto object = m_session.Engine().Find(record.connector);
+        if (!object) {
+            continue;
+        }
+        m_session.Engine().ReplaceGaps(object, record.gaps);
+        try {
+            if (!RebindIfBound(record.connector)) {
+                unbound.push_back(object);
+                ids.push_back(record.connector);
+            }
+        } catch (const std::exception& error) {
+            Warn({record.connector}, error);
+        }
     }
-    m_session.Engine().ReplaceGaps(object, gaps);
     try {
-        if (!RebindIfBound(connector)) {
-            RecordConnector(*m_session.Server(), object, m_session.Engine().Document());
-        }
+        batch::RecordConnectors(*m_session.Server(), m_session.Engine().Document(), unbound);
     } catch (const std::exception& error) {
-        // What the server holds back, the window's warning shows.
-        if (!HeldBack(connector)) {
-            m_warning(connector + ": " + error.what() +
-                      "; the drawing shows the restored gaps, the database still holds the "
-                      "earlier ones");
-        }
+        Warn(ids, error);
     }
     Remember();
+}
+
+void GapHistory::Warn(const std::vector<std::string>& connectors, const std::exception& error) {
+    std::string unrecorded;
+    for (const std::string& connector : connectors) {
+        if (!m_session.Database().Holds(connector)) {
+            unrecorded += (unrecorded.empty() ? "" : ", ") + connector;
+        }
+    }
+    if (!unrecorded.empty()) {
+        m_warning(unrecorded + ": " + error.what() +
+                  "; the drawing shows the restored gaps, the database still holds the "
+                  "earlier ones");
+    }
 }
 
 void GapHistory::TakeTheirs(const std::string& connector) {
@@ -81,13 +102,6 @@ bool GapHistory::RebindIfBound(const std::string& connector) {
         dispid::InitializeMyConnectorObjects,
         {platform::Ref<platform::Object>(m_session.Engine().Find(connector))});
     return true;
-}
-
-bool GapHistory::HeldBack(const std::string& connector) const {
-    const auto& pending = m_session.Database().Pending();
-    return std::any_of(pending.begin(), pending.end(), [&](const host::PendingRecord& held) {
-        return held.mine.connector == connector;
-    });
 }
 
 GapChange::GapChange(GapHistory& history, std::string connector, host::Gaps before,

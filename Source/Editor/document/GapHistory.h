@@ -2,10 +2,13 @@
 
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Host/drawing/Gap.h"
+#include "Host/records/GapDatabase.h"
 
 namespace morvane::host {
 class HostSession;
@@ -31,6 +34,8 @@ class GapHistory {
     // binds it afresh, so its crossings, orphan gaps and heal button follow, and
     // records it as it lets it go; otherwise the connector is recorded here.
     void Restore(const std::string& connector, const host::Gaps& gaps);
+    // The same for several connectors at once, recorded in one transaction.
+    void Restore(const std::vector<host::ConnectorGaps>& records);
 
     // Decides the connector's conflict for the other side: it takes the gaps they
     // recorded, as one step, so that undoing it records the gaps it had over theirs.
@@ -42,8 +47,9 @@ class GapHistory {
 
   private:
     host::Gaps GapsOf(const std::string& connector) const;
-    // Whether the database server holds the connector's record back.
-    bool HeldBack(const std::string& connector) const;
+    // Warns of those of `connectors` that the database server does not hold back
+    // (those it does, the window's warning shows).
+    void Warn(const std::vector<std::string>& connectors, const std::exception& error);
     void Remember();
 
     host::HostSession& m_session;

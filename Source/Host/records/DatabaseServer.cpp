@@ -1,6 +1,8 @@
 #include "Host/records/DatabaseServer.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/AutomationError.h"
 #include "platform/Reference.h"
@@ -24,10 +26,6 @@ std::string Listed(const std::vector<std::string>& connectors) {
     return list;
 }
 
-bool SameConnector(const ConnectorGaps& l, const ConnectorGaps& r) {
-    return l.connector == r.connector;
-}
-
 }  // namespace
 
 ConnectorGaps ConnectorRecord::Current() const {
@@ -35,12 +33,11 @@ ConnectorGaps ConnectorRecord::Current() const {
 }
 
 DocumentRecord::~DocumentRecord() {
-    m_server->Hold(m_queued);
+    m_server->Hold(m_queued.Take());
 }
 
 void DocumentRecord::BeginUpdate() {
-    m_server->Hold(m_queued);
-    m_queued.clear();
+    m_server->Hold(m_queued.Take());
     m_updating = true;
 }
 
@@ -59,17 +56,13 @@ void DocumentRecord::Update(const platform::Ref<platform::IConnectorRecord>& rec
     ConnectorGaps current = platform::Use(connector).Current();
     result = static_cast<std::int32_t>(current.gaps.size());
     // A connector given twice is recorded once, as it was given last.
-    std::erase_if(m_queued,
-                  [&](const ConnectorGaps& queued) { return SameConnector(queued, current); });
-    m_queued.push_back(std::move(current));
+    m_queued.Give(std::move(current));
 }
 
 void DocumentRecord::EndUpdate() {
     RequireUpdating();
     m_updating = false;
-    std::vector<ConnectorGaps> queued = std::move(m_queued);
-    m_queued.clear();
-    m_server->Record(std::move(queued));
+    m_server->Record(m_queued.Take());
 }
 
 platform::Ref<platform::Object> DatabaseServer::Query(
@@ -97,10 +90,13 @@ void DatabaseServer::RecordPending() {
     Record({});
 }
 
-void DatabaseServer::Hold(const std::vector<ConnectorGaps>& records) {
-    for (const ConnectorGaps& record : records) {
-        m_pending.Hold(record);
+void DatabaseServer::Hold(std::vector<ConnectorGaps> records) {
+    std::vector<PendingRecord> items;
+    items.reserve(records.size());
+    for (ConnectorGaps& record : records) {
+        items.push_back(PendingRecord{std::move(record), std::nullopt});
     }
+    m_pending.Hold(std::move(items));
 }
 
 void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
@@ -108,7 +104,7 @@ void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
     // database holds it already: there is nothing to make durable, and no transaction
     // to wait on the disk for.
     std::erase_if(records, [&](ConnectorGaps& record) {
-        if (!m_read.Unchanged(record) || m_pending.Find(record.connector) != nullptr) {
+        if (!m_read.Unchanged(record) || m_pending.Holds(record.connector)) {
             return false;
         }
         m_log.push_back(std::move(record));
@@ -116,11 +112,15 @@ void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
     });
     // What was held back goes first, unless a newer record of its connector follows.
     std::vector<ConnectorGaps> batch;
-    for (ConnectorGaps& held : m_pending.Retryable()) {
-        if (std::none_of(records.begin(), records.end(), [&](const ConnectorGaps& record) {
-                return SameConnector(record, held);
-            })) {
-            batch.push_back(std::move(held));
+    if (!m_pending.Empty()) {
+        std::unordered_set<std::string_view> newer;
+        for (const ConnectorGaps& record : records) {
+            newer.insert(record.connector);
+        }
+        for (ConnectorGaps& held : m_pending.Retryable()) {
+            if (!newer.contains(held.connector)) {
+                batch.push_back(std::move(held));
+            }
         }
     }
     batch.insert(batch.end(), std::make_move_iterator(records.begin()),
@@ -151,28 +151,34 @@ void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
         }
         recording->Commit();
     } catch (const DatabaseError& error) {
-        Hold(batch);
         std::vector<std::string> held;
         for (const ConnectorGaps& record : batch) {
             held.push_back(record.connector);
         }
+        Hold(std::move(batch));
         RaiseDatabaseError(std::string(error.what()) +
                            "; held back to be recorded again: " + Listed(held));
     }
 
+    std::unordered_set<std::string> recorded;
     for (auto& [record, revision] : written) {
         m_read.Advance(record.connector, revision, record.gaps);
-        m_pending.Drop(record.connector);
+        if (!m_pending.Empty()) {
+            recorded.insert(record.connector);
+        }
         m_log.push_back(std::move(record));
     }
+    m_pending.Drop(recorded);
     if (conflicts.empty()) {
         return;
     }
     std::vector<std::string> conflicting;
+    std::vector<PendingRecord> held;
     for (auto& [mine, theirs] : conflicts) {
         conflicting.push_back(mine.connector);
-        m_pending.HoldInConflict(std::move(mine), std::move(theirs));
+        held.push_back(PendingRecord{std::move(mine), std::move(theirs)});
     }
+    m_pending.Hold(std::move(held));
     RaiseDatabaseError("conflict: someone else recorded " + Listed(conflicting) + " of " + m_path +
                        " after it was read here; the gaps here are kept, not recorded");
 }

@@ -10,6 +10,7 @@
 #include "Host/records/GapStore.h"
 #include "Host/records/PendingRecords.h"
 #include "Host/records/ReadRecords.h"
+#include "Host/records/UpdateQueue.h"
 #include "platform/DrawingObjects.h"
 #include "platform/HostServices.h"
 
@@ -57,7 +58,7 @@ class DocumentRecord final : public platform::IDocumentRecord {
 
     platform::Ref<DatabaseServer> m_server;
     bool m_updating = false;
-    std::vector<ConnectorGaps> m_queued;
+    UpdateQueue m_queued;
 };
 
 // How the host names a connector of its drawing.
@@ -96,6 +97,8 @@ class DatabaseServer final : public platform::IDatabaseServer,
 
     // The connectors whose records are held back, in the order they were let go.
     const std::vector<PendingRecord>& Pending() const { return m_pending.Items(); }
+    // Whether the connector's record is held back.
+    bool Holds(const std::string& connector) const { return m_pending.Holds(connector); }
     // Whether some held-back record waits only for the database (no conflict).
     bool Retryable() const;
     // Records what is held back now, conflicts aside. Raises as EndUpdate does.
@@ -111,7 +114,7 @@ class DatabaseServer final : public platform::IDatabaseServer,
 
     // Records what is held back and then `records`, all in one transaction.
     void Record(std::vector<ConnectorGaps> records);
-    void Hold(const std::vector<ConnectorGaps>& records);
+    void Hold(std::vector<ConnectorGaps> records);
     PendingRecord& Conflict(const std::string& connector);
 
     std::shared_ptr<GapDatabase> m_database;
