@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Host/drawing/BrokenConnector.h"
+#include "Host/export/AnnotationPainter.h"
 #include "Host/export/DisplayPainting.h"
 #include "Host/session/EngineDrawing.h"
 
@@ -43,6 +44,14 @@ QPointF CanvasPainter::Pixel(double x, double y) const {
     double py = 0.0;
     m_window.ModelToPixel(x, y, px, py);
     return {px, py};
+}
+
+void CanvasPainter::Annotations(const host::AnnotationPainter& annotations) {
+    const engine::Point low = m_window.ModelAt(0, m_window.Height());
+    const engine::Point high = m_window.ModelAt(m_window.Width(), 0);
+    annotations.Paint(m_painter,
+                      host::ModelMapping(1.0 / m_window.UnitsPerPixel(), Pixel(0.0, 0.0)),
+                      QRectF(low.x, low.y, high.x - low.x, high.y - low.y));
 }
 
 void CanvasPainter::Drawing(engine::Sheet& sheet) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Host/export/AnnotationPainter.h"
 #include "Host/session/EngineDrawing.h"
 #include "Host/session/HostSession.h"
 #include "canvas/CanvasPainter.h"
@@ -22,6 +23,9 @@ constexpr std::int16_t kRightButton = 2;
 // One notch of the wheel magnifies this many times.
 constexpr double kWheelZoom = 1.25;
 constexpr double kWheelNotch = 120.0;
+constexpr double kAnnotationPixels = 1.0;
+// Smaller texts are bars: a whole sheet seen at once stays quick to draw.
+constexpr double kSmallestTextPixels = 2.5;
 
 }  // namespace
 
@@ -36,8 +40,20 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent) {
     setMinimumSize(200, 150);
 }
 
+DrawingCanvas::~DrawingCanvas() = default;
+
 void DrawingCanvas::Show(host::HostSession* session) {
     m_session = session;
+    m_annotations.reset();
+    if (m_session != nullptr) {
+        const host::EngineDrawing& drawing = m_session->Engine();
+        m_annotations = std::make_unique<host::AnnotationPainter>(
+            drawing.Annotations(), drawing.Paper(),
+            host::AnnotationStyle{.theme = host::ScreenTheme(),
+                                  .stroke = 0.0,
+                                  .deviceStroke = kAnnotationPixels,
+                                  .smallestText = kSmallestTextPixels});
+    }
     m_located.reset();
     m_panFrom.reset();
     m_pick = nullptr;
@@ -92,14 +108,22 @@ void DrawingCanvas::Fit() {
         return;
     }
     const auto& objects = m_session->Engine().Sheet()->AllObjects();
-    if (objects.empty()) {
+    std::optional<engine::Box> extent;
+    if (const auto& annotations = m_annotations->Extent()) {
+        extent = engine::Box({annotations->left(), annotations->top()},
+                             {annotations->right(), annotations->bottom()});
+    }
+    for (const auto& object : objects) {
+        if (extent) {
+            boost::geometry::expand(*extent, object->Range());
+        } else {
+            extent = object->Range();
+        }
+    }
+    if (!extent) {
         return;
     }
-    engine::Box extent = objects.front()->Range();
-    for (const auto& object : objects) {
-        boost::geometry::expand(extent, object->Range());
-    }
-    m_session->Engine().Window()->Fit(extent, host::EngineDrawing::kWindowMargin);
+    m_session->Engine().Window()->Fit(*extent, host::EngineDrawing::kWindowMargin);
     update();
 }
 
@@ -152,6 +176,7 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     CanvasPainter canvas(painter, *m_session->Engine().Window());
+    canvas.Annotations(*m_annotations);
     canvas.Drawing(*m_session->Engine().Sheet());
     if (m_located) {
         canvas.Highlight(*m_located);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "Engine/Point.h"
@@ -12,7 +13,8 @@
 
 namespace morvane::host {
 class HostSession;
-}
+class AnnotationPainter;
+}  // namespace morvane::host
 
 namespace morvane::engine {
 class DrawingObject;
@@ -30,6 +32,7 @@ class DrawingCanvas final : public QWidget {
 
   public:
     explicit DrawingCanvas(QWidget* parent = nullptr);
+    ~DrawingCanvas() override;
 
     // The drawing to show; nullptr shows none. The session must outlive its showing.
     void Show(host::HostSession* session);
@@ -70,6 +73,8 @@ class DrawingCanvas final : public QWidget {
     void EndPicking(std::optional<engine::Point> at);
 
     host::HostSession* m_session = nullptr;
+    // The session's annotations laid out for the window.
+    std::unique_ptr<host::AnnotationPainter> m_annotations;
     std::optional<QPointF> m_panFrom;
     Qt::MouseButton m_pressed = Qt::NoButton;
     platform::Ref<engine::DrawingObject> m_located;

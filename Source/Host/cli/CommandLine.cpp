@@ -281,7 +281,10 @@ holds it (A0, scaled down, when none does), a PNG at --dpi. Widths are in the
 drawing's units: connectors --stroke wide, lines and other objects thinner.
 A gap with another object crossing under it is drawn as the style says: gap (the
 connector interrupted), arc (a half circle hopping over the crossing) or square (a
-rectangular hop); a gap with nothing under it stays a plain gap.
+rectangular hop); a gap with nothing under it stays a plain gap. Texts, symbols,
+junctions and the other annotations are drawn under the objects, in Qt's fonts at
+their height (a PDF keeps them as text); a drawing with a sheet is drawn on its paper,
+with its frame and title block, a PDF on a page of that size.
 A DXF (R2000) holds each connector as light polylines broken at its gaps on the layer
 it came from or on CONNECTORS, lines on LINES and other objects on OTHER unless they
 came with a layer, in the drawing's units; it converts back with the same geometry.
@@ -325,6 +328,13 @@ void AddExport(CLI::App& program, CommandLine& line) {
             CLI::ignore_case));
     verb->add_flag("--labels", exported.picture.labels, "write each connector's id beside it")
         ->disable_flag_override();
+    verb->add_option_function<std::string>(
+            "--theme",
+            [&exported](const std::string& name) { exported.picture.theme = *ThemeNamed(name); },
+            "colours: screen (the default), kicad (close to KiCad's schematic colours) or print "
+            "(black on white)")
+        ->type_name("T")
+        ->check(CLI::IsMember({"screen", "kicad", "print"}));
     verb->add_option("--stroke", exported.picture.strokeMillimetres,
                      "connector width in millimetres (default: 0.25)")
         ->type_name("MM")

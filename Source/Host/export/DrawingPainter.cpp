@@ -10,16 +10,13 @@
 #include <type_traits>
 
 #include "Host/export/DisplayPainting.h"
+#include "Host/export/ModelMapping.h"
 
 namespace morvane::host {
 
 namespace {
 
-const QColor kConnector(0x1f, 0x3a, 0x93);
-const QColor kLine(0x55, 0x55, 0x55);
-const QColor kOther(0xa0, 0xa0, 0xa0);
 const QColor kPreview(0xd6, 0x27, 0x28);
-const QColor kLabel(0x20, 0x20, 0x20);
 
 constexpr double kMetresPerMillimetre = 0.001;
 // Lines and other objects beside the connectors' stroke.
@@ -30,32 +27,7 @@ constexpr double kLabelMillimetres = 2.5;
 // along the tangents.
 constexpr double kQuarterCircle = 0.5522847498;
 
-// Model metres, y up, to device units, y down.
-class Mapping {
-  public:
-    Mapping(const QRectF& extent, double unitsPerMetre, const QPointF& origin)
-        : m_extent(extent), m_scale(unitsPerMetre), m_origin(origin) {}
-
-    QPointF operator()(double x, double y) const {
-        return {(x - m_extent.left()) * m_scale + m_origin.x(),
-                (m_extent.bottom() - y) * m_scale + m_origin.y()};
-    }
-    QPointF operator()(const Point& p) const { return (*this)(p.x, p.y); }
-    double Length(double metres) const { return metres * m_scale; }
-
-    QPolygonF Polygon(const Polyline& points) const {
-        QPolygonF polygon;
-        for (const Point& point : points) {
-            polygon << (*this)(point);
-        }
-        return polygon;
-    }
-
-  private:
-    QRectF m_extent;
-    double m_scale;
-    QPointF m_origin;
-};
+using Mapping = ModelMapping;
 
 QPen Pen(const QColor& colour, double width) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -91,7 +63,8 @@ QPainterPath Hop(const Polyline& cut, GapStyle style, const Mapping& map) {
 }
 
 // A connector's id beside its first segment's middle, `height` device units high.
-void PaintLabel(QPainter& painter, const Mapping& map, const DrawingItem& item, double height) {
+void PaintLabel(QPainter& painter, const Mapping& map, const DrawingItem& item, double height,
+                const QColor& colour) {
     const Point a = item.points[0];
     const Point b = item.points[1];
     const QPointF middle = map((a.x + b.x) / 2, (a.y + b.y) / 2);
@@ -101,7 +74,7 @@ void PaintLabel(QPainter& painter, const Mapping& map, const DrawingItem& item, 
     font.setPixelSize(kDrawnSize);
     painter.save();
     painter.setFont(font);
-    painter.setPen(kLabel);
+    painter.setPen(colour);
     painter.translate(middle + QPointF(height / 3, -height / 3));
     painter.scale(height / kDrawnSize, height / kDrawnSize);
     painter.drawText(QPointF(), QString::fromStdString(item.id));
@@ -115,7 +88,12 @@ DrawingPainter::DrawingPainter(const Drawing& drawing, const PictureOptions& opt
     : m_drawing(drawing),
       m_options(options),
       m_display(display),
-      m_connectors(DrawnConnectors(drawing)) {
+      m_connectors(DrawnConnectors(drawing)),
+      m_annotations(drawing.annotations, drawing.sheet,
+                    {.theme = options.theme,
+                     .stroke = options.strokeMillimetres * kMetresPerMillimetre * kOtherShare,
+                     .deviceStroke = std::nullopt,
+                     .smallestText = 0.0}) {
     double xlo = INFINITY, ylo = INFINITY, xhi = -INFINITY, yhi = -INFINITY;
     const auto include = [&](double x, double y) {
         xlo = std::min(xlo, x);
@@ -127,6 +105,10 @@ DrawingPainter::DrawingPainter(const Drawing& drawing, const PictureOptions& opt
         for (const Point& point : item.points) {
             include(point.x, point.y);
         }
+    }
+    if (const auto& annotations = m_annotations.Extent()) {
+        include(annotations->left(), annotations->top());
+        include(annotations->right(), annotations->bottom());
     }
     for (const engine::DisplayItem& item : display) {
         if (const auto* picture = std::get_if<engine::PictureItem>(&item)) {
@@ -160,18 +142,20 @@ void DrawingPainter::Paint(QPainter& painter, const QRectF& extent, double units
                            const QPointF& origin) const {
     const Mapping map(extent, unitsPerMetre, origin);
     painter.setRenderHint(QPainter::Antialiasing);
+    m_annotations.Paint(painter, map);
     painter.setBrush(Qt::NoBrush);
+    const Theme& theme = m_options.theme;
     const double stroke = map.Length(m_options.strokeMillimetres * kMetresPerMillimetre);
     for (const ObjectKind kind : {ObjectKind::Other, ObjectKind::Line}) {
-        painter.setPen(kind == ObjectKind::Line ? Pen(kLine, stroke * kLineShare)
-                                                : Pen(kOther, stroke * kOtherShare));
+        painter.setPen(kind == ObjectKind::Line ? Pen(theme.line, stroke * kLineShare)
+                                                : Pen(theme.other, stroke * kOtherShare));
         for (const DrawingItem& item : m_drawing.objects) {
             if (item.kind == kind) {
                 painter.drawPolyline(map.Polygon(item.points));
             }
         }
     }
-    painter.setPen(Pen(kConnector, stroke));
+    painter.setPen(Pen(theme.connector, stroke));
     for (const DrawnConnector& connector : m_connectors) {
         for (const Polyline& piece : connector.pieces) {
             painter.drawPolyline(map.Polygon(piece));
@@ -186,7 +170,7 @@ void DrawingPainter::Paint(QPainter& painter, const QRectF& extent, double units
         for (const DrawnConnector& connector : m_connectors) {
             if (connector.item->points.size() >= 2) {
                 PaintLabel(painter, map, *connector.item,
-                           map.Length(kLabelMillimetres * kMetresPerMillimetre));
+                           map.Length(kLabelMillimetres * kMetresPerMillimetre), theme.label);
             }
         }
     }

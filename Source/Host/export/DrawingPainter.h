@@ -6,6 +6,7 @@
 
 #include "Engine/DynamicDisplay.h"
 #include "Host/drawing/Drawing.h"
+#include "Host/export/AnnotationPainter.h"
 #include "Host/export/CrossedGaps.h"
 #include "Host/export/PictureOptions.h"
 
@@ -14,10 +15,10 @@ class QPointF;
 
 namespace morvane::host {
 
-// Paints a drawing onto any Qt paint device, y up as in the model: other objects, then
-// lines, then connectors with their gaps in the chosen style, their labels, and on top
-// the items of a dynamic display (a preview and the cursor picture, one pixel of the
-// picture a device unit). Widths are in the drawing's units, so the picture has the
+// Paints a drawing onto any Qt paint device, y up as in the model: the sheet's frame and the
+// annotations, then other objects, then lines, then connectors with their gaps in the chosen style,
+// their labels, and on top the items of a dynamic display (a preview and the cursor picture, one
+// pixel of the picture a device unit). Widths are in the drawing's units, so the picture has the
 // drawing's proportions at any scale.
 class DrawingPainter {
   public:
@@ -26,6 +27,7 @@ class DrawingPainter {
 
     // The model box that holds the drawing and the display, in metres, y up.
     QRectF Extent() const { return m_extent; }
+    const QColor& Background() const { return m_options.theme.background; }
 
     // Paints with the model box `extent` (grown by a margin) mapped at `unitsPerMetre`
     // device units a metre, its top left corner at the device's `origin`.
@@ -37,6 +39,7 @@ class DrawingPainter {
     PictureOptions m_options;
     std::span<const engine::DisplayItem> m_display;
     std::vector<DrawnConnector> m_connectors;
+    AnnotationPainter m_annotations;
     QRectF m_extent;
 };
 

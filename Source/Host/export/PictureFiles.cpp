@@ -37,14 +37,19 @@ void WriteSvg(const DrawingPainter& picture, const QRectF& box, double unitsPerM
     svg.setViewBox(QRect(QPoint(), size));
     svg.setResolution(static_cast<int>(kSvgDpi));
     QPainter painter(&svg);
-    painter.fillRect(QRect(QPoint(), size), Qt::white);
+    painter.fillRect(QRect(QPoint(), size), picture.Background());
     picture.Paint(painter, box, unitsPerMetre, QPointF());
     painter.end();
     out.Commit();
 }
 
-// The smallest ISO A sheet, either way up, that holds `box` at 1:1; A0 when none does.
-QPageLayout PageFor(const QRectF& box) {
+// The drawing's own paper, or else the smallest ISO A sheet, either way up, that holds `box`
+// at 1:1; A0 when none does.
+QPageLayout PageFor(const QRectF& box, bool paper) {
+    if (paper) {
+        return QPageLayout(QPageSize(box.size() * 1000.0, QPageSize::Millimeter),
+                           QPageLayout::Portrait, QMarginsF());
+    }
     const QPageSize::PageSizeId sizes[] = {QPageSize::A4, QPageSize::A3, QPageSize::A2,
                                            QPageSize::A1, QPageSize::A0};
     const double width = box.width() * 1000.0;
@@ -59,10 +64,10 @@ QPageLayout PageFor(const QRectF& box) {
     return QPageLayout(QPageSize(QPageSize::A0), orientation, QMarginsF());
 }
 
-void WritePdf(const DrawingPainter& picture, const QRectF& box, OutputFile& out) {
+void WritePdf(const DrawingPainter& picture, const QRectF& box, bool paper, OutputFile& out) {
     QPdfWriter pdf(&out.Device());
     pdf.setResolution(static_cast<int>(kPdfDpi));
-    pdf.setPageLayout(PageFor(box));
+    pdf.setPageLayout(PageFor(box, paper));
     pdf.setTitle("Morvane drawing");
     QPainter painter(&pdf);
     const double page = kPdfDpi / kMetresPerInch;
@@ -88,7 +93,7 @@ void WritePng(const DrawingPainter& picture, const QRectF& box, double dpi, Outp
             std::to_string(static_cast<long long>(height)) + " pixels; choose a lower --dpi");
     }
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(picture.Background());
     image.setDotsPerMeterX(static_cast<int>(std::lround(unitsPerMetre)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(unitsPerMetre)));
     QPainter painter(&image);
@@ -105,14 +110,17 @@ void WritePng(const DrawingPainter& picture, const QRectF& box, double dpi, Outp
 void WritePicture(const Drawing& drawing, const PictureOptions& options, PictureFormat format,
                   const std::string& file) {
     const DrawingPainter picture(drawing, options);
-    const QRectF box = Grown(picture.Extent(), kMarginMetres);
+    // A sheet is its own margin.
+    const QRectF box = drawing.sheet ? QRectF(drawing.sheet->corner.x, drawing.sheet->corner.y,
+                                              drawing.sheet->width, drawing.sheet->height)
+                                     : Grown(picture.Extent(), kMarginMetres);
     OutputFile out(file);
     switch (format) {
         case PictureFormat::Svg:
             WriteSvg(picture, box, kSvgDpi / kMetresPerInch, out);
             break;
         case PictureFormat::Pdf:
-            WritePdf(picture, box, out);
+            WritePdf(picture, box, drawing.sheet.has_value(), out);
             break;
         case PictureFormat::Png:
             WritePng(picture, box, options.dpi, out);

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "Engine/DynamicDisplay.h"
+#include "Host/export/Theme.h"
 
 namespace morvane::host {
 
@@ -19,6 +20,7 @@ struct PictureOptions {
     double strokeMillimetres = 0.25;
     // The resolution of a PNG.
     double dpi = 300.0;
+    Theme theme = ScreenTheme();
 };
 
 }  // namespace morvane::host
