@@ -13,6 +13,18 @@ namespace morvane::batch {
 
 namespace {
 
+const char* KindName(engine::ObjectKind kind) {
+    switch (kind) {
+        case engine::ObjectKind::Connector:
+            return "connector";
+        case engine::ObjectKind::Line:
+            return "line";
+        case engine::ObjectKind::Other:
+            break;
+    }
+    return "other object";
+}
+
 struct StoredGap {
     std::uint32_t connector;
     std::int32_t index;  // 1-based
@@ -96,6 +108,26 @@ FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer, double half) {
         return result;
     }
     return result;
+}
+
+std::string FlipText(const engine::Sheet& sheet, const FlipResult& result, const std::string& at) {
+    if (result.outcome == FlipOutcome::NoGap) {
+        return "no gap holds a crossing";
+    }
+    const std::string from(sheet.Id(result.from));
+    const std::string to(sheet.Id(result.to));
+    switch (result.outcome) {
+        case FlipOutcome::CannotTakeGap:
+            return "the gap of " + from + at + " crosses " + KindName(sheet.Kind(result.to)) + ' ' +
+                   to + ", which cannot take a gap";
+        case FlipOutcome::NoRoom:
+            return "the gap of " + from + at + " cannot move to " + to +
+                   ": it has no room there for a visible gap between its corners and ends";
+        case FlipOutcome::NoGap:
+        case FlipOutcome::Moved:
+            break;
+    }
+    return "moved the gap" + at + " from " + from + " to " + to;
 }
 
 }  // namespace morvane::batch

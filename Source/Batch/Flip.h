@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Batch/Stores.h"
 #include "Engine/Sheet.h"
@@ -36,5 +37,11 @@ struct FlipResult {
 // the gap, the one nearest (x, y) decides. Nothing changes unless it is Moved.
 FlipResult FlipGap(engine::Sheet& sheet, engine::Point pointer,
                    double half = platform::kStandardHalfGap);
+
+// What a flip did, told to the user: "no gap holds a crossing", "the gap of W1 crosses line
+// L1, which cannot take a gap", "the gap of W1 cannot move to W2: it has no room there for a
+// visible gap between its corners and ends" or "moved the gap from W1 to W2". `at` follows "the
+// gap" where the caller names the crossing's place (" at (x, y)"), or is empty.
+std::string FlipText(const engine::Sheet& sheet, const FlipResult& result, const std::string& at);
 
 }  // namespace morvane::batch

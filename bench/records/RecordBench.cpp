@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "Batch/Recording.h"
 #include "BenchInputs.h"
 #include "Host/records/DatabaseServer.h"
+#include "Host/records/Recorder.h"
 #include "Host/session/EngineDrawing.h"
 
 namespace morvane::bench {
@@ -84,7 +84,7 @@ void Record(benchmark::State& state) {
             },
             host::ReadRecords(database->Read(document)));
         const auto start = Clock::now();
-        batch::RecordConnectors(*server, engine.Document(), connectors);
+        host::RecordConnectors(*server, engine.Document(), connectors);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;

@@ -74,26 +74,16 @@ QString BatchTools::FlipGap(engine::Point pointer) {
     const host::EngineDrawing& engine = m_drawing.Session().Engine();
     const auto before = GapsNow(engine);
     const batch::FlipResult result = batch::FlipGap(*engine.Sheet(), pointer, HalfGap(m_drawing));
-    const auto& objects = engine.Sheet()->AllObjects();
-    switch (result.outcome) {
-        case batch::FlipOutcome::NoGap:
-            return QObject::tr("No gap holds a crossing");
-        case batch::FlipOutcome::CannotTakeGap:
-            return QObject::tr("The gap crosses %1, which cannot take a gap")
-                .arg(QString::fromStdString(objects[result.to]->Id()));
-        case batch::FlipOutcome::NoRoom:
-            return QObject::tr(
-                       "The gap cannot move to %1: no room for it between its corners "
-                       "and ends")
-                .arg(QString::fromStdString(objects[result.to]->Id()));
-        case batch::FlipOutcome::Moved:
-            break;
+    QString told = QString::fromStdString(batch::FlipText(*engine.Sheet(), result, ""));
+    told[0] = told[0].toUpper();
+    if (result.outcome == batch::FlipOutcome::Moved) {
+        const auto& objects = engine.Sheet()->AllObjects();
+        const QString from = QString::fromStdString(objects[result.from]->Id());
+        const QString to = QString::fromStdString(objects[result.to]->Id());
+        Settle(m_drawing, before, {result.from, result.to},
+               QObject::tr("flip gap from %1 to %2").arg(from, to));
     }
-    const QString from = QString::fromStdString(objects[result.from]->Id());
-    const QString to = QString::fromStdString(objects[result.to]->Id());
-    Settle(m_drawing, before, {result.from, result.to},
-           QObject::tr("flip gap from %1 to %2").arg(from, to));
-    return QObject::tr("Gap moved from %1 to %2").arg(from, to);
+    return told;
 }
 
 BatchChange::BatchChange(GapHistory& history, const QString& text, std::vector<Change> changes)

@@ -1,6 +1,6 @@
 #include "document/GapHistory.h"
 
-#include "Batch/Recording.h"
+#include "Host/records/Recorder.h"
 #include "Host/session/EngineDrawing.h"
 #include "Host/session/HostSession.h"
 #include "library/MemberIds.h"
@@ -46,11 +46,10 @@ void GapHistory::Restore(const std::vector<host::ConnectorGaps>& records) {
     std::vector<platform::Ref<platform::Object>> unbound;
     std::vector<std::string> ids;
     for (const host::ConnectorGaps& record : records) {
-        const auto object = m_session.Engine().Find(record.connector);
+        const auto object = m_session.ReplaceGaps(record.connector, record.gaps);
         if (!object) {
             continue;
         }
-        m_session.Engine().ReplaceGaps(object, record.gaps);
         try {
             if (!RebindIfBound(record.connector)) {
                 unbound.push_back(object);
@@ -61,7 +60,7 @@ void GapHistory::Restore(const std::vector<host::ConnectorGaps>& records) {
         }
     }
     try {
-        batch::RecordConnectors(*m_session.Server(), m_session.Engine().Document(), unbound);
+        host::RecordConnectors(*m_session.Server(), m_session.Engine().Document(), unbound);
     } catch (const std::exception& error) {
         Warn(ids, error);
     }

@@ -12,13 +12,6 @@ namespace morvane::editor {
 
 namespace {
 
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
 std::optional<Qt::MouseButton> QtButton(std::int16_t button) {
     switch (button) {
         case 1:
@@ -78,7 +71,7 @@ void ScriptPlayer::Pointer(QEvent::Type type, Qt::MouseButton button, double x, 
 
 void ScriptPlayer::Route(const host::Event& event) {
     host::HostSession& session = m_window.Drawing()->Session();
-    std::visit(Overloaded{
+    std::visit(host::Overloaded{
                    [&](const host::event::Start&) { m_window.StartGapping(); },
                    [&](const host::event::Move& move) {
                        Pointer(QEvent::MouseMove, Qt::NoButton, move.x, move.y, std::nullopt);

@@ -51,18 +51,6 @@ std::string IdAt(const BatchDrawing& drawing, std::uint32_t place) {
     return std::string(drawing.Sheet().Id(place));
 }
 
-const char* KindName(engine::ObjectKind kind) {
-    switch (kind) {
-        case engine::ObjectKind::Connector:
-            return "connector";
-        case engine::ObjectKind::Line:
-            return "line";
-        case engine::ObjectKind::Other:
-            break;
-    }
-    return "other object";
-}
-
 // The other object of a skipped crossing, seen from the connector that would take it.
 std::uint32_t OtherOf(const batch::SkippedCrossing& skipped) {
     return skipped.crossing.connector == skipped.interrupted ? skipped.crossing.other
@@ -231,29 +219,13 @@ int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& di
     const Units units(drawing.MetresPerUnit());
     const engine::Point pointer{units.Metres(arguments.at.at(0)), units.Metres(arguments.at.at(1))};
     const batch::FlipResult result = batch::FlipGap(drawing.Sheet(), pointer, drawing.HalfGap());
-    switch (result.outcome) {
-        case batch::FlipOutcome::NoGap:
-            diagnostics << "morvane-host: no gap holds a crossing\n";
-            return kRefused;
-        case batch::FlipOutcome::CannotTakeGap:
-            diagnostics << "morvane-host: the gap of " << IdAt(drawing, result.from) << " at "
-                        << units.At(result.crossing) << " crosses "
-                        << KindName(drawing.Sheet().Kind(result.to)) << ' '
-                        << IdAt(drawing, result.to) << ", which cannot take a gap\n";
-            return kRefused;
-        case batch::FlipOutcome::NoRoom:
-            diagnostics << "morvane-host: the gap of " << IdAt(drawing, result.from) << " at "
-                        << units.At(result.crossing) << " cannot move to "
-                        << IdAt(drawing, result.to)
-                        << ": it has no room there for a visible gap between its corners and "
-                           "ends\n";
-            return kRefused;
-        case batch::FlipOutcome::Moved:
-            break;
+    const std::string at = " at " + units.At(result.crossing);
+    if (result.outcome != batch::FlipOutcome::Moved) {
+        diagnostics << "morvane-host: " << batch::FlipText(drawing.Sheet(), result, at) << '\n';
+        return kRefused;
     }
-    out << "moved the gap at " << units.At(result.crossing) << " from "
-        << IdAt(drawing, result.from) << " to " << IdAt(drawing, result.to) << ": "
-        << units.Span(result.placed) << '\n';
+    out << batch::FlipText(drawing.Sheet(), result, at) << ": " << units.Span(result.placed)
+        << '\n';
     return Keep(drawing, {result.from, result.to}, arguments.save) ? kDone : kRefused;
 }
 

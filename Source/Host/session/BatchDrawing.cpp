@@ -1,10 +1,10 @@
 #include "Host/session/BatchDrawing.h"
 
-#include "Batch/Recording.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingUnits.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/OpenedRecords.h"
+#include "Host/records/Recorder.h"
 #include "platform/AutomationError.h"
 
 namespace morvane::host {
@@ -39,7 +39,7 @@ bool BatchDrawing::Record(const std::vector<std::uint32_t>& places) {
         connectors.push_back(objects[place]);
     }
     try {
-        batch::RecordConnectors(*m_server, m_engine->Document(), connectors);
+        RecordConnectors(*m_server, m_engine->Document(), connectors);
         return true;
     } catch (const platform::AutomationError& error) {
         m_diagnostics << "morvane-host: the gaps could not be recorded: " << error.Description()

@@ -15,17 +15,6 @@
 
 namespace morvane::host {
 
-namespace {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-}  // namespace
-
 HostSession::HostSession(const Drawing& drawing, std::string path,
                          std::shared_ptr<GapDatabase> database, std::ostream& diagnostics,
                          const HostRegistry& controls, WithGapBar bar)
@@ -224,11 +213,19 @@ void HostSession::Close(std::ostream* trace) {
 }
 
 void HostSession::TakeTheirs(const std::string& connector) {
-    auto object = m_drawing.Find(connector);
-    if (!object) {
+    if (!m_drawing.Find(connector)) {
         throw std::invalid_argument("the drawing has no connector \"" + connector + "\"");
     }
-    m_drawing.ReplaceGaps(object, m_server->TakeTheirs(connector));
+    ReplaceGaps(connector, m_server->TakeTheirs(connector));
+}
+
+platform::Ref<engine::DrawingObject> HostSession::ReplaceGaps(const std::string& connector,
+                                                              Gaps gaps) {
+    auto object = m_drawing.Find(connector);
+    if (object) {
+        m_drawing.ReplaceGaps(object, std::move(gaps));
+    }
+    return object;
 }
 
 void HostSession::Trace(int n, const std::string& action, double us, std::ostream* trace) {

@@ -73,6 +73,9 @@ class HostSession {
     // Decides a conflict of the connector for the other side's record: its store
     // holds their gaps from now on. (For mine, see DatabaseServer::KeepMine.)
     void TakeTheirs(const std::string& connector);
+    // Makes the connector's store hold `gaps`, as an undo or a conflict decided for theirs
+    // does; answers the connector, or nothing when the drawing has none of that id.
+    platform::Ref<engine::DrawingObject> ReplaceGaps(const std::string& connector, Gaps gaps);
 
     // The drawing's own standard gap from now on (none: the command's); a running
     // command takes it when it next binds a connector.

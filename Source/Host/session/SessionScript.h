@@ -51,6 +51,14 @@ struct Terminate {};
 using Event = std::variant<event::Start, event::Move, event::Click, event::BarGap, event::BarSize,
                            event::BarHeal, event::Select, event::Zoom, event::Terminate>;
 
+// One handler an event kind, for std::visit on an Event.
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
 struct ScriptLine {
     // From 1, as an editor counts the script's lines.
     int number = 0;

@@ -1,8 +1,8 @@
-#include "Batch/Recording.h"
+#include "Host/records/Recorder.h"
 
 #include "platform/Reference.h"
 
-namespace morvane::batch {
+namespace morvane::host {
 
 using platform::As;
 using platform::Ref;
@@ -24,4 +24,4 @@ void RecordConnectors(platform::IDatabaseServer& server, const Ref<platform::Obj
     record->EndUpdate();
 }
 
-}  // namespace morvane::batch
+}  // namespace morvane::host
