@@ -243,17 +243,28 @@ const char* const kConvertHelp = R"(IN may be:
   a KiCad 6 or later schematic (.kicad_sch): wires become connectors, chained
     where exactly two wire ends meet and nothing else is there; buses, bus entries
     and graphic lines become lines; symbol bodies and sheets "other" objects.
+  a QElectroTech project (.qet): one folio, --folio N of those --list-folios
+    prints (a project of one folio needs none), or with --all-folios each folio
+    into the folder OUT as NN-TITLE.json, never over a file already there unless
+    --force. Conductors become connectors, each routed as QElectroTech routes it
+    where the file stores no path; the graphics of elements from the project's
+    collection, the folio's shapes and its frame "other" objects. The drawing's
+    id comes from the project's and the folio's titles and the folio's number, so
+    a folio converted again keeps its gaps. Texts are left out and counted.
   a morvane-drawing JSON file, written again in metres.
 The drawing is written in metres, whole or not at all; OUT may be -, standard output.)";
 
 void AddConvert(CLI::App& program, CommandLine& line) {
     ConvertOptions& convert = line.convert;
     CLI::App* verb = program.add_subcommand(
-        "convert", "Convert a DXF or a KiCad schematic into a morvane-drawing JSON file.");
+        "convert",
+        "Convert a DXF, a KiCad schematic or the folios of a QElectroTech project into "
+        "morvane-drawing JSON files.");
     verb->callback([&line] { line.verb = Verb::Convert; });
     verb->footer(kConvertHelp);
     verb->add_option("IN", convert.input, "the file to convert")->type_name("")->required();
-    verb->add_option("OUT", convert.output, "the drawing to write")->type_name("")->required();
+    verb->add_option("OUT", convert.output, "the drawing to write (with --all-folios, a folder)")
+        ->type_name("");
     verb->add_option("--connector-layers", convert.dxf.connectorLayers,
                      "DXF layers of connectors, names or shell patterns of any case (default: "
                      "*WIRE*,*CONN*)")
@@ -271,6 +282,18 @@ void AddConvert(CLI::App& program, CommandLine& line) {
                      "sides of a DXF circle's polygon, an arc its share (default: 64)")
         ->type_name("N")
         ->check(CLI::Range(3, 100000));
+    CLI::Option* folio =
+        verb->add_option("--folio", convert.folio, "the folio of a QElectroTech project, from 1")
+            ->type_name("N")
+            ->check(CLI::PositiveNumber);
+    CLI::Option* list =
+        verb->add_flag("--list-folios", convert.listFolios,
+                       "print the number and title of each folio of a QElectroTech project");
+    CLI::Option* all = verb->add_flag("--all-folios", convert.allFolios,
+                                      "convert every folio of a project into the folder OUT");
+    verb->add_flag("--force", convert.force, "with --all-folios, write over drawings there");
+    folio->excludes(list)->excludes(all);
+    list->excludes(all);
 }
 
 const char* const kExportHelp =
@@ -496,6 +519,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;
     }
     CheckOneStandardOutput(line, program);
+    if (line.verb == Verb::Convert && line.convert.output.empty() && !line.convert.listFolios) {
+        throw UsageError("OUT is required", CommandOf(program));
+    }
+    if (line.verb == Verb::Convert && line.convert.listFolios && !line.convert.output.empty()) {
+        throw UsageError("--list-folios writes no file: OUT is not wanted", CommandOf(program));
+    }
     return line;
 }
 

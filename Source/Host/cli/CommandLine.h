@@ -67,11 +67,20 @@ struct FlipArguments {
 };
 
 // morvane-host convert IN OUT.json [--connector-layers=P,...] [--line-layers=P,...]
-//                      [--units=U] [--sides=N]
+//                      [--units=U] [--sides=N] [--folio=N]
+// morvane-host convert PROJECT.qet --list-folios
+// morvane-host convert PROJECT.qet OUTDIR --all-folios [--force]
 struct ConvertOptions {
     std::string input;
+    // A drawing, or with allFolios a folder; empty with listFolios.
     std::string output;
     DxfImportOptions dxf;
+    // The folio of a QElectroTech project, 1-based.
+    std::optional<int> folio;
+    bool listFolios = false;
+    bool allFolios = false;
+    // The folios may be written over drawings already there.
+    bool force = false;
 };
 
 // morvane-host export DRAWING OUT [--format=F] [--style=S] [--labels] [--stroke=MM]

@@ -9,9 +9,11 @@
 #include "Host/cli/BatchVerbs.h"
 #include "Host/cli/CommandLine.h"
 #include "Host/cli/HistoryVerbs.h"
+#include "Host/cli/FolioFiles.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/convert/FileFormat.h"
+#include "Host/convert/QetProject.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingWriter.h"
 #include "Host/drawing/OutputPaths.h"
@@ -49,8 +51,11 @@ void CheckIsDrawing(const std::string& file) {
             return;
         case FileFormat::Dxf:
         case FileFormat::Kicad:
+        case FileFormat::Qet:
             throw ConvertError(file + ": a " +
-                               (sniffed.format == FileFormat::Dxf ? "DXF" : "KiCad schematic") +
+                               (sniffed.format == FileFormat::Dxf     ? "DXF"
+                                : sniffed.format == FileFormat::Kicad ? "KiCad schematic"
+                                                                      : "QElectroTech project") +
                                " to convert first: morvane-host convert " + file + " DRAWING.json");
         case FileFormat::NotADrawing:
             break;
@@ -58,11 +63,34 @@ void CheckIsDrawing(const std::string& file) {
     throw ConvertError(file + ": " + sniffed.seems + "; " + kExpectedDrawing);
 }
 
+// The folio options name a project: anything else is refused before it is read whole.
+QetProject ReadProject(const ConvertOptions& options) {
+    const Sniffed sniffed = SniffFormat(ReadHead(options.input), options.input);
+    if (sniffed.format != FileFormat::Qet) {
+        throw ConvertError(options.input + ": " +
+                           (sniffed.seems.empty() ? "not a QElectroTech project" : sniffed.seems) +
+                           "; --list-folios and --all-folios read QElectroTech projects");
+    }
+    return QetProject(ReadWhole(options.input), options.input);
+}
+
 int Convert(const ConvertOptions& options) {
+    if (options.listFolios) {
+        ListFolios(ReadProject(options), std::cout);
+        return std::cout ? 0 : kRunFailure;
+    }
+    if (options.allFolios) {
+        WriteAllFolios(ReadProject(options), options, std::cout, std::cerr);
+        return std::cout ? 0 : kRunFailure;
+    }
     CheckOutputs({{"the file to convert", options.input}}, {{"OUT", options.output}});
-    ImportedDrawing imported = ImportDrawing(options.input, options.dxf);
+    ImportedDrawing imported =
+        ImportDrawing(options.input, options.dxf, FolioChoice{options.folio.value_or(0)});
     if (imported.converted) {
         GiveFittingGap(imported.drawing);
+    }
+    for (const std::string& note : imported.notes) {
+        std::cerr << "morvane-host: " << note << '\n';
     }
     if (!imported.leftOut.empty()) {
         std::string list;

@@ -3,6 +3,8 @@
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/FileFormat.h"
 #include "Host/convert/KicadSchematic.h"
+#include "Host/convert/QetFolio.h"
+#include "Host/convert/QetProject.h"
 #include "Host/drawing/DrawingFile.h"
 
 namespace morvane::host {
@@ -20,7 +22,8 @@ bool EndsAsADxf(const std::string& text) {
 
 }  // namespace
 
-ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options) {
+ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options,
+                              FolioChoice folio) {
     const std::string name = file.string();
     const std::string text = ReadWhole(file);
     const Sniffed sniffed = SniffFormat(text, file);
@@ -35,6 +38,17 @@ ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImport
             }
             DxfImport read = ReadDxf(text, name, options);
             return {std::move(read.drawing), std::move(read.leftOut), true};
+        }
+        case FileFormat::Qet: {
+            const QetProject project(text, name);
+            const std::size_t folios = project.Folios().size();
+            if (folio.number == 0 && folios > 1) {
+                throw ConvertError(name + ": the QElectroTech project holds " +
+                                   std::to_string(folios) +
+                                   " folios; say which one (--folio N; --list-folios lists them)");
+            }
+            QetFolioDrawing read = ConvertQetFolio(project, folio.number == 0 ? 1 : folio.number);
+            return {std::move(read.drawing), std::move(read.leftOut), true, std::move(read.notes)};
         }
         case FileFormat::NotADrawing:
             break;

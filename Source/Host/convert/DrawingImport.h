@@ -9,21 +9,31 @@
 
 namespace morvane::host {
 
-// A drawing read from a DXF, a KiCad schematic or a drawing file of our own, with
-// what a foreign file held that was left out.
+// A drawing read from a DXF, a KiCad schematic, a folio of a QElectroTech project or a
+// drawing file of our own, with what a foreign file held that was left out, and notes on
+// what was drawn otherwise than the file has it, each naming the file.
 struct ImportedDrawing {
     Drawing drawing;
     std::vector<std::string> leftOut;
     // Read from a foreign file, not from a drawing file of our own.
     bool converted = false;
+    std::vector<std::string> notes = {};
+};
+
+// Which folio of a QElectroTech project to read; 0 for the only one.
+struct FolioChoice {
+    int number = 0;
 };
 
 // The message's end for a file that holds no drawing.
 inline constexpr const char* kExpectedDrawing =
-    "expected a morvane-drawing JSON file, or a DXF or KiCad schematic to convert";
+    "expected a morvane-drawing JSON file, or a DXF, KiCad schematic or QElectroTech project to "
+    "convert";
 
 // Raises ConvertError (or DrawingFileError for a drawing file of our own) naming the
 // file; a file that holds no drawing is refused in one line that says what was expected.
-ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options);
+// A project of several folios needs `folio` to say which.
+ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options,
+                              FolioChoice folio = {});
 
 }  // namespace morvane::host

@@ -72,6 +72,11 @@ Sniffed SniffFormat(std::string_view head, const std::filesystem::path& file) {
     if (head.starts_with("AutoCAD Binary DXF")) {
         return {FileFormat::NotADrawing, "a binary DXF (save it as an ASCII DXF)"};
     }
+    // A .qet that is not a project is the project reader's to refuse, saying why.
+    if (extension == ".qet" ||
+        (text.front() == '<' && head.find("<project") != std::string_view::npos)) {
+        return {FileFormat::Qet, {}};
+    }
     if (text.front() == '<') {
         return {FileFormat::NotADrawing,
                 extension == ".svg" || head.find("<svg") != std::string_view::npos

@@ -6,7 +6,7 @@
 
 namespace morvane::host {
 
-enum class FileFormat { Drawing, Dxf, Kicad, NotADrawing };
+enum class FileFormat { Drawing, Dxf, Kicad, Qet, NotADrawing };
 
 // What a file holds, told by its first bytes (`head`, or the whole text) and then by its
 // extension, and for a file that holds no drawing what it seems to be instead ("a PNG

@@ -30,6 +30,18 @@ void ImportedObjects::AddOne(ObjectKind kind, Polyline points, const std::string
     item.kind = kind;
     item.points = std::move(points);
     item.layer = layer;
+    Keep(std::move(item), line);
+}
+
+void ImportedObjects::AddWithId(ObjectKind kind, const Polyline& points, std::string id,
+                                const std::string& layer, int line) {
+    if (std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) == points.end()) {
+        return;
+    }
+    Keep(DrawingItem{std::move(id), kind, points, {}, layer}, line);
+}
+
+void ImportedObjects::Keep(DrawingItem item, int line) {
     CheckExtent(item, line);
     m_objects.push_back(std::move(item));
 }

@@ -20,11 +20,15 @@ class ImportedObjects {
     explicit ImportedObjects(const std::string& file) : m_file(file) {}
 
     void Add(ObjectKind kind, const Polyline& points, const std::string& layer, int line = 0);
+    // One object under an id of the importer's own, which no other object may have.
+    void AddWithId(ObjectKind kind, const Polyline& points, std::string id,
+                   const std::string& layer, int line = 0);
 
     std::vector<DrawingItem> Take() { return std::move(m_objects); }
 
   private:
     void AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line);
+    void Keep(DrawingItem item, int line);
     void CheckExtent(const DrawingItem& item, int line);
 
     const std::string& m_file;
