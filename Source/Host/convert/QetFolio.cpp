@@ -21,6 +21,8 @@ constexpr double kMetresPerUnit = 0.0254 / 96.0;
 // How far a terminal reaches into its element from where the conductor docks.
 constexpr double kTerminalReach = 4.0;
 constexpr int kEllipseSides = 32;
+// How far the box drawn for an element without a definition reaches past its terminals.
+constexpr double kMissingMargin = 10.0;
 // The folio's frame: the headers of its rows and columns and its title block.
 constexpr double kHeaderSize = 20.0;
 constexpr double kTitleBlockHeight = 50.0;
@@ -206,8 +208,9 @@ class FolioReader {
     QetFolioDrawing Result() {
         m_result.drawing.units = "m";
         m_result.drawing.objects = m_objects.Take();
-        for (const auto& [what, count] : m_leftOut) {
-            m_result.leftOut.push_back(std::to_string(count) + " " + what);
+        for (const auto& [what, part] : m_leftOut) {
+            m_result.leftOut.push_back(std::to_string(part.count) + " " +
+                                       (part.count == 1 ? what : part.plural));
         }
         return std::move(m_result);
     }
@@ -227,9 +230,12 @@ class FolioReader {
         }
     }
 
-    void LeaveOut(const std::string& what, std::size_t count = 1) {
+    // What was left out, named as one of it; the name of more than one is `plural`, or
+    // else the name with an "s".
+    void LeaveOut(const std::string& what, std::size_t count = 1, const std::string& plural = {}) {
         if (count > 0) {
-            m_leftOut[what] += count;
+            m_leftOut[what].count += count;
+            m_leftOut[what].plural = plural.empty() ? what + "s" : plural;
         }
     }
 
@@ -253,7 +259,7 @@ class FolioReader {
                         terminal->AttributeOr("orientation", "")};
             }
         }
-        LeaveOut("element texts", CountTexts(element));
+        LeaveOut("element text", CountTexts(element));
         const XmlNode* definition = m_project.Definition(type);
         if (definition == nullptr) {
             DrawMissing(element, placement, reaches, type);
@@ -274,7 +280,7 @@ class FolioReader {
                         uuid + "@" + terminalUuid};
                 }
                 if (part.name == "text" || part.name == "dynamic_text" || part.name == "input") {
-                    LeaveOut("element texts");
+                    LeaveOut("element text");
                 }
             }
         }
@@ -293,8 +299,7 @@ class FolioReader {
 
     void DrawMissing(const XmlNode& element, const Placement& placement,
                      const std::vector<Point>& reaches, const std::string& type) {
-        double xlo = -kHeaderSize / 2, ylo = -kHeaderSize / 2;
-        double xhi = kHeaderSize / 2, yhi = kHeaderSize / 2;
+        double xlo = 0.0, ylo = 0.0, xhi = 0.0, yhi = 0.0;
         if (!reaches.empty()) {
             xlo = xhi = reaches.front().x;
             ylo = yhi = reaches.front().y;
@@ -305,7 +310,8 @@ class FolioReader {
                 yhi = std::max(yhi, reach.y);
             }
         }
-        Polyline box = Box(xlo, ylo, xhi - xlo, yhi - ylo);
+        Polyline box = Box(xlo - kMissingMargin, ylo - kMissingMargin,
+                           xhi - xlo + 2 * kMissingMargin, yhi - ylo + 2 * kMissingMargin);
         for (Point& point : box) {
             point = placement(point);
         }
@@ -338,7 +344,8 @@ class FolioReader {
         const End* first = FindEnd(conductor, "terminal1", "element1");
         const End* second = FindEnd(conductor, "terminal2", "element2");
         if (first == nullptr || second == nullptr) {
-            LeaveOut("conductors whose terminals are not on the folio");
+            LeaveOut("conductor whose terminals are not on the folio", 1,
+                     "conductors whose terminals are not on the folio");
             return;
         }
         std::vector<QetSegment> segments;
@@ -351,7 +358,7 @@ class FolioReader {
         const Polyline path = WithoutRedundantPoints(
             stored ? *stored : DefaultConductorPath(first->dock, second->dock));
         if (path.size() < 2) {
-            LeaveOut("conductors of no length");
+            LeaveOut("conductor of no length", 1, "conductors of no length");
             return;
         }
         const std::string* uuid = conductor.Attribute("uuid");
@@ -365,7 +372,7 @@ class FolioReader {
         m_objects.AddWithId(ObjectKind::Connector, Metres(path), id, kConductorLayer,
                             conductor.line);
         if (!conductor.AttributeOr("num", "").empty()) {
-            LeaveOut("conductor texts");
+            LeaveOut("conductor text");
         }
     }
 
@@ -378,7 +385,7 @@ class FolioReader {
         AddOther(Box(kHeaderSize, kHeaderSize, columns, rows), kFrameLayer, m_folio.line);
         AddOther(Box(0.0, height, width, kTitleBlockHeight), kFrameLayer, m_folio.line);
         if (const XmlNode* inputs = m_folio.Child("inputs")) {
-            LeaveOut("free texts", inputs->Children("input").size());
+            LeaveOut("free text", inputs->Children("input").size());
         }
     }
 
@@ -388,7 +395,11 @@ class FolioReader {
     std::map<std::string, End> m_byNumber;
     std::map<std::string, End> m_byUuid;
     std::set<std::string> m_connectorIds;
-    std::map<std::string, std::size_t> m_leftOut;
+    struct LeftOut {
+        std::size_t count = 0;
+        std::string plural;
+    };
+    std::map<std::string, LeftOut> m_leftOut;
     QetFolioDrawing m_result;
 };
 

@@ -18,6 +18,8 @@ using testing::RunEzdxf;
 using testing::RunHost;
 
 const std::string kMuxdata = MORVANE_DRAWINGS_DIR "/sources/muxdata.kicad_sch";
+const std::string kProject = MORVANE_SOURCE_DIR "/tests/Host/convert/qet/two-folios.qet";
+const std::string kExampleProject = "/usr/share/qelectrotech/examples/741.qet";
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -102,9 +104,13 @@ TEST_F(ConvertProgram, AFileThatIsNoDrawingIsRefusedInOneLineAndNothingIsWritten
         {"convert", File("notes.txt", "just some words\n"), "not a drawing; expected"},
         {"convert", (m_folder / "missing.dxf").string(), "cannot be opened: No such file"},
         {"run", File("picture.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"),
-         "a PNG image; expected a morvane-drawing JSON file, or a DXF or KiCad schematic to "
-         "convert"},
+         "a PNG image; expected a morvane-drawing JSON file, or a DXF, KiCad schematic or "
+         "QElectroTech project to convert"},
         {"run", kMuxdata, "a KiCad schematic to convert first"},
+        {"run", kProject, "a QElectroTech project to convert first"},
+        {"convert", File("drawing.qet", "<?xml version=\"1.0\"?>\n<svg></svg>\n"),
+         "XML, but not a QElectroTech project"},
+        {"convert", kProject, "holds 2 folios; say which one (--folio N"},
     };
     const auto before = m_folder.Names();
     for (const Case& refused : cases) {
@@ -120,6 +126,99 @@ TEST_F(ConvertProgram, AFileThatIsNoDrawingIsRefusedInOneLineAndNothingIsWritten
         EXPECT_NE(outcome.err.find(refused.says), std::string::npos) << outcome.err;
         EXPECT_EQ(m_folder.Names(), before) << "nothing written";
     }
+}
+
+TEST_F(ConvertProgram, AProjectsFoliosAreListedAndConvertedOneByOneOrAllIntoAFolder) {
+    Outcome listed = Run({"convert", kProject, "--list-folios"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "1\tPower\n2\tControl / spare\n");
+
+    const auto one = m_folder / "control.json";
+    Outcome converted = Run({"convert", kProject, one.string(), "--folio", "2"});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_NE(converted.err.find("has no definition in the project's collection"),
+              std::string::npos)
+        << converted.err;
+    EXPECT_EQ(Run({"convert", kProject, one.string(), "--folio", "3"}).err,
+              "morvane-host: " + kProject + ": no folio 3: the project holds 2 (folios 1 to 2)\n");
+
+    const auto folder = m_folder / "folios";
+    std::filesystem::create_directory(folder);
+    Outcome all = Run({"convert", kProject, folder.string(), "--all-folios"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const auto power = folder / "01-Power.json";
+    const auto control = folder / "02-Control_spare.json";
+    EXPECT_EQ(all.out, power.string() + "\n" + control.string() + "\n");
+    EXPECT_EQ(LoadDrawing(control), LoadDrawing(one)) << "the same folio, by either way";
+
+    test::WriteFile(power, "kept");
+    Outcome again = Run({"convert", kProject, folder.string(), "--all-folios"});
+    EXPECT_EQ(again.status, 2);
+    EXPECT_NE(again.err.find(power.string() + ": is there already; --force writes over it"),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(test::ReadFile(power), "kept") << "nothing written over";
+    Outcome forced = Run({"convert", kProject, folder.string(), "--all-folios", "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(LoadDrawing(power).objects.empty(), false);
+
+    EXPECT_EQ(Run({"convert", kProject, "--list-folios", "--folio", "1"}).status, 2);
+    EXPECT_EQ(Run({"convert", kProject}).status, 2) << "OUT is needed";
+}
+
+// The distance from a point to a segment.
+double Distance(const Point& p, const Point& a, const Point& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double along =
+        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(p.x - a.x - along * dx, p.y - a.y - along * dy);
+}
+
+TEST_F(ConvertProgram, GapAllOnAConvertedFolioGapsCrossingsOfConductorsAndNeverWhereTheyMeet) {
+    if (!std::filesystem::exists(kExampleProject)) {
+        GTEST_SKIP() << "qelectrotech-examples is not installed";
+    }
+    const auto converted = m_folder / "741.json";
+    const auto gapped = m_folder / "741-gapped.json";
+    ASSERT_EQ(Run({"convert", kExampleProject, converted.string()}).status, 0);
+    // A millimetre either side: the folio's grid is 2.6 mm.
+    Outcome run = Run({"gap-all", converted.string(), "--gap", "0.001", "--db",
+                       (m_folder / "gaps.sqlite").string(), "--save", gapped.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Drawing drawing = LoadDrawing(gapped);
+    std::vector<Point> ends;
+    for (const DrawingItem& item : drawing.objects) {
+        if (item.kind == ObjectKind::Connector) {
+            ends.push_back(item.points.front());
+            ends.push_back(item.points.back());
+        }
+    }
+    std::size_t gaps = 0;
+    for (const DrawingItem& item : drawing.objects) {
+        for (const Gap& gap : item.gaps) {
+            ++gaps;
+            const Point middle{(gap.x1 + gap.x2) / 2, (gap.y1 + gap.y2) / 2};
+            for (const Point& end : ends) {
+                EXPECT_GT(std::hypot(middle.x - end.x, middle.y - end.y), 0.001)
+                    << item.id << ": a gap at a terminal";
+            }
+            // Another connector runs through the gap's middle.
+            const bool crossed = std::any_of(
+                drawing.objects.begin(), drawing.objects.end(), [&](const DrawingItem& other) {
+                    if (&other == &item || other.kind != ObjectKind::Connector) {
+                        return false;
+                    }
+                    for (std::size_t i = 1; i < other.points.size(); ++i) {
+                        if (Distance(middle, other.points[i - 1], other.points[i]) < 1e-9) {
+                            return true;
+                        }
+                    }
+                    return false;
+                });
+            EXPECT_TRUE(crossed) << item.id << ": a gap where no conductor crosses";
+        }
+    }
+    EXPECT_EQ(gaps, 8u) << "the folio's eight crossings, counted on its picture";
 }
 
 }  // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Host/convert/ConvertError.h"
+#include "Host/convert/DrawingImport.h"
+#include "Host/convert/QetFolio.h"
+#include "Host/convert/QetProject.h"
+#include "support/TempFolder.h"
+
+namespace morvane::host {
+namespace {
+
+const std::string kProject = MORVANE_SOURCE_DIR "/tests/Host/convert/qet/two-folios.qet";
+constexpr double kMetresPerUnit = 0.0254 / 96.0;
+
+// A point of the drawing back in the folio's scene units, y down.
+Point Scene(const Point& metres) {
+    const auto units = [](double value) { return std::round(value / kMetresPerUnit * 1e6) / 1e6; };
+    return {units(metres.x), units(-metres.y)};
+}
+
+std::vector<Point> Scene(const DrawingItem& item) {
+    std::vector<Point> points;
+    for (const Point& point : item.points) {
+        points.push_back(Scene(point));
+    }
+    return points;
+}
+
+std::vector<const DrawingItem*> OnLayer(const Drawing& drawing, const std::string& layer) {
+    std::vector<const DrawingItem*> items;
+    for (const DrawingItem& item : drawing.objects) {
+        if (item.layer == layer) {
+            items.push_back(&item);
+        }
+    }
+    return items;
+}
+
+QetFolioDrawing Folio(const std::string& text, int number) {
+    const QetProject project(text, "press.qet");
+    return ConvertQetFolio(project, number);
+}
+
+class QetFolio : public ::testing::Test {
+  protected:
+    std::string m_text = test::ReadFile(kProject);
+};
+
+TEST_F(QetFolio, ListsItsFoliosInOrderWithTheirTitles) {
+    const QetProject project(m_text, "press.qet");
+    EXPECT_EQ(project.Title(), "Bench press");
+    const std::vector<QetFolioEntry> folios = project.Folios();
+    ASSERT_EQ(folios.size(), 2u);
+    EXPECT_EQ(folios[0].number, 1);
+    EXPECT_EQ(folios[0].title, "Power");
+    EXPECT_EQ(folios[1].title, "Control / spare");
+}
+
+TEST_F(QetFolio, AnElementIsDrawnFromItsDefinitionTurnedAsItIsOnEachOfTheFourWays) {
+    // The definition's line runs from (-10, 0) to (10, 0), its quarter arc from (20, 0)
+    // to (0, -20); the elements stand at x = 100, 300, 500, 700, turned 0 to 3 quarters
+    // clockwise.
+    struct Case {
+        int quarters;
+        std::vector<Point> line;
+        Point arcStart;
+        Point arcEnd;
+    };
+    const Case cases[] = {
+        {0, {{90, 100}, {110, 100}}, {120, 100}, {100, 80}},
+        {1, {{300, 90}, {300, 110}}, {300, 120}, {320, 100}},
+        {2, {{510, 100}, {490, 100}}, {480, 100}, {500, 120}},
+        {3, {{700, 110}, {700, 90}}, {700, 80}, {680, 100}},
+    };
+    const Drawing drawing = Folio(m_text, 1).drawing;
+    const std::vector<const DrawingItem*> parts = OnLayer(drawing, "elements");
+    // Line, rectangle, ellipse, circle, arc and polygon: texts and terminals draw nothing.
+    constexpr std::size_t kOutlines = 6;
+    ASSERT_EQ(parts.size(), 4 * kOutlines);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("turned " + std::to_string(c.quarters));
+        const std::size_t first = static_cast<std::size_t>(c.quarters) * kOutlines;
+        EXPECT_EQ(Scene(*parts[first]), c.line);
+        const std::vector<Point> arc = Scene(*parts[first + 4]);
+        EXPECT_EQ(arc.front(), c.arcStart);
+        EXPECT_EQ(arc.back(), c.arcEnd);
+        for (const DrawingItem* part : parts) {
+            EXPECT_EQ(part->kind, ObjectKind::Other);
+        }
+        const std::vector<Point> rectangle = Scene(*parts[first + 1]);
+        EXPECT_EQ(rectangle.size(), 5u);
+        EXPECT_EQ(rectangle.front(), rectangle.back()) << "a rectangle is closed";
+        const std::vector<Point> polygon = Scene(*parts[first + 5]);
+        EXPECT_EQ(polygon.size(), 4u) << "a polygon is closed unless it says otherwise";
+    }
+}
+
+TEST_F(QetFolio, ConductorsFollowTheirStoredSegmentsOrTheRouteQElectroTechTakesByDefault) {
+    const Drawing drawing = Folio(m_text, 1).drawing;
+    std::vector<std::vector<Point>> paths;
+    for (const DrawingItem& item : drawing.objects) {
+        if (item.kind == ObjectKind::Connector) {
+            paths.push_back(Scene(item));
+        }
+    }
+    const std::vector<std::vector<Point>> expected = {
+        // South out of the first element, west into the second: down a step, across,
+        // up to the other's step, and in.
+        {{100, 120}, {100, 130}, {270, 130}, {270, 100}, {280, 100}},
+        // As stored, from the first terminal.
+        {{500, 120}, {500, 140}, {730, 140}, {730, 100}, {720, 100}},
+        // East into west on one level: the bridge at the middle grid line is straight on.
+        {{320, 100}, {680, 100}},
+    };
+    EXPECT_EQ(paths, expected);
+}
+
+TEST_F(QetFolio, TheIdsOfTheDrawingAndItsConnectorsKeepAcrossEditsOfTheFolio) {
+    const Drawing before = Folio(m_text, 1).drawing;
+    // QElectroTech numbers the terminals again at each save, and the user moved a shape.
+    std::string edited = m_text;
+    for (const auto& [from, to] : {std::pair{"id=\"1\" x", "id=\"11\" x"},
+                                   {"terminal1=\"1\"", "terminal1=\"11\""},
+                                   {"id=\"3\" x", "id=\"13\" x"},
+                                   {"terminal2=\"3\"", "terminal2=\"13\""}}) {
+        const std::string text = from;
+        edited.replace(edited.find(text), text.size(), to);
+    }
+    edited.replace(edited.find("x1=\"40\" y1=\"300\""), 16, "x1=\"50\" y1=\"310\"");
+    const Drawing after = Folio(edited, 1).drawing;
+    ASSERT_NE(after, before) << "the edit changed the folio";
+    EXPECT_EQ(after.id, before.id);
+    const auto connectorIds = [](const Drawing& drawing) {
+        std::vector<std::string> ids;
+        for (const DrawingItem& item : drawing.objects) {
+            if (item.kind == ObjectKind::Connector) {
+                ids.push_back(item.id);
+            }
+        }
+        return ids;
+    };
+    EXPECT_EQ(connectorIds(after), connectorIds(before));
+    EXPECT_NE(Folio(m_text, 2).drawing.id, before.id) << "each folio is a drawing of its own";
+}
+
+TEST_F(QetFolio, TheFoliosShapesAndFrameComeOverAndItsTextsAreCountedAsLeftOut) {
+    const QetFolioDrawing folio = Folio(m_text, 1);
+    const std::vector<const DrawingItem*> shapes = OnLayer(folio.drawing, "shapes");
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(Scene(*shapes[0]),
+              (std::vector<Point>{{40, 300}, {80, 300}, {80, 340}, {40, 340}, {40, 300}}));
+    // Twelve columns of 60 and six rows of 80 inside headers of 20.
+    const std::vector<const DrawingItem*> frame = OnLayer(folio.drawing, "frame");
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(Scene(*frame[0])[2], (Point{740, 500}));
+    EXPECT_EQ(folio.leftOut,
+              (std::vector<std::string>{"1 conductor text", "5 element texts", "1 free text"}));
+    EXPECT_TRUE(folio.notes.empty());
+}
+
+TEST_F(QetFolio, AnElementWhoseDefinitionIsMissingIsDrawnAsTheBoxOfItsTerminalsWithANote) {
+    const QetFolioDrawing folio = Folio(m_text, 2);
+    ASSERT_EQ(folio.notes.size(), 1u);
+    EXPECT_EQ(folio.notes[0],
+              "press.qet:65: element \"embed://import/parts/gone.elmt\" has no definition in the "
+              "project's collection; drawn as the box of its terminals");
+    const std::vector<const DrawingItem*> parts = OnLayer(folio.drawing, "elements");
+    ASSERT_FALSE(parts.empty());
+    // Its terminals reach into it at (-10, 16) and (10, 16), around (200, 200).
+    EXPECT_EQ(Scene(*parts[0]),
+              (std::vector<Point>{{180, 206}, {220, 206}, {220, 226}, {180, 226}, {180, 206}}));
+    // Its conductor still docks on the terminal the folio lists.
+    const auto connector =
+        std::find_if(folio.drawing.objects.begin(), folio.drawing.objects.end(),
+                     [](const DrawingItem& item) { return item.kind == ObjectKind::Connector; });
+    ASSERT_NE(connector, folio.drawing.objects.end());
+    EXPECT_EQ(Scene(connector->points.front()), (Point{190, 220}));
+}
+
+TEST(QetProjectInput, WhatIsNoProjectOrNoFolioOfItIsRefusedInOneLineNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int folio;
+        std::string message;
+    };
+    const std::string project = test::ReadFile(kProject);
+    const Case cases[] = {
+        {"not XML", "QElectroTech? no", 1, ":1: not well-formed XML: "},
+        {"XML of another kind", "<?xml version=\"1.0\"?>\n<svg width=\"3\"/>", 1,
+         ": XML, but not a QElectroTech project: its root is <svg>, not <project>"},
+        {"cut short", project.substr(0, project.size() / 2), 1, ": not well-formed XML: "},
+        {"a folio past the last", project, 3, ": no folio 3: the project holds 2 (folios 1 to 2)"},
+        {"several folios and no choice", project, 0,
+         ": the QElectroTech project holds 2 folios; say which one"},
+        {"no folio at all", "<project title=\"empty\"/>", 1,
+         ": no folio 1: the project holds none"},
+    };
+    const test::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = folder / "bad.qet";
+        test::WriteFile(file, c.text);
+        try {
+            ImportDrawing(file, {}, FolioChoice{c.folio});
+            ADD_FAILURE() << "accepted";
+        } catch (const ConvertError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(file.string(), 0), 0u) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvane::host
