@@ -64,13 +64,17 @@ void CheckIsDrawing(const std::string& file) {
 }
 
 // The folio options name a project: anything else is refused before it is read whole.
-QetProject ReadProject(const ConvertOptions& options) {
+void CheckIsProject(const ConvertOptions& options) {
     const Sniffed sniffed = SniffFormat(ReadHead(options.input), options.input);
     if (sniffed.format != FileFormat::Qet) {
         throw ConvertError(options.input + ": " +
                            (sniffed.seems.empty() ? "not a QElectroTech project" : sniffed.seems) +
-                           "; --list-folios and --all-folios read QElectroTech projects");
+                           "; the folio options are for QElectroTech projects");
     }
+}
+
+QetProject ReadProject(const ConvertOptions& options) {
+    CheckIsProject(options);
     return QetProject(ReadWhole(options.input), options.input);
 }
 
@@ -84,6 +88,9 @@ int Convert(const ConvertOptions& options) {
         return std::cout ? 0 : kRunFailure;
     }
     CheckOutputs({{"the file to convert", options.input}}, {{"OUT", options.output}});
+    if (options.folio) {
+        CheckIsProject(options);
+    }
     ImportedDrawing imported =
         ImportDrawing(options.input, options.dxf, FolioChoice{options.folio.value_or(0)});
     if (imported.converted) {

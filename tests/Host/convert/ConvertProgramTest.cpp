@@ -164,6 +164,11 @@ TEST_F(ConvertProgram, AProjectsFoliosAreListedAndConvertedOneByOneOrAllIntoAFol
 
     EXPECT_EQ(Run({"convert", kProject, "--list-folios", "--folio", "1"}).status, 2);
     EXPECT_EQ(Run({"convert", kProject}).status, 2) << "OUT is needed";
+    Outcome notAProject = Run({"convert", kMuxdata, one.string(), "--folio", "1"});
+    EXPECT_EQ(notAProject.status, 2);
+    EXPECT_NE(notAProject.err.find("the folio options are for QElectroTech projects"),
+              std::string::npos)
+        << notAProject.err;
 }
 
 // The distance from a point to a segment.
