@@ -219,11 +219,11 @@ bool EditorWindow::Export(const QString& file, host::GapStyle style) {
         std::vector<host::NamedFile> inputs = KeptFiles();
         inputs.push_back({"the drawing", m_drawing->File().string()});
         host::CheckOutputs(inputs, {{"the file", name}});
+        host::PictureOptions options;
+        options.style = style;
         if (suffix == QStringLiteral("dxf")) {
-            host::WriteDxf(drawing, name);
+            host::WriteDxf(drawing, options, name);
         } else if (const auto picture = pictures.find(suffix); picture != pictures.end()) {
-            host::PictureOptions options;
-            options.style = style;
             host::WritePicture(drawing, options, picture->second, name);
         } else {
             Warn(tr("%1: expected a file name ending in .svg, .pdf, .png or .dxf").arg(file));

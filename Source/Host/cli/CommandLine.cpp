@@ -303,14 +303,19 @@ margin of 10 mm: an SVG at 96 pixels an inch, a PDF on the smallest ISO A sheet 
 holds it (A0, scaled down, when none does), a PNG at --dpi. Widths are in the
 drawing's units: connectors --stroke wide, lines and other objects thinner.
 A gap with another object crossing under it is drawn as the style says: gap (the
-connector interrupted), arc (a half circle hopping over the crossing) or square (a
-rectangular hop); a gap with nothing under it stays a plain gap. Texts, symbols,
-junctions and the other annotations are drawn under the objects, in Qt's fonts at
-their height (a PDF keeps them as text); a drawing with a sheet is drawn on its paper,
-with its frame and title block, a PDF on a page of that size.
+connector interrupted), arc (a half circle hopping over each crossing, side by side
+where a gap holds several, none wider than the gap's half-width) or square (one
+rectangular hop over them all); hops bulge up from the more horizontal connectors
+and left from the more vertical (--hop-side down: down and right). A gap with
+nothing under it, or over a corner of its connector, stays a plain gap. Texts,
+symbols, junctions and the other annotations are drawn under the objects, in Qt's
+fonts at their height (a PDF keeps them as text); a drawing with a sheet is drawn on
+its paper, with its frame and title block, a PDF on a page of that size.
 A DXF (R2000) holds each connector as light polylines broken at its gaps on the layer
 it came from or on CONNECTORS, lines on LINES and other objects on OTHER unless they
 came with a layer, in the drawing's units; it converts back with the same geometry.
+With --style arc or square each hop is a light polyline of its own on its connector's
+layer (half circles as bulges, the rectangle as vertices), which converts back as wire.
 Nothing is left of an output that could not be written whole.)";
 
 void AddExport(CLI::App& program, CommandLine& line) {
@@ -349,6 +354,13 @@ void AddExport(CLI::App& program, CommandLine& line) {
             std::map<std::string, GapStyle>{
                 {"gap", GapStyle::Gap}, {"arc", GapStyle::Arc}, {"square", GapStyle::Square}},
             CLI::ignore_case));
+    verb->add_option("--hop-side", exported.picture.hopSide,
+                     "where hops bulge: up (up or left, the default) or down (down or right)")
+        ->type_name("up|down")
+        ->transform(
+            CLI::CheckedTransformer(std::map<std::string, HopSide>{{"up", HopSide::UpOrLeft},
+                                                                   {"down", HopSide::DownOrRight}},
+                                    CLI::ignore_case));
     verb->add_flag("--labels", exported.picture.labels, "write each connector's id beside it")
         ->disable_flag_override();
     verb->add_option_function<std::string>(

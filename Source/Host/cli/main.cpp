@@ -134,7 +134,7 @@ int Export(const ExportOptions& options) {
         }
     }
     if (options.format == "dxf") {
-        WriteDxf(drawing, options.output);
+        WriteDxf(drawing, options.picture, options.output);
         return 0;
     }
     const PictureFormat format = options.format == "svg"   ? PictureFormat::Svg

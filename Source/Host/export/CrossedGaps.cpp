@@ -33,19 +33,24 @@ class SegmentIndex {
         m_tree = bgi::rtree<Entry, bgi::rstar<16>>(entries.begin(), entries.end());
     }
 
-    // Whether an object other than `owner` crosses or touches the stretch.
-    bool Crossed(const Polyline& stretch, std::size_t owner) const {
+    // Where objects other than `owner` cross or touch the stretch.
+    std::vector<Point> Crossings(const Polyline& stretch, std::size_t owner) const {
+        std::vector<Point> crossings;
         for (std::size_t i = 1; i < stretch.size(); ++i) {
             const Segment segment = SegmentOf(stretch[i - 1], stretch[i]);
             std::vector<Entry> found;
             m_tree.query(bgi::intersects(segment) &&
                              bgi::satisfies([owner](const Entry& e) { return e.second != owner; }),
                          std::back_inserter(found));
-            if (!found.empty()) {
-                return true;
+            for (const Entry& entry : found) {
+                std::vector<BoostPoint> points;
+                bg::intersection(segment, entry.first, points);
+                for (const BoostPoint& p : points) {
+                    crossings.push_back({p.x(), p.y()});
+                }
             }
         }
-        return false;
+        return crossings;
     }
 
   private:
@@ -65,8 +70,8 @@ std::vector<DrawnConnector> DrawnConnectors(const Drawing& drawing) {
         BrokenPolyline broken = Break(item.points, item.gaps);
         DrawnConnector drawn{&item, std::move(broken.pieces), {}};
         for (Polyline& cut : broken.cuts) {
-            if (index.Crossed(cut, owner)) {
-                drawn.crossed.push_back(std::move(cut));
+            if (std::vector<Point> crossings = index.Crossings(cut, owner); !crossings.empty()) {
+                drawn.crossed.push_back({std::move(cut), std::move(crossings)});
             }
         }
         connectors.push_back(std::move(drawn));

@@ -33,32 +33,29 @@ QPen Pen(const QColor& colour, double width) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-// The hop over a crossed gap, from its first end to its last, to the left of the
-// connector's direction; the square hop rises half the gap's length.
-QPainterPath Hop(const Polyline& cut, GapStyle style, const Mapping& map) {
-    const Point a = cut.front();
-    const Point b = cut.back();
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    QPainterPath path(map(a));
-    if (length == 0.0) {
-        return path;
+// A hop's path in device units: its half circles as two quarter circles each.
+QPainterPath HopOnDevice(const std::vector<HopVertex>& hop, const Mapping& map) {
+    QPainterPath path(map(hop.front().at));
+    for (std::size_t i = 1; i < hop.size(); ++i) {
+        const Point a = hop[i - 1].at;
+        const Point b = hop[i].at;
+        if (hop[i - 1].bulge == 0.0) {
+            path.lineTo(map(b));
+            continue;
+        }
+        const double r = std::hypot(b.x - a.x, b.y - a.y) / 2;
+        const Point u{(b.x - a.x) / (2 * r), (b.y - a.y) / (2 * r)};
+        // Clockwise bulges to the left of the way from a to b.
+        const double side = hop[i - 1].bulge < 0.0 ? 1.0 : -1.0;
+        const Point n{-u.y * side, u.x * side};
+        const auto at = [&](const Point& from, double along, double across) {
+            return map(from.x + u.x * along + n.x * across, from.y + u.y * along + n.y * across);
+        };
+        const Point top{(a.x + b.x) / 2 + n.x * r, (a.y + b.y) / 2 + n.y * r};
+        const double k = kQuarterCircle * r;
+        path.cubicTo(at(a, 0, k), at(top, -k, 0), map(top));
+        path.cubicTo(at(top, k, 0), at(b, 0, k), map(b));
     }
-    const double r = length / 2;
-    const Point u{(b.x - a.x) / length, (b.y - a.y) / length};
-    const Point n{-u.y, u.x};
-    const auto at = [&](const Point& from, double along, double across) {
-        return map(from.x + u.x * along + n.x * across, from.y + u.y * along + n.y * across);
-    };
-    if (style == GapStyle::Square) {
-        path.lineTo(at(a, 0, r));
-        path.lineTo(at(b, 0, r));
-        path.lineTo(map(b));
-        return path;
-    }
-    const Point top{(a.x + b.x) / 2 + n.x * r, (a.y + b.y) / 2 + n.y * r};
-    const double k = kQuarterCircle * r;
-    path.cubicTo(at(a, 0, k), at(top, -k, 0), map(top));
-    path.cubicTo(at(top, k, 0), at(b, 0, k), map(b));
     return path;
 }
 
@@ -160,9 +157,11 @@ void DrawingPainter::Paint(QPainter& painter, const QRectF& extent, double units
         for (const Polyline& piece : connector.pieces) {
             painter.drawPolyline(map.Polygon(piece));
         }
-        if (m_options.style != GapStyle::Gap) {
-            for (const Polyline& cut : connector.crossed) {
-                painter.drawPath(Hop(cut, m_options.style, map));
+        for (const CrossedCut& crossed : connector.crossed) {
+            if (const std::vector<HopVertex> hop =
+                    HopPath(crossed, m_options.style, m_options.hopSide);
+                !hop.empty()) {
+                painter.drawPath(HopOnDevice(hop, map));
             }
         }
     }

@@ -8,9 +8,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "Host/drawing/BrokenConnector.h"
 #include "Host/drawing/DrawingUnits.h"
 #include "Host/drawing/OutputFile.h"
+#include "Host/export/CrossedGaps.h"
+#include "Host/export/Hops.h"
 
 namespace morvane::host {
 
@@ -44,8 +45,10 @@ std::string LayerOf(const DrawingItem& item) {
 
 class Writer {
   public:
-    Writer(const Drawing& drawing, const std::string& file)
-        : m_drawing(drawing), m_unit(DrawingUnit(drawing.units).value_or(Unit{})) {
+    Writer(const Drawing& drawing, const PictureOptions& options, const std::string& file)
+        : m_drawing(drawing),
+          m_options(options),
+          m_unit(DrawingUnit(drawing.units).value_or(Unit{})) {
         m_writer.reset(m_dxf.out(file.c_str(), DL_Codes::AC1015));
         if (!m_writer) {
             throw std::runtime_error(file + ": cannot be written");
@@ -61,15 +64,26 @@ class Writer {
         Tables();
         Blocks();
         dw.sectionEntities();
+        // The connectors drawn, in the order of the file, as the objects.
+        const std::vector<DrawnConnector> connectors = DrawnConnectors(m_drawing);
+        auto connector = connectors.begin();
         for (const DrawingItem& item : m_drawing.objects) {
-            const DL_Attributes attributes(LayerOf(item), 256, -1, "BYLAYER", 1.0);
-            if (item.kind == ObjectKind::Connector) {
-                for (const Polyline& piece : BreakAtGaps(item.points, item.gaps)) {
-                    Entity(piece, attributes);
-                }
-            } else {
+            const DL_Attributes attributes = Attributes(item);
+            if (item.kind != ObjectKind::Connector) {
                 Entity(item.points, attributes);
+                continue;
             }
+            for (const Polyline& piece : connector->pieces) {
+                Entity(piece, attributes);
+            }
+            for (const CrossedCut& crossed : connector->crossed) {
+                if (const std::vector<HopVertex> hop =
+                        HopPath(crossed, m_options.style, m_options.hopSide);
+                    !hop.empty()) {
+                    Entity(hop, attributes);
+                }
+            }
+            ++connector;
         }
         dw.sectionEnd();
         m_dxf.writeObjects(dw);
@@ -124,18 +138,31 @@ class Writer {
         dw.sectionEnd();
     }
 
+    static DL_Attributes Attributes(const DrawingItem& item) {
+        return DL_Attributes(LayerOf(item), 256, -1, "BYLAYER", 1.0);
+    }
+
     void Entity(const host::Polyline& points, const DL_Attributes& attributes) {
-        DL_WriterA& dw = *m_writer;
-        m_dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(points.size()), 0, 0, 0),
-                            attributes);
+        std::vector<HopVertex> vertices;
         for (const Point& point : points) {
-            m_dxf.writeVertex(dw, DL_VertexData(m_unit.FromMetres(point.x),
-                                                m_unit.FromMetres(point.y), 0.0, 0.0));
+            vertices.push_back({point});
+        }
+        Entity(vertices, attributes);
+    }
+
+    void Entity(const std::vector<HopVertex>& vertices, const DL_Attributes& attributes) {
+        DL_WriterA& dw = *m_writer;
+        m_dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(vertices.size()), 0, 0, 0),
+                            attributes);
+        for (const HopVertex& vertex : vertices) {
+            m_dxf.writeVertex(dw, DL_VertexData(m_unit.FromMetres(vertex.at.x),
+                                                m_unit.FromMetres(vertex.at.y), 0.0, vertex.bulge));
         }
         m_dxf.writePolylineEnd(dw);
     }
 
     const Drawing& m_drawing;
+    PictureOptions m_options;
     Unit m_unit;
     DL_Dxf m_dxf;
     std::unique_ptr<DL_WriterA> m_writer;
@@ -143,14 +170,14 @@ class Writer {
 
 }  // namespace
 
-void WriteDxf(const Drawing& drawing, const std::string& file) {
+void WriteDxf(const Drawing& drawing, const PictureOptions& options, const std::string& file) {
     // dxflib writes to a file of its own naming; it is copied into place once whole.
     const QTemporaryDir folder;
     if (!folder.isValid()) {
         throw std::runtime_error(file + ": no temporary folder to write it in");
     }
     const std::string written = folder.filePath("drawing.dxf").toStdString();
-    Writer(drawing, written).Write();
+    Writer(drawing, options, written).Write();
     QFile dxf(QString::fromStdString(written));
     if (!dxf.open(QIODevice::ReadOnly)) {
         throw std::runtime_error(file + ": cannot be written");

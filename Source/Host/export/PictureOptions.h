@@ -11,8 +11,13 @@ namespace morvane::host {
 // circle hopping over the crossing, or a rectangular hop.
 enum class GapStyle { Gap, Arc, Square };
 
+// Where hops bulge: up from the more horizontal connectors and left from the more
+// vertical, or down and right.
+enum class HopSide { UpOrLeft, DownOrRight };
+
 struct PictureOptions {
     GapStyle style = GapStyle::Gap;
+    HopSide hopSide = HopSide::UpOrLeft;
     // Each connector's id beside its first segment.
     bool labels = false;
     // The connector stroke in millimetres of the drawing; lines and other objects are

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,115 @@ TEST_F(ExportProgram, ADxfConvertsBackToThePiecesAndReadsInEzdxf) {
               "4 " + std::to_string(count(ObjectKind::Connector)) + " " +
                   std::to_string(count(ObjectKind::Line)) + " " +
                   std::to_string(count(ObjectKind::Other)));
+}
+
+// A level connector whose one gap holds three crossings, and an upright one gapped where
+// a line crosses it: four hops, up over the level one and left of the upright one.
+class HopExport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::WriteFile(m_drawing, R"({"format": "morvane-drawing", "version": 1, "units": "mm",
+          "objects": [
+          {"id": "H", "kind": "connector", "points": [[0, 0], [20, 0]],
+           "gaps": [[8, 0, 12, 0]]},
+          {"id": "A", "kind": "connector", "points": [[9, -5], [9, 5]]},
+          {"id": "B", "kind": "connector", "points": [[10, -5], [10, 5]]},
+          {"id": "C", "kind": "connector", "points": [[11, -5], [11, 5]]},
+          {"id": "V", "kind": "connector", "points": [[30, 10], [30, -10]],
+           "gaps": [[30, 1, 30, -1]]},
+          {"id": "L", "kind": "line", "points": [[25, 0], [35, 0]]}]})");
+    }
+
+    Outcome Export(const std::string& out, const std::string& style) {
+        return RunHost({"export", m_drawing.string(), out, "--style", style}, m_folder);
+    }
+
+    test::TempFolder m_folder;
+    std::filesystem::path m_drawing = m_folder / "hops.json";
+};
+
+// The numbers of an SVG path or point list, as x, y pairs.
+std::vector<std::pair<double, double>> PointsOf(const std::string& data) {
+    std::vector<double> numbers;
+    const std::regex number(R"(-?[0-9]*\.?[0-9]+(e-?[0-9]+)?)");
+    for (auto it = std::sregex_iterator(data.begin(), data.end(), number);
+         it != std::sregex_iterator(); ++it) {
+        numbers.push_back(std::stod(it->str()));
+    }
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        points.emplace_back(numbers[i], numbers[i + 1]);
+    }
+    return points;
+}
+
+TEST_F(HopExport, AnSvgInArcsHasOneHalfCircleACrossingAllOnTheRuleSide) {
+    const auto svg = m_folder / "hops.svg";
+    ASSERT_EQ(Export(svg.string(), "arc").status, 0);
+    const auto elements = testing::SvgElements(test::ReadFile(svg));
+    std::vector<std::string> hops;
+    for (const testing::SvgElement& element : elements) {
+        if (element.stroke == testing::kConnectorStroke && element.tag == "path") {
+            hops.push_back(element.Attribute("d"));
+        }
+    }
+    ASSERT_EQ(hops.size(), 2u);
+    // Two cubic curves a half circle.
+    EXPECT_EQ(std::count(hops[0].begin(), hops[0].end(), 'C'), 6) << hops[0];
+    EXPECT_EQ(std::count(hops[1].begin(), hops[1].end(), 'C'), 2) << hops[1];
+    // A hop starts on its wire; the picture's y grows down: up is less.
+    const double wireY = PointsOf(hops[0]).front().second;
+    const double wireX = PointsOf(hops[1]).front().first;
+    for (const auto& [x, y] : PointsOf(hops[0])) {
+        EXPECT_LE(y, wireY + 1e-6) << hops[0];
+    }
+    for (const auto& [x, y] : PointsOf(hops[1])) {
+        EXPECT_LE(x, wireX + 1e-6) << hops[1];
+    }
+}
+
+TEST_F(HopExport, ADxfHoldsTheHopsAsBulgesAndRectanglesThatEzdxfReads) {
+    for (const std::string style : {"arc", "square"}) {
+        SCOPED_TRACE(style);
+        const auto dxf = m_folder / ("hops-" + style + ".dxf");
+        ASSERT_EQ(Export(dxf.string(), style).status, 0);
+        test::TempFolder python;
+        // Each bulge's arc, by ezdxf's reading: the middle of the arc, and the polyline's
+        // count of vertices.
+        ASSERT_EQ(
+            testing::RunEzdxf(python,
+                              "import math\n"
+                              "from ezdxf.math import bulge_to_arc\n"
+                              "doc = ezdxf.readfile('" +
+                                  dxf.string() +
+                                  "')\n"
+                                  "lines = []\n"
+                                  "for e in doc.modelspace().query('LWPOLYLINE'):\n"
+                                  "    p = e.get_points('xyb')\n"
+                                  "    lines.append('polyline %d' % len(p))\n"
+                                  "    for a, b in zip(p, p[1:]):\n"
+                                  "        if a[2] != 0:\n"
+                                  "            c, s, t, r = bulge_to_arc(a[:2], b[:2], a[2])\n"
+                                  "            m = s + ((t - s) % (2 * math.pi)) / 2\n"
+                                  "            lines.append('arc %.3f %.3f' % (c[0] + r * "
+                                  "math.cos(m), c[1] + r * math.sin(m)))\n"
+                                  "with open(out, 'w') as f:\n"
+                                  "    f.write('\\n'.join(lines))\n"),
+            0);
+        const std::string read = test::ReadFile(testing::EzdxfOut(python));
+        if (style == "arc") {
+            // Over H at 9, 10 and 11, each of radius 0.5; left of V at y = 0, radius 1.
+            for (const char* arc :
+                 {"arc 9.000 0.500", "arc 10.000 0.500", "arc 11.000 0.500", "arc 29.000 0.000"}) {
+                EXPECT_NE(read.find(arc), std::string::npos) << arc << " in\n" << read;
+            }
+            EXPECT_EQ(std::count(read.begin(), read.end(), 'a'), 4) << read;
+        } else {
+            EXPECT_EQ(read.find("arc"), std::string::npos) << read;
+            // The two pieces of each connector and a rectangle of four vertices over each gap.
+            EXPECT_EQ(std::count(read.begin(), read.end(), '4'), 2) << read;
+        }
+    }
 }
 
 TEST_F(ExportProgram, AnOutputThatCannotBeWrittenIsNamedAndLeavesNothing) {
