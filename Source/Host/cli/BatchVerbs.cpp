@@ -7,11 +7,11 @@
 #include "Batch/Flip.h"
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
+#include "Host/cli/DrawingInput.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/DatabaseUrl.h"
-#include "Host/session/BatchDrawing.h"
 
 namespace morvane::host {
 
@@ -151,20 +151,21 @@ nlohmann::json GapAllJson(const BatchDrawing& drawing, const batch::GapAllResult
 }
 
 // Records what changed and writes the drawing when asked; false when not recorded.
-bool Keep(BatchDrawing& drawing, const std::vector<std::uint32_t>& changed,
+bool Keep(DrawingInput& input, const std::vector<std::uint32_t>& changed,
           const std::optional<std::string>& save) {
-    const bool recorded = drawing.Record(changed);
+    const bool recorded = input.Drawing().Record(changed);
     if (save) {
-        drawing.Save(*save);
+        input.Save(*save);
     }
     return recorded;
 }
 
 // A drawing saved over the gap database, or into a missing folder, is refused before
 // anything runs; saving over the drawing itself is what saving is for, and is atomic.
-std::string CheckedDatabase(const std::optional<std::string>& database,
+std::string CheckedDatabase(const std::string& drawing, const std::optional<std::string>& database,
                             const std::optional<std::string>& save) {
     std::string url = database.value_or(DefaultDatabase());
+    DrawingInput::CheckSave(drawing, save);
     if (save) {
         CheckOutputs(DatabaseFiles(DatabaseUrl(url)), {{"--save", *save}});
     }
@@ -174,8 +175,10 @@ std::string CheckedDatabase(const std::optional<std::string>& database,
 }  // namespace
 
 int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
-                         diagnostics, arguments.user);
+    DrawingInput input(arguments.drawing, arguments.dxf,
+                       CheckedDatabase(arguments.drawing, arguments.database, arguments.save),
+                       diagnostics, arguments.user);
+    BatchDrawing& drawing = input.Drawing();
     batch::GapAllOptions options;
     options.rule = batch::GapRuleNamed(arguments.rule).value_or(batch::GapRule::Horizontal);
     options.connectors = arguments.connectors;
@@ -185,7 +188,7 @@ int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream
                       : arguments.gap      ? *arguments.gap * drawing.MetresPerUnit()
                                            : drawing.HalfGap();
     const batch::GapAllResult result = batch::GapAll(drawing.Sheet(), options);
-    const bool recorded = arguments.dryRun || Keep(drawing, result.changed, arguments.save);
+    const bool recorded = arguments.dryRun || Keep(input, result.changed, arguments.save);
     const Units units(drawing.MetresPerUnit());
     if (arguments.json) {
         nlohmann::json summary =
@@ -202,20 +205,24 @@ int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream
 }
 
 int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
-                         diagnostics, arguments.user);
+    DrawingInput input(arguments.drawing, arguments.dxf,
+                       CheckedDatabase(arguments.drawing, arguments.database, arguments.save),
+                       diagnostics, arguments.user);
+    BatchDrawing& drawing = input.Drawing();
     const batch::TidyResult result = batch::RemoveOrphanGaps(drawing.Sheet());
     const Units units(drawing.MetresPerUnit());
     out << "removed " << result.removed.size() << " orphan gaps\n";
     for (const batch::RemovedGap& removed : result.removed) {
         out << "  " << IdAt(drawing, removed.connector) << ": " << units.Span(removed.ends) << '\n';
     }
-    return Keep(drawing, result.changed, arguments.save) ? kDone : kRefused;
+    return Keep(input, result.changed, arguments.save) ? kDone : kRefused;
 }
 
 int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    BatchDrawing drawing(arguments.drawing, CheckedDatabase(arguments.database, arguments.save),
-                         diagnostics, arguments.user);
+    DrawingInput input(arguments.drawing, arguments.dxf,
+                       CheckedDatabase(arguments.drawing, arguments.database, arguments.save),
+                       diagnostics, arguments.user);
+    BatchDrawing& drawing = input.Drawing();
     const Units units(drawing.MetresPerUnit());
     const engine::Point pointer{units.Metres(arguments.at.at(0)), units.Metres(arguments.at.at(1))};
     const batch::FlipResult result = batch::FlipGap(drawing.Sheet(), pointer, drawing.HalfGap());
@@ -226,7 +233,7 @@ int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& di
     }
     out << batch::FlipText(drawing.Sheet(), result, at) << ": " << units.Span(result.placed)
         << '\n';
-    return Keep(drawing, {result.from, result.to}, arguments.save) ? kDone : kRefused;
+    return Keep(input, {result.from, result.to}, arguments.save) ? kDone : kRefused;
 }
 
 }  // namespace morvane::host

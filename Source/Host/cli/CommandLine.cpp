@@ -151,16 +151,39 @@ writes that size as the "gap" of the drawings it makes.
 The connectors changed are recorded in the database as the command records them;
 the drawing file is only written with --save.)";
 
+void AddDxfOptions(CLI::App* verb, DxfImportOptions& dxf) {
+    verb->add_option("--connector-layers", dxf.connectorLayers,
+                     "DXF layers of connectors, names or shell patterns of any case (default: "
+                     "*WIRE*,*CONN*)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--line-layers", dxf.lineLayers,
+                     "DXF layers of lines, likewise (default: none)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--units", dxf.units, "a DXF's units when its header has none (default: mm)")
+        ->type_name("UNIT")
+        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
+    verb->add_option("--sides", dxf.circleSides,
+                     "sides of a DXF circle's polygon, an arc its share (default: 64)")
+        ->type_name("N")
+        ->check(CLI::Range(3, 100000));
+}
+
 void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::string>& database,
-                    std::optional<std::string>& save) {
-    verb->add_option("DRAWING", drawing, "the drawing, a morvane-drawing JSON file")
+                    std::optional<std::string>& save, DxfImportOptions& dxf) {
+    verb->add_option("DRAWING", drawing,
+                     "the drawing: a morvane-drawing JSON file, a DXF or a KiCad schematic")
         ->type_name("")
         ->required();
     verb->add_option("--db", database, "where connectors are recorded")
         ->type_name("URL")
         ->check(KeepsWhatIsRecorded());
-    verb->add_option("--save", save, "write the drawing with its gaps to this file")
-        ->type_name("OUT.json");
+    verb->add_option("--save", save,
+                     "write the drawing with its gaps to this file: a drawing file, or for a "
+                     "DXF the DXF itself with its gapped connectors cut")
+        ->type_name("OUT.json|OUT.dxf");
+    AddDxfOptions(verb, dxf);
 }
 
 bool IsPositiveLength(const std::string& text) {
@@ -186,7 +209,7 @@ void AddGapAll(CLI::App& program, CommandLine& line) {
         program.add_subcommand("gap-all", "Gap every crossing of a drawing in one go.");
     verb->callback([&line] { line.verb = Verb::GapAll; });
     verb->footer(kGapAllHelp);
-    AddDrawingWork(verb, gapAll.drawing, gapAll.database, gapAll.save);
+    AddDrawingWork(verb, gapAll.drawing, gapAll.database, gapAll.save, gapAll.dxf);
     AddUser(verb, gapAll.user);
     verb->add_option("--rule", gapAll.rule, "which of two crossing connectors takes the gap")
         ->type_name("horizontal|vertical|later")
@@ -217,7 +240,7 @@ void AddTidy(CLI::App& program, CommandLine& line) {
     CLI::App* verb =
         program.add_subcommand("tidy", "Remove every gap that no longer holds a crossing.");
     verb->callback([&line] { line.verb = Verb::Tidy; });
-    AddDrawingWork(verb, line.tidy.drawing, line.tidy.database, line.tidy.save);
+    AddDrawingWork(verb, line.tidy.drawing, line.tidy.database, line.tidy.save, line.tidy.dxf);
     AddUser(verb, line.tidy.user);
 }
 
@@ -225,7 +248,7 @@ void AddFlip(CLI::App& program, CommandLine& line) {
     CLI::App* verb = program.add_subcommand(
         "flip", "Move the gap nearest a point to the other connector of its crossing.");
     verb->callback([&line] { line.verb = Verb::Flip; });
-    AddDrawingWork(verb, line.flip.drawing, line.flip.database, line.flip.save);
+    AddDrawingWork(verb, line.flip.drawing, line.flip.database, line.flip.save, line.flip.dxf);
     AddUser(verb, line.flip.user);
     verb->add_option("--at", line.flip.at, "the point, in the drawing's units")
         ->type_name("X Y")
@@ -265,23 +288,7 @@ void AddConvert(CLI::App& program, CommandLine& line) {
     verb->add_option("IN", convert.input, "the file to convert")->type_name("")->required();
     verb->add_option("OUT", convert.output, "the drawing to write (with --all-folios, a folder)")
         ->type_name("");
-    verb->add_option("--connector-layers", convert.dxf.connectorLayers,
-                     "DXF layers of connectors, names or shell patterns of any case (default: "
-                     "*WIRE*,*CONN*)")
-        ->type_name("LAYERS")
-        ->delimiter(',');
-    verb->add_option("--line-layers", convert.dxf.lineLayers,
-                     "DXF layers of lines, likewise (default: none)")
-        ->type_name("LAYERS")
-        ->delimiter(',');
-    verb->add_option("--units", convert.dxf.units,
-                     "a DXF's units when its header has none (default: mm)")
-        ->type_name("UNIT")
-        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
-    verb->add_option("--sides", convert.dxf.circleSides,
-                     "sides of a DXF circle's polygon, an arc its share (default: 64)")
-        ->type_name("N")
-        ->check(CLI::Range(3, 100000));
+    AddDxfOptions(verb, convert.dxf);
     CLI::Option* folio =
         verb->add_option("--folio", convert.folio, "the folio of a QElectroTech project, from 1")
             ->type_name("N")

@@ -47,6 +47,8 @@ struct GapAllArguments {
     // The summary as one JSON document instead of lines of text.
     bool json = false;
     std::optional<std::string> user;
+    // How a DXF given as the drawing is read.
+    DxfImportOptions dxf;
 };
 
 // morvane-host tidy DRAWING [--db URL] [--save OUT.json]
@@ -55,6 +57,7 @@ struct TidyArguments {
     std::optional<std::string> database;
     std::optional<std::string> save;
     std::optional<std::string> user;
+    DxfImportOptions dxf;
 };
 
 // morvane-host flip DRAWING --at X Y [--db URL] [--save OUT.json]
@@ -64,6 +67,7 @@ struct FlipArguments {
     std::optional<std::string> database;
     std::optional<std::string> save;
     std::optional<std::string> user;
+    DxfImportOptions dxf;
 };
 
 // morvane-host convert IN OUT.json [--connector-layers=P,...] [--line-layers=P,...]

@@ -106,6 +106,9 @@ int Convert(const ConvertOptions& options) {
         }
         std::cerr << "morvane-host: " << options.input << ": left out: " << list << '\n';
     }
+    for (const std::string& note : imported.notes) {
+        std::cerr << "morvane-host: " << options.input << ": " << note << '\n';
+    }
     if (options.output == kStandardOutput) {
         std::cout << DrawingText(imported.drawing) << std::flush;
     } else {

@@ -1,6 +1,7 @@
 #include "Host/convert/DrawingImport.h"
 
 #include "Host/convert/ConvertError.h"
+#include "Host/convert/DxfInPlace.h"
 #include "Host/convert/FileFormat.h"
 #include "Host/convert/KicadSchematic.h"
 #include "Host/convert/QetFolio.h"
@@ -8,19 +9,6 @@
 #include "Host/drawing/DrawingFile.h"
 
 namespace morvane::host {
-
-namespace {
-
-// The last group of an ASCII DXF is 0 EOF; without it the file was cut short.
-bool EndsAsADxf(const std::string& text) {
-    auto end = text.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos || end < 2) {
-        return false;
-    }
-    return text.compare(end - 2, 3, "EOF") == 0;
-}
-
-}  // namespace
 
 ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options,
                               FolioChoice folio) {
@@ -33,11 +21,9 @@ ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImport
         case FileFormat::Kicad:
             return {ReadKicadSchematic(text, name), {}, true};
         case FileFormat::Dxf: {
-            if (!EndsAsADxf(text)) {
-                throw ConvertError(name + ": the DXF ends before its closing EOF (cut short?)");
-            }
-            DxfImport read = ReadDxf(text, name, options);
-            return {std::move(read.drawing), std::move(read.leftOut), true};
+            DxfFile read = OpenDxf(text, name, options);
+            return {std::move(read.import.drawing), std::move(read.import.leftOut), true,
+                    std::move(read.notes)};
         }
         case FileFormat::Qet: {
             const QetProject project(text, name);

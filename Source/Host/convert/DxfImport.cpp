@@ -41,9 +41,12 @@ struct Affine {
     }
 };
 
+constexpr DxfOrdinal kInBlock = ~DxfOrdinal{0};
+
 struct Shape {
     std::string layer;
     Polyline points;
+    DxfOrdinal ordinal = kInBlock;
 };
 
 struct Insert {
@@ -66,16 +69,19 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& layer)
 
 class Collector final : public DL_CreationAdapter {
   public:
-    Collector(const std::string& file, const DxfImportOptions& options)
-        : m_file(file), m_options(options) {}
+    Collector(const std::string& file, const DxfImportOptions& options,
+              const std::vector<DxfJoin>& joins)
+        : m_file(file), m_options(options), m_joins(joins) {}
 
     void addLine(const DL_LineData& line) override {
         Finish();
+        Count();
         Add({{line.x1, line.y1}, {line.x2, line.y2}});
     }
 
     void addArc(const DL_ArcData& arc) override {
         Finish();
+        Count();
         double sweep = std::fmod(arc.angle2 - arc.angle1, 360.0);
         if (sweep <= 0.0) {
             sweep += 360.0;
@@ -86,11 +92,13 @@ class Collector final : public DL_CreationAdapter {
 
     void addCircle(const DL_CircleData& circle) override {
         Finish();
+        Count();
         AddOcs(Round(circle.cx, circle.cy, circle.radius, 0.0, 2 * std::numbers::pi));
     }
 
     void addPolyline(const DL_PolylineData& polyline) override {
         Finish();
+        Count();
         // Meshes and polyface meshes are 3D bodies, not lines.
         constexpr int kMesh = 16;
         constexpr int kPolyface = 64;
@@ -99,6 +107,7 @@ class Collector final : public DL_CreationAdapter {
             return;
         }
         m_polyline.emplace();
+        m_polylineOrdinal = m_ordinal;
         m_closed = (polyline.flags & 1) != 0;
         // The vertices end only when the next entity begins, with its own attributes.
         m_polylineLayer = Layer();
@@ -151,10 +160,14 @@ class Collector final : public DL_CreationAdapter {
                                std::to_string(static_cast<long>(kMaxPlaced)) +
                                " objects and copies of blocks");
         }
+        Join();
         ImportedObjects objects(m_file);
-        Place(m_top, Affine{}, "", 0, objects);
+        Place(m_top, Affine{}, "", "", 0, objects);
         DxfImport result;
         result.drawing.objects = objects.Take();
+        result.idsOf = std::move(m_idsOf);
+        result.inBlocks = std::move(m_inBlocks);
+        result.unit = m_unit;
         if (result.drawing.objects.empty()) {
             throw ConvertError(m_file +
                                ": the DXF holds no entity to convert (LINE, LWPOLYLINE, POLYLINE, "
@@ -175,6 +188,55 @@ class Collector final : public DL_CreationAdapter {
 
     std::string Layer() { return Utf8FromWindows1252(getAttributes().getLayer()); }
 
+    // Numbers the path entities of ENTITIES as they come; `m_ordinal` is the current one's.
+    void Count() {
+        if (m_current == &m_top) {
+            m_ordinal = m_nextOrdinal++;
+        } else {
+            m_ordinal = kInBlock;
+        }
+    }
+
+    // Each join's entities become one shape at the place of its first.
+    void Join() {
+        if (m_joins.empty()) {
+            return;
+        }
+        std::map<DxfOrdinal, std::size_t> at;
+        for (std::size_t i = 0; i < m_top.shapes.size(); ++i) {
+            if (m_top.shapes[i].ordinal != kInBlock) {
+                at.emplace(m_top.shapes[i].ordinal, i);
+            }
+        }
+        std::vector<bool> joined(m_top.shapes.size(), false);
+        for (const DxfJoin& join : m_joins) {
+            const auto first = at.find(join.first);
+            if (first == at.end()) {
+                continue;
+            }
+            Polyline& points = m_top.shapes[first->second].points;
+            for (std::size_t k = 0; k < join.rest.size(); ++k) {
+                const auto next = at.find(join.rest[k]);
+                if (next == at.end()) {
+                    continue;
+                }
+                if (k < join.between.size()) {
+                    points.insert(points.end(), join.between[k].begin(), join.between[k].end());
+                }
+                const Polyline& more = m_top.shapes[next->second].points;
+                points.insert(points.end(), more.begin(), more.end());
+                joined[next->second] = true;
+            }
+        }
+        std::vector<Shape> kept;
+        for (std::size_t i = 0; i < m_top.shapes.size(); ++i) {
+            if (!joined[i]) {
+                kept.push_back(std::move(m_top.shapes[i]));
+            }
+        }
+        m_top.shapes = std::move(kept);
+    }
+
     // An arc of the stated share of the circle's sides, in the entity's own plane.
     Polyline Round(double cx, double cy, double radius, double start, double sweep) const {
         const int sides = std::max(
@@ -191,18 +253,20 @@ class Collector final : public DL_CreationAdapter {
     // below (extrusion toward -z) that system's x runs the other way.
     bool Below() { return getExtrusion()->getDirection()[2] < 0.0; }
 
-    void AddOcs(Polyline points) { AddOcs(std::move(points), Layer(), Below()); }
+    void AddOcs(Polyline points) { AddOcs(std::move(points), Layer(), Below(), m_ordinal); }
 
-    void AddOcs(Polyline points, std::string layer, bool below) {
+    void AddOcs(Polyline points, std::string layer, bool below, DxfOrdinal ordinal) {
         if (below) {
             for (Point& point : points) {
                 point.x = -point.x;
             }
         }
-        m_current->shapes.push_back(Shape{std::move(layer), std::move(points)});
+        m_current->shapes.push_back(Shape{std::move(layer), std::move(points), ordinal});
     }
 
-    void Add(Polyline points) { m_current->shapes.push_back(Shape{Layer(), std::move(points)}); }
+    void Add(Polyline points) {
+        m_current->shapes.push_back(Shape{Layer(), std::move(points), m_ordinal});
+    }
 
     void Finish() {
         if (!m_polyline) {
@@ -223,7 +287,7 @@ class Collector final : public DL_CreationAdapter {
         if (points.size() == 1) {
             points.push_back(points.front());
         }
-        AddOcs(std::move(points), m_polylineLayer, m_polylineBelow);
+        AddOcs(std::move(points), m_polylineLayer, m_polylineBelow, m_polylineOrdinal);
     }
 
     // The stretch from `from` to `to`: straight, or an arc whose bulge is the tangent of
@@ -304,8 +368,9 @@ class Collector final : public DL_CreationAdapter {
         return count;
     }
 
+    // `outerBlock` names the block inserted in ENTITIES that `block` is placed through.
     void Place(const Block& block, const Affine& transform, const std::string& insertLayer,
-               int depth, ImportedObjects& objects) {
+               const std::string& outerBlock, int depth, ImportedObjects& objects) {
         for (const Shape& shape : block.shapes) {
             // Layer 0 in a block takes the insert's layer.
             const std::string& layer =
@@ -319,15 +384,24 @@ class Collector final : public DL_CreationAdapter {
                 const Point placed = transform(point);
                 points.push_back(Point{m_unit.ToMetres(placed.x), m_unit.ToMetres(placed.y)});
             }
-            objects.Add(kind, points, layer);
+            const std::string id = objects.Add(kind, points, layer);
+            if (id.empty()) {
+                continue;
+            }
+            if (shape.ordinal != kInBlock) {
+                m_idsOf.emplace(shape.ordinal, id);
+            } else if (kind == ObjectKind::Connector) {
+                m_inBlocks.emplace(id, outerBlock);
+            }
         }
         for (const Insert& insert : block.inserts) {
-            PlaceInsert(insert, transform, insertLayer, depth, objects);
+            PlaceInsert(insert, transform, insertLayer,
+                        outerBlock.empty() ? insert.block : outerBlock, depth, objects);
         }
     }
 
     void PlaceInsert(const Insert& insert, const Affine& transform, const std::string& insertLayer,
-                     int depth, ImportedObjects& objects) {
+                     const std::string& outerBlock, int depth, ImportedObjects& objects) {
         const auto found = m_blocks.find(insert.block);
         if (found == m_blocks.end()) {
             throw ConvertError(m_file + ": INSERT of block \"" + insert.block +
@@ -352,13 +426,14 @@ class Collector final : public DL_CreationAdapter {
                     data.sx * cosine, -data.sy * sine,  data.ipx + ox * cosine - oy * sine,
                     data.sx * sine,   data.sy * cosine, data.ipy + ox * sine + oy * cosine};
                 const Affine base{1, 0, -block.base.x, 0, 1, -block.base.y};
-                Place(block, transform * local * base, layer, depth + 1, objects);
+                Place(block, transform * local * base, layer, outerBlock, depth + 1, objects);
             }
         }
     }
 
     const std::string& m_file;
     const DxfImportOptions& m_options;
+    const std::vector<DxfJoin>& m_joins;
     Block m_top;
     Block* m_current = &m_top;
     std::map<std::string, Block> m_blocks;
@@ -366,6 +441,11 @@ class Collector final : public DL_CreationAdapter {
     bool m_closed = false;
     std::string m_polylineLayer;
     bool m_polylineBelow = false;
+    DxfOrdinal m_polylineOrdinal = kInBlock;
+    DxfOrdinal m_ordinal = kInBlock;
+    DxfOrdinal m_nextOrdinal = 0;
+    std::map<DxfOrdinal, std::string> m_idsOf;
+    std::map<std::string, std::string> m_inBlocks;
     int m_insunits = 0;
     std::map<std::string, int> m_skipped;
     Unit m_unit;
@@ -384,10 +464,10 @@ std::optional<Unit> DxfUnit(const std::string& units) {
     return found == known.end() ? std::nullopt : std::optional<Unit>(found->second);
 }
 
-DxfImport ReadDxf(const std::string& text, const std::string& file,
-                  const DxfImportOptions& options) {
+DxfImport ReadDxf(const std::string& text, const std::string& file, const DxfImportOptions& options,
+                  const std::vector<DxfJoin>& joins) {
     std::istringstream stream(text);
-    Collector collector(file, options);
+    Collector collector(file, options, joins);
     DL_Dxf reader;
     if (!reader.in(stream, &collector)) {
         throw ConvertError(file + ": cannot be read as a DXF");

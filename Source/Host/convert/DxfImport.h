@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Host/drawing/BrokenConnector.h"
 #include "Host/drawing/Drawing.h"
 #include "Host/drawing/DrawingUnits.h"
 
@@ -20,17 +23,37 @@ struct DxfImportOptions {
     int circleSides = 64;
 };
 
+// The path entities of the ENTITIES section (LINE, ARC, CIRCLE, POLYLINE and LWPOLYLINE),
+// numbered from 0 in the order of the file.
+using DxfOrdinal = std::size_t;
+
+// Entities read as one connector: `first`, followed by each of `rest` in order, with the
+// points between one and the next in `between` (the file's units, one run per entity of
+// `rest`).
+struct DxfJoin {
+    DxfOrdinal first = 0;
+    std::vector<DxfOrdinal> rest;
+    std::vector<Polyline> between;
+};
+
 // What a DXF held, in metres, and what of it was left out ("3 TEXT").
 struct DxfImport {
     Drawing drawing;
     std::vector<std::string> leftOut;
+    // The ids of the objects made of path entities of ENTITIES.
+    std::map<DxfOrdinal, std::string> idsOf;
+    // The connectors placed from inside a block, by id, and the block inserted in ENTITIES
+    // that holds them.
+    std::map<std::string, std::string> inBlocks;
+    // The file's units.
+    Unit unit;
 };
 
 // An ASCII DXF (R12 to 2018): LINE, LWPOLYLINE, 2D POLYLINE, ARC and CIRCLE, and the
 // entities of inserted blocks placed by their inserts. A ConvertError names `file`
 // and what cannot be read.
-DxfImport ReadDxf(const std::string& text, const std::string& file,
-                  const DxfImportOptions& options);
+DxfImport ReadDxf(const std::string& text, const std::string& file, const DxfImportOptions& options,
+                  const std::vector<DxfJoin>& joins = {});
 
 // One of the units a DXF may be drawn in: mm, cm, m, in or ft; none for another name.
 std::optional<Unit> DxfUnit(const std::string& units);

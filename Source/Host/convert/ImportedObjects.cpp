@@ -8,20 +8,25 @@
 
 namespace morvane::host {
 
-void ImportedObjects::Add(ObjectKind kind, const Polyline& points, const std::string& layer,
-                          int line) {
+std::string ImportedObjects::Add(ObjectKind kind, const Polyline& points, const std::string& layer,
+                                 int line) {
     if (kind != ObjectKind::Line || points.size() <= 2) {
-        AddOne(kind, points, layer, line);
-        return;
+        return AddOne(kind, points, layer, line);
     }
+    std::string first;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        AddOne(kind, {points[i - 1], points[i]}, layer, line);
+        std::string id = AddOne(kind, {points[i - 1], points[i]}, layer, line);
+        if (first.empty()) {
+            first = std::move(id);
+        }
     }
+    return first;
 }
 
-void ImportedObjects::AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line) {
+std::string ImportedObjects::AddOne(ObjectKind kind, Polyline points, const std::string& layer,
+                                    int line) {
     if (std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) == points.end()) {
-        return;
+        return {};
     }
     const auto index = static_cast<std::size_t>(kind);
     constexpr const char* kPrefix[] = {"W", "L", "G"};
@@ -31,6 +36,7 @@ void ImportedObjects::AddOne(ObjectKind kind, Polyline points, const std::string
     item.points = std::move(points);
     item.layer = layer;
     Keep(std::move(item), line);
+    return m_objects.back().id;
 }
 
 void ImportedObjects::AddWithId(ObjectKind kind, const Polyline& points, std::string id,

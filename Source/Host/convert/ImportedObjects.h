@@ -19,7 +19,9 @@ class ImportedObjects {
   public:
     explicit ImportedObjects(const std::string& file) : m_file(file) {}
 
-    void Add(ObjectKind kind, const Polyline& points, const std::string& layer, int line = 0);
+    // Answers the id of the (first) object made, or empty when none was.
+    std::string Add(ObjectKind kind, const Polyline& points, const std::string& layer,
+                    int line = 0);
     // One object under an id of the importer's own, which no other object may have.
     void AddWithId(ObjectKind kind, const Polyline& points, std::string id,
                    const std::string& layer, int line = 0);
@@ -27,7 +29,7 @@ class ImportedObjects {
     std::vector<DrawingItem> Take() { return std::move(m_objects); }
 
   private:
-    void AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line);
+    std::string AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line);
     void Keep(DrawingItem item, int line);
     void CheckExtent(const DrawingItem& item, int line);
 

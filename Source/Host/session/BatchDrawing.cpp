@@ -14,12 +14,24 @@ BatchDrawing::BatchDrawing(const std::string& file, const std::string& database,
     : m_diagnostics(diagnostics) {
     EngineEntries entries;
     const Drawing drawing = LoadDrawing(file, entries);
+    Open(drawing, std::move(entries), file, database, user);
+}
+
+BatchDrawing::BatchDrawing(const Drawing& drawing, const std::string& file,
+                           const std::string& database, std::ostream& diagnostics,
+                           const std::optional<std::string>& user)
+    : m_diagnostics(diagnostics) {
+    Open(drawing, EngineEntries::Of(drawing), file, database, user);
+}
+
+void BatchDrawing::Open(const Drawing& drawing, EngineEntries entries, const std::string& file,
+                        const std::string& database, const std::optional<std::string>& user) {
     const std::string path = DocumentKey(drawing, file);
     auto gaps = std::make_shared<GapDatabase>(database);
     if (user) {
         gaps->SetUser(*user);
     }
-    OpenedRecords opened = ReadAtOpen(*gaps, path, entries.OwnGaps(), diagnostics);
+    OpenedRecords opened = ReadAtOpen(*gaps, path, entries.OwnGaps(), m_diagnostics);
     m_engine = std::make_unique<EngineDrawing>(drawing, std::move(entries), opened.recorded);
     m_halfGap = m_engine->Document()->StandardGap();
     m_metresPerUnit = host::MetresPerUnit(drawing.units).value_or(1.0);

@@ -22,6 +22,9 @@ class BatchDrawing {
     // are used when it cannot be read. The recordings are by `user`, else the login name.
     BatchDrawing(const std::string& file, const std::string& database, std::ostream& diagnostics,
                  const std::optional<std::string>& user = std::nullopt);
+    // The same for a drawing already read from `file` (a foreign file read in memory).
+    BatchDrawing(const Drawing& drawing, const std::string& file, const std::string& database,
+                 std::ostream& diagnostics, const std::optional<std::string>& user = std::nullopt);
 
     engine::Sheet& Sheet() const { return *m_engine->Sheet(); }
     const EngineDrawing& Engine() const { return *m_engine; }
@@ -35,8 +38,13 @@ class BatchDrawing {
     bool Record(const std::vector<std::uint32_t>& places);
     // Writes the drawing as it stands now.
     void Save(const std::string& file) const;
+    // The drawing as it stands now.
+    Drawing Current() const { return m_engine->Current(); }
 
   private:
+    void Open(const Drawing& drawing, EngineEntries entries, const std::string& file,
+              const std::string& database, const std::optional<std::string>& user);
+
     std::ostream& m_diagnostics;
     std::unique_ptr<EngineDrawing> m_engine;
     double m_halfGap;

@@ -1,0 +1,77 @@
+#include "Host/cli/DrawingInput.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "Host/convert/ConvertError.h"
+#include "Host/convert/DrawingImport.h"
+#include "Host/convert/FileFormat.h"
+#include "Host/drawing/OutputFile.h"
+
+namespace morvane::host {
+
+namespace {
+
+bool NamesADxf(const std::string& file) {
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".dxf";
+}
+
+FileFormat FormatOf(const std::string& file) {
+    return SniffFormat(ReadHead(file), file).format;
+}
+
+}  // namespace
+
+DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& options,
+                           const std::string& database, std::ostream& diagnostics,
+                           const std::optional<std::string>& user)
+    : m_file(file), m_diagnostics(diagnostics) {
+    switch (FormatOf(file)) {
+        case FileFormat::Drawing:
+            m_drawing = std::make_unique<BatchDrawing>(file, database, diagnostics, user);
+            return;
+        case FileFormat::Dxf: {
+            m_dxf = OpenDxf(ReadWhole(file), file, options);
+            for (const std::string& note : m_dxf->notes) {
+                diagnostics << "morvane-host: " << file << ": " << note << '\n';
+            }
+            m_drawing =
+                std::make_unique<BatchDrawing>(m_dxf->import.drawing, file, database, diagnostics);
+            return;
+        }
+        case FileFormat::Kicad:
+        case FileFormat::Qet:
+        case FileFormat::NotADrawing:
+            break;
+    }
+    const ImportedDrawing imported = ImportDrawing(file, options);
+    m_drawing = std::make_unique<BatchDrawing>(imported.drawing, file, database, diagnostics, user);
+}
+
+void DrawingInput::CheckSave(const std::string& input, const std::optional<std::string>& save) {
+    if (save && NamesADxf(*save) && FormatOf(input) != FileFormat::Dxf) {
+        throw ConvertError(*save + ": a DXF is written back in place from a DXF only; " + input +
+                           " is not one (morvane-host export writes a DXF of any drawing)");
+    }
+}
+
+void DrawingInput::Save(const std::string& file) const {
+    if (!m_dxf || !NamesADxf(file)) {
+        m_drawing->Save(file);
+        return;
+    }
+    std::vector<std::string> notes;
+    const std::string text = SpliceDxf(*m_dxf, m_drawing->Current(), notes);
+    for (const std::string& note : notes) {
+        m_diagnostics << "morvane-host: " << m_file << ": " << note << '\n';
+    }
+    OutputFile out(file);
+    out.Device().write(text.data(), static_cast<qint64>(text.size()));
+    out.Commit();
+}
+
+}  // namespace morvane::host
