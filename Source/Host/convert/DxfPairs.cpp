@@ -82,8 +82,7 @@ DxfPairs ReadDxfPairs(std::string_view text, const std::string& file) {
             read.paddedCodes = codeLine.size() >= 3 && codeLine.starts_with(' ');
         }
         if (at >= text.size()) {
-            throw ConvertError(file + ":" + std::to_string(lineNumber) + ": group code " +
-                               std::to_string(code) + " has no value");
+            break;
         }
         const std::string_view value = Line(text, at);
         ++lineNumber;

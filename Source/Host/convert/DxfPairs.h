@@ -34,8 +34,8 @@ struct DxfPairs {
     std::string Spell(int code, std::string_view value) const;
 };
 
-// Raises ConvertError naming `file` for a binary DXF, or a group whose code is no number
-// or that has no value line.
+// Raises ConvertError naming `file` for a binary DXF, a group whose code is no number, or a
+// text that ends before its 0 EOF.
 DxfPairs ReadDxfPairs(std::string_view text, const std::string& file);
 
 }  // namespace morvane::host

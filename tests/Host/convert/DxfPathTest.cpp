@@ -110,7 +110,7 @@ TEST(DxfPairsRead, RefusesWhatIsNoAsciiDxfWithTheReason) {
         {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "a binary DXF"},
         {"0\nSECTION\nX\nHEADER\n0\nEOF\n", "\"X\" is not a group code"},
         {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", "ends before its closing EOF"},
-        {"0\nSECTION\n2", "has no value"},
+        {"0\nSECTION\n2", "ends before its closing EOF"},
     };
     for (const auto& c : cases) {
         try {
