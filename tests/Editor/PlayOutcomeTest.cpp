@@ -157,5 +157,31 @@ TEST_F(EditorPlay, ExitsAsTheHostDoesAndListsTheConnectorsNotRecorded) {
     }
 }
 
+// The drawing is read once, from whatever it comes: a pipe plays as its file does, and a
+// device that never ends stops at the bound.
+TEST_F(EditorPlay, ADrawingFromAPipePlaysAndOneThatNeverEndsIsRefused) {
+    const auto run = [&](const std::string& drawing, const std::string& more) {
+        const auto err = m_folder / "err.txt";
+        const std::string command =
+            "bash -c " +
+            Quoted(
+                "ulimit -v 3000000; env -u XDG_RUNTIME_DIR "
+                "QT_QPA_PLATFORM=offscreen timeout 60 " +
+                Quoted(MORVANE_EDITOR_PROGRAM) + " " + drawing + " --play " +
+                Quoted(m_script.string()) + " --db " + Quoted(m_database) + " " + more) +
+            " 2>" + Quoted(err.string());
+        const int status = std::system(command.c_str());
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadFile(err)};
+    };
+    const Outcome piped = run("<(cat " + Quoted(m_drawing.string()) + ")",
+                              "--trace " + Quoted((m_folder / "pipe.jsonl").string()));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(test::ReadFile(m_folder / "pipe.jsonl").find("\"gaps\""), std::string::npos);
+
+    const Outcome zero = run("/dev/zero", "--max-size 16MiB");
+    EXPECT_EQ(zero.status, 2) << zero.err;
+    EXPECT_NE(zero.err.find("/dev/zero: holds more than 16 MiB"), std::string::npos) << zero.err;
+}
+
 }  // namespace
 }  // namespace morvane::editor

@@ -59,6 +59,7 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& argumen
         ->type_name("PATH");
     program.add_option("--registry", line.registry, "the registry store to register it in")
         ->type_name("PATH");
+    host::AddInputLimit(program, line.maxSize);
 
     try {
         line.printed = host::ParseOrPrinted(program, arguments);

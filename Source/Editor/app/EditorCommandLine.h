@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "Host/drawing/InputFile.h"
 
 namespace morvane::editor {
 
@@ -18,6 +21,8 @@ struct EditorCommandLine {
     std::optional<std::string> database;
     std::optional<std::string> library;
     std::optional<std::string> registry;
+    // How much of each input is read at most.
+    std::uint64_t maxSize = host::kDefaultInputLimit;
     // The help or the version that was asked for: it goes to standard output and
     // nothing runs.
     std::optional<std::string> printed;

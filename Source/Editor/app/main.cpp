@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/InputFile.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/records/NotRecorded.h"
 #include "Host/session/HostRegistry.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         std::cout << *line.printed;
         return 0;
     }
+    host::SetInputLimit(line.maxSize);
     if (!display && !line.play) {
         std::cerr << "morvane: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is "
                      "not set); --play plays a script without one\n";
@@ -138,6 +140,9 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(line);
+    } catch (const host::InputFileError& error) {
+        std::cerr << "morvane: " << error.what() << '\n';
+        return kUsageFailure;
     } catch (const host::DrawingFileError& error) {
         std::cerr << "morvane: " << error.what() << '\n';
         return kUsageFailure;

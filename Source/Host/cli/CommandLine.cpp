@@ -513,6 +513,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     AddHistory(program, line);
     AddRestore(program, line);
     AddWatch(program, line);
+    for (CLI::App* verb : program.get_subcommands([](CLI::App*) { return true; })) {
+        AddInputLimit(*verb, line.maxSize);
+    }
 
     if (arguments.empty()) {
         throw UsageError("no command given", kProgram);

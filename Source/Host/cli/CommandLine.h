@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Host/convert/DxfImport.h"
+#include "Host/drawing/InputFile.h"
 #include "Host/export/PictureOptions.h"
 
 namespace morvane::host {
@@ -141,6 +142,8 @@ struct CommandLine {
     HistoryArguments history;
     RestoreArguments restore;
     WatchArguments watch;
+    // How much of each input is read at most.
+    std::uint64_t maxSize = kDefaultInputLimit;
     // The help or the version that was asked for: it goes to standard output and
     // nothing runs.
     std::optional<std::string> printed;

@@ -16,6 +16,7 @@
 #include "Host/convert/QetProject.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingWriter.h"
+#include "Host/drawing/InputFile.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
@@ -260,8 +261,12 @@ int main(int argc, char** argv) {
         std::cout << *line.printed;
         return 0;
     }
+    SetInputLimit(line.maxSize);
     try {
         return Dispatch(line, argv);
+    } catch (const InputFileError& error) {
+        std::cerr << "morvane-host: " << error.what() << '\n';
+        return kUsageFailure;
     } catch (const DrawingFileError& error) {
         std::cerr << "morvane-host: " << error.what() << '\n';
         return kUsageFailure;

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "Host/convert/ConvertError.h"
+#include "Host/drawing/InputFile.h"
 
 namespace morvane::host {
 
 namespace {
-
-constexpr std::size_t kHeadSize = 256;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -42,17 +37,6 @@ bool LooksLikeDxf(std::string_view head) {
     const std::string_view rest = head.substr(end + 1);
     const std::string_view value = Trimmed(rest.substr(0, rest.find('\n')));
     return (code == "0" && value == "SECTION") || code == "999";
-}
-
-std::ifstream Open(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ConvertError(file.string() + ": cannot be opened: " + std::strerror(errno));
-    }
-    if (std::filesystem::is_directory(file)) {
-        throw ConvertError(file.string() + ": is a folder, not a drawing");
-    }
-    return in;
 }
 
 }  // namespace
@@ -99,20 +83,19 @@ Sniffed SniffFormat(std::string_view head, const std::filesystem::path& file) {
 }
 
 std::string ReadHead(const std::filesystem::path& file) {
-    std::ifstream in = Open(file);
-    std::string head(kHeadSize, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head;
+    try {
+        return InputFile(file, "a drawing").Head();
+    } catch (const InputFileError& error) {
+        throw ConvertError(error.what());
+    }
 }
 
 std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in = Open(file);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        throw ConvertError(file.string() + ": cannot be read: " + std::strerror(errno));
+    try {
+        return InputFile(file, "a drawing").Text();
+    } catch (const InputFileError& error) {
+        throw ConvertError(error.what());
     }
-    return text;
 }
 
 }  // namespace morvane::host

@@ -2,7 +2,6 @@
 
 #include <simdjson.h>
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -10,64 +9,42 @@
 
 #include "Host/drawing/DrawingReader.h"
 #include "Host/drawing/DrawingWriter.h"
+#include "Host/drawing/InputFile.h"
 #include "Host/drawing/ItemSink.h"
 
 namespace morvane::host {
 
 namespace {
 
-// The whole file, read straight into the parser's padded buffer when its size is known.
-simdjson::padded_string FileText(const std::filesystem::path& file, const std::string& name) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(name.c_str(), "rb"),
-                                                       &std::fclose);
-    if (!in) {
-        throw DrawingFileError(name + ": cannot be opened for reading");
-    }
-    std::error_code unknown;
-    const std::uintmax_t reported = std::filesystem::file_size(file, unknown);
-    simdjson::padded_string whole(unknown ? 0 : static_cast<std::size_t>(reported));
-    const std::size_t head = std::fread(whole.data(), 1, whole.size(), in.get());
-    // Whatever the reported size left out (a pipe reports none).
-    std::string rest;
+// The whole file, read straight into the parser's padded buffer.
+simdjson::padded_string FileText(const InputFile& input) {
+    simdjson::padded_string whole(input.Size());
+    const std::size_t read = input.ReadAt(0, whole.data(), whole.size());
     char block[1 << 16];
-    while (head == whole.size()) {
-        const std::size_t read = std::fread(block, 1, sizeof block, in.get());
-        rest.append(block, read);
-        if (read < sizeof block) {
-            break;
-        }
-    }
-    if (std::ferror(in.get())) {
-        throw DrawingFileError(name + ": cannot be read");
-    }
-    if (head == whole.size() && rest.empty()) {
+    if (read == whole.size() && input.ReadAt(read, block, sizeof block) == 0) {
         return whole;
     }
-    return simdjson::padded_string(std::string(whole.data(), head) + rest);
+    // It changed while it was read: whatever it holds now.
+    const std::string text = input.Text();
+    return simdjson::padded_string(text);
 }
 
 // A file read window by window into one buffer.
 class FileWindows {
   public:
-    FileWindows(const std::string& name, std::size_t windowBytes)
-        : m_name(name), m_in(std::fopen(name.c_str(), "rb"), &std::fclose), m_window(windowBytes) {
-        if (!m_in) {
-            throw DrawingFileError(name + ": cannot be opened for reading");
-        }
-    }
+    FileWindows(const InputFile& input, std::size_t windowBytes)
+        : m_input(input), m_window(windowBytes) {}
 
     // The next window; empty at the end of the file.
     std::string_view operator()() {
-        const std::size_t read = std::fread(m_window.data(), 1, m_window.size(), m_in.get());
-        if (std::ferror(m_in.get())) {
-            throw DrawingFileError(m_name + ": cannot be read");
-        }
+        const std::size_t read = m_input.ReadAt(m_read, m_window.data(), m_window.size());
+        m_read += read;
         return {m_window.data(), read};
     }
 
   private:
-    const std::string& m_name;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_in;
+    const InputFile& m_input;
+    std::uint64_t m_read = 0;
     std::vector<char> m_window;
 };
 
@@ -89,19 +66,15 @@ Drawing ParseDrawing(std::string_view text, const std::string& file, std::size_t
 
 Drawing LoadDrawing(const std::filesystem::path& file, DrawingSink& entries) {
     const std::string name = file.string();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
-        throw DrawingFileError(name + ": is a folder, not a drawing");
-    }
-    auto whole = [&] { return FileText(file, name); };
-    // A pipe can be read only once.
-    if (!std::filesystem::is_regular_file(file, ignored)) {
+    try {
+        const InputFile input(file, "a drawing");
+        FileWindows windows(input, kDrawingWindowBytes);
         return ReadDrawing(
-            name, entries, 0, [] { return std::string_view(); }, whole);
+            name, entries, kDrawingWindowBytes, [&windows] { return windows(); },
+            [&input] { return FileText(input); });
+    } catch (const InputFileError& error) {
+        throw DrawingFileError(error.what());
     }
-    FileWindows windows(name, kDrawingWindowBytes);
-    return ReadDrawing(
-        name, entries, kDrawingWindowBytes, [&windows] { return windows(); }, whole);
 }
 
 Drawing LoadDrawing(const std::filesystem::path& file) {

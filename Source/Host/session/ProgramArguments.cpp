@@ -20,4 +20,11 @@ std::optional<std::string> ParseOrPrinted(CLI::App& program,
     return std::nullopt;
 }
 
+void AddInputLimit(CLI::App& verb, std::uint64_t& bytes) {
+    verb.add_option("--max-size", bytes, "read at most this much of each input (default: 1GiB)")
+        ->type_name("BYTES")
+        ->transform(CLI::AsSizeValue(false).description(""))
+        ->check(CLI::PositiveNumber.description(""));
+}
+
 }  // namespace morvane::host

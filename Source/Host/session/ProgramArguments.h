@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,5 +16,9 @@ namespace morvane::host {
 // for it instead; bad arguments throw CLI11's `CLI::ParseError`.
 std::optional<std::string> ParseOrPrinted(CLI::App& program,
                                           const std::vector<std::string>& arguments);
+
+// Adds --max-size BYTES (a number of bytes, or with a unit: 512MiB, 2GiB) to `verb`: how much
+// of each input is read at most.
+void AddInputLimit(CLI::App& verb, std::uint64_t& bytes);
 
 }  // namespace morvane::host

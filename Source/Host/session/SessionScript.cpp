@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Host/drawing/InputFile.h"
+
 namespace morvane::host {
 
 namespace {
@@ -170,18 +172,13 @@ std::vector<ScriptLine> ParseScript(std::string_view text, const std::string& fi
 }
 
 std::vector<ScriptLine> ReadScript(const std::filesystem::path& file) {
-    // A folder opens as a stream that reads nothing, which would play as an empty script.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
-        throw ScriptError(file.string() + ": is a folder, not a session script");
+    std::string text;
+    try {
+        text = InputFile(file, "a session script").Text();
+    } catch (const InputFileError& error) {
+        throw ScriptError(error.what());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ScriptError(file.string() + ": cannot be opened for reading");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), file.string());
+    return ParseScript(text, file.string());
 }
 
 }  // namespace morvane::host
