@@ -4,11 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "library/MemberIds.h"
+#include "library/PublishedMembers.h"
 
 namespace morvane::typeinfo {
 
 namespace {
+
+using server::kVoid;
 
 // Backslash and n are two characters here, not a line break: description, then the
 // command's path.
@@ -17,57 +19,20 @@ constexpr std::string_view kGapBarHelp =
 constexpr std::string_view kGappingHelp =
     "Adds or removes 'gaps' in a connector object.\\nBreak\\Gapping";
 
-constexpr TypeRef kHResult{VarType::HResult};
-constexpr TypeRef kVoid{VarType::Void};
-constexpr TypeRef kBool{VarType::Bool};
-constexpr TypeRef kLong{VarType::Long};
-constexpr TypeRef kString{VarType::String};
-constexpr TypeRef kObject{VarType::Object};
-constexpr TypeRef kCursorModes{VarType::UserDefined, "GappingCursorModes"};
-
-Function Get(std::string_view name, std::int32_t id, TypeRef type, std::string_view result) {
-    return {name, FunctionKind::PropertyGet, id, {{result, type, Direction::OutRetval}}, kHResult};
-}
-
-Function Put(std::string_view name, std::int32_t id, TypeRef type, std::string_view value) {
-    return {name, FunctionKind::PropertyPut, id, {{value, type, Direction::In}}, kHResult};
-}
-
-Function Method(std::string_view name, std::int32_t id, std::vector<Param> params) {
-    return {name, FunctionKind::Method, id, std::move(params), kHResult};
-}
-
 constexpr TypeFlags kDispatchInterface{
     .hidden = true, .nonExtensible = true, .oleAutomation = true, .dual = true};
 constexpr TypeFlags kEventInterface{.hidden = true, .nonExtensible = true};
 constexpr TypeFlags kControlClass{.control = true, .canCreate = true};
 
 TypeLibrary Build() {
-    TypeEntry gapBarInterface{
-        "_GapBar",
-        EntryKind::DualInterface,
-        MV_IID__GapBar,
-        kDispatchInterface,
-        kGapBarHelp,
-        {
-            Get("RibbonBar", dispid::RibbonBar, kBool, "bResult"),
-            Put("RibbonBar", dispid::RibbonBar, kBool, "bValue"),
-            Get("Caption", dispid::Caption, kString, "strResult"),
-            Put("Caption", dispid::Caption, kString, "strValue"),
-            Get("PreferredWidth", dispid::PreferredWidth, kLong, "lngResult"),
-            Put("PreferredWidth", dispid::PreferredWidth, kLong, "lngValue"),
-            Get("PreferredHeight", dispid::PreferredHeight, kLong, "lngResult"),
-            Put("PreferredHeight", dispid::PreferredHeight, kLong, "lngValue"),
-            Get("PreferredDockState", dispid::PreferredDockState, kLong, "lngResult"),
-            Put("PreferredDockState", dispid::PreferredDockState, kLong, "lngValue"),
-            Method("GappingEnabled", dispid::GappingEnabled,
-                   {{"bResult", kBool, Direction::OutRetval}}),
-            Method("GapSize", dispid::GapSize, {{"lngResult", kLong, Direction::OutRetval}}),
-            Method("EnableHealButton", dispid::EnableHealButton,
-                   {{"bEnable", kBool, Direction::In}}),
-        },
-        {},
-        {}};
+    TypeEntry gapBarInterface{"_GapBar",
+                              EntryKind::DualInterface,
+                              MV_IID__GapBar,
+                              kDispatchInterface,
+                              kGapBarHelp,
+                              server::FunctionsOf(server::GapBarMembers()),
+                              {},
+                              {}};
 
     TypeEntry gapBarClass{"GapBar",
                           EntryKind::CoClass,
@@ -79,34 +44,14 @@ TypeLibrary Build() {
                            {.name = "__GapBar", .isDefault = true, .isSource = true}},
                           {}};
 
-    // The order of the control's published members, gets before puts as written.
-    TypeEntry gappingInterface{
-        "_Gapping",
-        EntryKind::DualInterface,
-        MV_IID__Gapping,
-        kDispatchInterface,
-        kGappingHelp,
-        {
-            Method("Command_Initialize", dispid::Command_Initialize,
-                   {{"BasicCmd", kObject, Direction::InOut}}),
-            Get("RibbonBar", dispid::RibbonBar, kBool, "bResult"),
-            Put("RibbonBar", dispid::RibbonBar, kBool, "bValue"),
-            Get("Caption", dispid::Caption, kString, "strResult"),
-            Put("Caption", dispid::Caption, kString, "strValue"),
-            Get("PreferredWidth", dispid::PreferredWidth, kLong, "lngResult"),
-            Get("PreferredHeight", dispid::PreferredHeight, kLong, "lngResult"),
-            Put("PreferredWidth", dispid::PreferredWidth, kLong, "lngValue"),
-            Put("PreferredHeight", dispid::PreferredHeight, kLong, "lngValue"),
-            Get("PreferredDockState", dispid::PreferredDockState, kLong, "lngResult"),
-            Put("PreferredDockState", dispid::PreferredDockState, kLong, "lngValue"),
-            Method("ShowCursor", dispid::ShowCursor,
-                   {{"lngCursorID", kCursorModes, Direction::InOut}}),
-            Method("InitializeMyConnectorObjects", dispid::InitializeMyConnectorObjects,
-                   {{"objInput", kObject, Direction::InOut}}),
-            Method("ClearExistingConnectorObjects", dispid::ClearExistingConnectorObjects, {}),
-        },
-        {},
-        {}};
+    TypeEntry gappingInterface{"_Gapping",
+                               EntryKind::DualInterface,
+                               MV_IID__Gapping,
+                               kDispatchInterface,
+                               kGappingHelp,
+                               server::FunctionsOf(server::GappingMembers()),
+                               {},
+                               {}};
 
     TypeEntry gappingClass{"Gapping",
                            EntryKind::CoClass,
