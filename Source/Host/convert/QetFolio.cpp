@@ -1,16 +1,18 @@
 #include "Host/convert/QetFolio.h"
 
 #include <QCryptographicHash>
-#include <QString>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <numbers>
 #include <set>
 
-#include "Host/convert/ConvertError.h"
 #include "Host/convert/ImportedObjects.h"
+#include "Host/convert/QetElementGraphics.h"
+#include "Host/convert/QetFrame.h"
+#include "Host/convert/QetPlacement.h"
 #include "Host/convert/QetRouting.h"
+#include "Host/convert/QetText.h"
 
 namespace morvane::host {
 
@@ -20,16 +22,16 @@ namespace {
 constexpr double kMetresPerUnit = 0.0254 / 96.0;
 // How far a terminal reaches into its element from where the conductor docks.
 constexpr double kTerminalReach = 4.0;
-constexpr int kEllipseSides = 32;
 // How far the box drawn for an element without a definition reaches past its terminals.
 constexpr double kMissingMargin = 10.0;
-// The folio's frame: the headers of its rows and columns and its title block.
-constexpr double kHeaderSize = 20.0;
-constexpr double kTitleBlockHeight = 50.0;
+constexpr int kEllipseSides = 32;
+constexpr double kTextPoints = 9.0;
+// A conductor's text stands this far off its wire.
+constexpr double kConductorTextOffset = 2.0;
 constexpr const char* kConductorLayer = "conductors";
 constexpr const char* kElementLayer = "elements";
 constexpr const char* kShapeLayer = "shapes";
-constexpr const char* kFrameLayer = "frame";
+constexpr const char* kTextLayer = "texts";
 
 // A short stable digest of `key`, for ids.
 std::string Digest(const std::string& key) {
@@ -38,146 +40,72 @@ std::string Digest(const std::string& key) {
     return hash.toHex().left(16).toStdString();
 }
 
-double Number(const XmlNode& node, std::string_view key, double fallback = 0.0) {
-    const std::string* value = node.Attribute(key);
-    if (value == nullptr || value->empty()) {
-        return fallback;
-    }
-    char* end = nullptr;
-    const double number = std::strtod(value->c_str(), &end);
-    return end != value->c_str() && std::isfinite(number) ? number : fallback;
-}
-
-// A definition's terminal faces n, e, s or w; a folio's 0 to 3.
-QetFacing FacingOf(const std::string& value) {
-    if (value == "n" || value == "0") {
-        return QetFacing::North;
-    }
-    if (value == "e" || value == "1") {
-        return QetFacing::East;
-    }
-    if (value == "w" || value == "3") {
-        return QetFacing::West;
-    }
-    return QetFacing::South;
-}
-
-Point Step(QetFacing facing, double length) {
-    switch (facing) {
-        case QetFacing::North:
-            return {0.0, -length};
-        case QetFacing::East:
-            return {length, 0.0};
-        case QetFacing::South:
-            return {0.0, length};
-        case QetFacing::West:
-            return {-length, 0.0};
-    }
-    return {};
-}
-
-// An element's own coordinates on the folio: turned by quarter turns clockwise (the
-// scene's y runs down), then moved to the element's place.
-class Placement {
-  public:
-    Placement(Point at, int quarters) : m_at(at), m_quarters(((quarters % 4) + 4) % 4) {}
-
-    Point operator()(Point local) const {
-        for (int i = 0; i < m_quarters; ++i) {
-            local = {-local.y, local.x};
-        }
-        return {m_at.x + local.x, m_at.y + local.y};
-    }
-
-    QetFacing operator()(QetFacing facing) const {
-        return static_cast<QetFacing>((static_cast<int>(facing) + m_quarters) % 4);
-    }
-
-  private:
-    Point m_at;
-    int m_quarters;
-};
-
-Polyline Ellipse(double x, double y, double width, double height, double startDegrees,
-                 double spanDegrees, int sides) {
-    const double cx = x + width / 2.0, cy = y + height / 2.0;
-    Polyline points;
-    for (int i = 0; i <= sides; ++i) {
-        // Angles run counter-clockwise as seen, against the scene's y.
-        const double angle = (startDegrees + spanDegrees * i / sides) * std::numbers::pi / 180.0;
-        points.push_back({cx + width / 2.0 * std::cos(angle), cy - height / 2.0 * std::sin(angle)});
-    }
-    return points;
-}
-
 Polyline Box(double x, double y, double width, double height) {
     return {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}, {x, y}};
 }
 
-bool IsFalse(const std::string& value) {
-    return value == "false" || value == "0";
+Point ToMetres(const Point& scene) {
+    return {scene.x * kMetresPerUnit, -scene.y * kMetresPerUnit};
 }
 
-// The outline of one part of an element's description, in the element's coordinates;
-// empty for a part that draws no outline (texts, terminals).
-Polyline PartOutline(const XmlNode& part) {
-    const auto n = [&](std::string_view key) { return Number(part, key); };
-    if (part.name == "line") {
-        return {{n("x1"), n("y1")}, {n("x2"), n("y2")}};
-    }
-    if (part.name == "rect") {
-        return Box(n("x"), n("y"), n("width"), n("height"));
-    }
-    if (part.name == "ellipse") {
-        return Ellipse(n("x"), n("y"), n("width"), n("height"), 0.0, 360.0, kEllipseSides);
-    }
-    if (part.name == "circle") {
-        return Ellipse(n("x"), n("y"), n("diameter"), n("diameter"), 0.0, 360.0, kEllipseSides);
-    }
-    if (part.name == "arc") {
-        const double span = n("angle");
-        const int sides =
-            std::max(2, static_cast<int>(std::ceil(std::abs(span) / 360.0 * kEllipseSides)));
-        return Ellipse(n("x"), n("y"), n("width"), n("height"), n("start"), span, sides);
-    }
-    if (part.name == "polygon") {
-        Polyline points;
-        for (int i = 1; part.Attribute("x" + std::to_string(i)) != nullptr; ++i) {
-            points.push_back({n("x" + std::to_string(i)), n("y" + std::to_string(i))});
-        }
-        if (points.size() > 2 && !IsFalse(part.AttributeOr("closed", "true"))) {
-            points.push_back(points.front());
-        }
-        return points;
-    }
-    return {};
-}
-
-// A folio's shape (<shapes><shape type=...>), in scene coordinates.
-Polyline ShapeOutline(const XmlNode& shape) {
-    const auto n = [&](std::string_view key) { return Number(shape, key); };
-    const std::string type = shape.AttributeOr("type", "");
-    const double x1 = n("x1"), y1 = n("y1"), x2 = n("x2"), y2 = n("y2");
-    if (type == "Line") {
-        return {{x1, y1}, {x2, y2}};
-    }
-    if (type == "Rectangle") {
-        return Box(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
-    }
-    if (type == "Ellipse") {
-        return Ellipse(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1),
-                       0.0, 360.0, kEllipseSides);
-    }
+Polyline ToMetres(const Polyline& scene) {
     Polyline points;
-    if (const XmlNode* list = shape.Child("points")) {
-        for (const XmlNode* point : list->Children("point")) {
-            points.push_back({Number(*point, "x"), Number(*point, "y")});
-        }
-    }
-    if (points.size() > 2 && !IsFalse(shape.AttributeOr("closed", "true"))) {
-        points.push_back(points.front());
+    for (const Point& point : scene) {
+        points.push_back(ToMetres(point));
     }
     return points;
+}
+
+// An annotation made in scene coordinates (y down), in metres y up.
+Annotation ToMetres(Annotation annotation) {
+    annotation.at = ToMetres(annotation.at);
+    annotation.points = ToMetres(annotation.points);
+    for (double* length :
+         {&annotation.height, &annotation.radius, &annotation.diameter, &annotation.size}) {
+        *length *= kMetresPerUnit;
+    }
+    if (annotation.stroke) {
+        *annotation.stroke *= kMetresPerUnit;
+    }
+    return annotation;
+}
+
+// A folio's shape (<shapes><shape type=...>), in scene coordinates: a line or an open
+// polygon as a polyline, the others as polygons.
+Annotation ShapeOf(const XmlNode& shape) {
+    const auto n = [&](std::string_view key) { return QetNumber(shape, key); };
+    const std::string type = shape.AttributeOr("type", "");
+    const double x1 = n("x1"), y1 = n("y1"), x2 = n("x2"), y2 = n("y2");
+    const double left = std::min(x1, x2), top = std::min(y1, y2);
+    const double width = std::abs(x2 - x1), height = std::abs(y2 - y1);
+    Annotation annotation;
+    annotation.kind = AnnotationKind::Polygon;
+    annotation.layer = kShapeLayer;
+    if (type == "Line") {
+        annotation.kind = AnnotationKind::Polyline;
+        annotation.points = {{x1, y1}, {x2, y2}};
+    } else if (type == "Rectangle") {
+        annotation.points = Box(left, top, width, height);
+        annotation.points.pop_back();
+    } else if (type == "Ellipse") {
+        for (int i = 0; i < kEllipseSides; ++i) {
+            const double angle = 2 * std::numbers::pi * i / kEllipseSides;
+            annotation.points.push_back({left + width / 2 * (1 + std::cos(angle)),
+                                         top + height / 2 * (1 + std::sin(angle))});
+        }
+    } else if (const XmlNode* list = shape.Child("points")) {
+        for (const XmlNode* point : list->Children("point")) {
+            annotation.points.push_back({QetNumber(*point, "x"), QetNumber(*point, "y")});
+        }
+        const std::string closed = shape.AttributeOr("closed", "true");
+        if (closed == "0" || closed == "false" || annotation.points.size() < 3) {
+            annotation.kind = AnnotationKind::Polyline;
+        }
+    }
+    if (const XmlNode* pen = shape.Child("pen")) {
+        annotation.colour = QetColour(pen->AttributeOr("color", ""));
+    }
+    return annotation;
 }
 
 class FolioReader {
@@ -187,6 +115,7 @@ class FolioReader {
         const std::string title = m_folio.AttributeOr("title", "");
         m_result.drawing.id =
             "qet-" + Digest(project.Title() + '\n' + title + '\n' + std::to_string(number));
+        m_annotations = QetFolioFrame(project, number);
         if (const XmlNode* elements = m_folio.Child("elements")) {
             for (const XmlNode* element : elements->Children("element")) {
                 ReadElement(*element);
@@ -199,15 +128,31 @@ class FolioReader {
         }
         if (const XmlNode* shapes = m_folio.Child("shapes")) {
             for (const XmlNode* shape : shapes->Children("shape")) {
-                AddOther(ShapeOutline(*shape), kShapeLayer, shape->line);
+                Annotation annotation = ShapeOf(*shape);
+                if (annotation.points.size() >= 2) {
+                    m_annotations.push_back(std::move(annotation));
+                }
             }
         }
-        ReadFrame();
+        if (const XmlNode* inputs = m_folio.Child("inputs")) {
+            for (const XmlNode* input : inputs->Children("input")) {
+                ReadFreeText(*input);
+            }
+        }
+        for (const char* other : {"images", "tables"}) {
+            if (const XmlNode* items = m_folio.Child(other)) {
+                LeaveOut(other == std::string("images") ? "image" : "table",
+                         items->children.size());
+            }
+        }
     }
 
     QetFolioDrawing Result() {
         m_result.drawing.units = "m";
         m_result.drawing.objects = m_objects.Take();
+        for (Annotation& annotation : m_annotations) {
+            m_result.drawing.annotations.push_back(ToMetres(std::move(annotation)));
+        }
         for (const auto& [what, part] : m_leftOut) {
             m_result.leftOut.push_back(std::to_string(part.count) + " " +
                                        (part.count == 1 ? what : part.plural));
@@ -216,17 +161,28 @@ class FolioReader {
     }
 
   private:
-    static Polyline Metres(const Polyline& scene) {
-        Polyline points;
-        for (const Point& point : scene) {
-            points.push_back({point.x * kMetresPerUnit, -point.y * kMetresPerUnit});
+    // One end of a conductor: where it docks and what names the terminal across edits of
+    // the folio.
+    struct End {
+        QetDock dock;
+        std::string key;
+    };
+
+    struct LeftOut {
+        std::size_t count = 0;
+        std::string plural;
+    };
+
+    void AddOther(const Polyline& scene, int line) {
+        if (scene.size() >= 2) {
+            m_objects.Add(ObjectKind::Other, ToMetres(scene), kElementLayer, line);
         }
-        return points;
     }
 
-    void AddOther(const Polyline& scene, const char* layer, int line) {
-        if (scene.size() >= 2) {
-            m_objects.Add(ObjectKind::Other, Metres(scene), layer, line);
+    void AddText(Annotation text) {
+        if (!text.text.empty()) {
+            text.layer = kTextLayer;
+            m_annotations.push_back(std::move(text));
         }
     }
 
@@ -242,16 +198,16 @@ class FolioReader {
     void ReadElement(const XmlNode& element) {
         const std::string type = element.AttributeOr("type", "");
         const std::string uuid = element.AttributeOr("uuid", "");
-        const Placement placement({Number(element, "x"), Number(element, "y")},
-                                  static_cast<int>(Number(element, "orientation")));
+        const QetPlacement placement({QetNumber(element, "x"), QetNumber(element, "y")},
+                                     static_cast<int>(QetNumber(element, "orientation")));
         // The terminals as the folio lists them: where each reaches into the element.
         std::vector<Point> reaches;
         if (const XmlNode* terminals = element.Child("terminals")) {
             for (const XmlNode* terminal : terminals->Children("terminal")) {
-                const QetFacing facing = FacingOf(terminal->AttributeOr("orientation", "2"));
-                const Point reach{Number(*terminal, "x"), Number(*terminal, "y")};
+                const QetFacing facing = QetFacingOf(terminal->AttributeOr("orientation", "2"));
+                const Point reach{QetNumber(*terminal, "x"), QetNumber(*terminal, "y")};
                 reaches.push_back(reach);
-                const Point step = Step(facing, kTerminalReach);
+                const Point step = QetStep(facing, kTerminalReach);
                 m_byNumber[terminal->AttributeOr("id", "")] = {
                     {placement({reach.x + step.x, reach.y + step.y}), placement(facing)},
                     uuid + "@" + terminal->AttributeOr("x", "") + "," +
@@ -259,45 +215,104 @@ class FolioReader {
                         terminal->AttributeOr("orientation", "")};
             }
         }
-        LeaveOut("element text", CountTexts(element));
+        ReadElementTexts(element, placement);
         const XmlNode* definition = m_project.Definition(type);
         if (definition == nullptr) {
             DrawMissing(element, placement, reaches, type);
             return;
         }
-        if (const XmlNode* description = definition->Child("description")) {
-            for (const XmlNode& part : description->children) {
-                Polyline outline = PartOutline(part);
-                for (Point& point : outline) {
-                    point = placement(point);
-                }
-                AddOther(outline, kElementLayer, element.line);
-                if (part.name == "terminal") {
-                    const std::string terminalUuid = part.AttributeOr("uuid", "");
-                    m_byUuid[uuid + "/" + terminalUuid] = {
-                        {placement({Number(part, "x"), Number(part, "y")}),
-                         placement(FacingOf(part.AttributeOr("orientation", "s")))},
-                        uuid + "@" + terminalUuid};
-                }
-                if (part.name == "text" || part.name == "dynamic_text" || part.name == "input") {
-                    LeaveOut("element text");
-                }
+        const XmlNode* description = definition->Child("description");
+        if (description == nullptr) {
+            return;
+        }
+        QetElementDrawing drawn = DrawElementParts(*description, placement);
+        for (const Polyline& outline : drawn.outlines) {
+            AddOther(outline, element.line);
+        }
+        for (Annotation& annotation : drawn.annotations) {
+            annotation.layer = annotation.kind == AnnotationKind::Text ? kTextLayer : kElementLayer;
+            m_annotations.push_back(std::move(annotation));
+        }
+        for (const XmlNode& part : description->children) {
+            if (part.name == "terminal") {
+                const std::string terminalUuid = part.AttributeOr("uuid", "");
+                m_byUuid[uuid + "/" + terminalUuid] = {
+                    {placement({QetNumber(part, "x"), QetNumber(part, "y")}),
+                     placement(QetFacingOf(part.AttributeOr("orientation", "s")))},
+                    uuid + "@" + terminalUuid};
             }
         }
     }
 
-    static std::size_t CountTexts(const XmlNode& element) {
-        std::size_t count = 0;
+    // The element's texts as the folio holds them: its dynamic texts, with the values of its
+    // information fields (label, function, ...), and the texts of older files.
+    void ReadElementTexts(const XmlNode& element, const QetPlacement& placement) {
+        std::map<std::string, std::string> information;
+        if (const XmlNode* fields = element.Child("elementInformations")) {
+            for (const XmlNode* field : fields->Children("elementInformation")) {
+                information[field->AttributeOr("name", "")] = field->text;
+            }
+        }
         if (const XmlNode* texts = element.Child("dynamic_texts")) {
-            count += texts->Children("dynamic_elmt_text").size();
+            for (const XmlNode* text : texts->Children("dynamic_elmt_text")) {
+                AddText(DynamicText(*text, information, placement));
+            }
         }
         if (const XmlNode* inputs = element.Child("inputs")) {
-            count += inputs->Children("input").size();
+            for (const XmlNode* input : inputs->Children("input")) {
+                AddText(QetSceneText(input->AttributeOr("text", ""),
+                                     placement({QetNumber(*input, "x"), QetNumber(*input, "y")}),
+                                     kTextPoints, 90.0 * placement.Quarters(),
+                                     VerticalAlign::Bottom));
+            }
         }
-        return count;
     }
 
-    void DrawMissing(const XmlNode& element, const Placement& placement,
+    static Annotation DynamicText(const XmlNode& text,
+                                  const std::map<std::string, std::string>& information,
+                                  const QetPlacement& placement) {
+        const std::string from = text.AttributeOr("text_from", "UserText");
+        std::string value;
+        if (const XmlNode* own = text.Child("text")) {
+            value = own->text;
+        }
+        if (from == "ElementInfo") {
+            const XmlNode* name = text.Child("info_name");
+            const auto found = name != nullptr ? information.find(name->text) : information.end();
+            value = found != information.end() ? found->second : value;
+        } else if (from == "CompositeText") {
+            const XmlNode* composite = text.Child("composite_text");
+            value = composite != nullptr ? composite->text : value;
+            for (const auto& [name, field] : information) {
+                const std::string key = "%{" + name + "}";
+                for (auto at = value.find(key); at != std::string::npos; at = value.find(key)) {
+                    value.replace(at, key.size(), field);
+                }
+            }
+        }
+        const std::string font = text.AttributeOr("font", "");
+        double degrees = QetNumber(text, "rotation") + 90.0 * placement.Quarters();
+        // Kept the way it reads: never upside down.
+        if (text.AttributeOr("keep_visual_rotation", "true") == "true") {
+            degrees = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+            if (degrees > 90.0 && degrees <= 270.0) {
+                degrees -= 180.0;
+            }
+        }
+        return QetSceneText(value, placement({QetNumber(text, "x"), QetNumber(text, "y")}),
+                            QetPointSize(font, kTextPoints), degrees, VerticalAlign::Top,
+                            QetFontFamily(font));
+    }
+
+    void ReadFreeText(const XmlNode& input) {
+        const std::string font = input.AttributeOr("font", "");
+        AddText(QetSceneText(QetPlainText(input.AttributeOr("text", "")),
+                             {QetNumber(input, "x"), QetNumber(input, "y")},
+                             QetPointSize(font, kTextPoints), QetNumber(input, "rotation"),
+                             VerticalAlign::Top, QetFontFamily(font)));
+    }
+
+    void DrawMissing(const XmlNode& element, const QetPlacement& placement,
                      const std::vector<Point>& reaches, const std::string& type) {
         double xlo = 0.0, ylo = 0.0, xhi = 0.0, yhi = 0.0;
         if (!reaches.empty()) {
@@ -315,7 +330,7 @@ class FolioReader {
         for (Point& point : box) {
             point = placement(point);
         }
-        AddOther(box, kElementLayer, element.line);
+        AddOther(box, element.line);
         m_result.notes.push_back(m_project.File() + ":" + std::to_string(element.line) +
                                  ": element \"" + type +
                                  "\" has no definition in the project's collection; drawn as "
@@ -324,12 +339,6 @@ class FolioReader {
 
     // One end of a conductor: by the folio's number of the terminal, or by the uuids of
     // its element and of the terminal in the element's definition.
-    struct End {
-        QetDock dock;
-        // What names the terminal across edits of the folio.
-        std::string key;
-    };
-
     const End* FindEnd(const XmlNode& conductor, const char* terminal, const char* element) const {
         const std::string id = conductor.AttributeOr(terminal, "");
         if (const std::string* owner = conductor.Attribute(element)) {
@@ -351,7 +360,7 @@ class FolioReader {
         std::vector<QetSegment> segments;
         for (const XmlNode* segment : conductor.Children("segment")) {
             segments.push_back({segment->AttributeOr("orientation", "") == "horizontal",
-                                Number(*segment, "length")});
+                                QetNumber(*segment, "length")});
         }
         const std::optional<Polyline> stored =
             StoredConductorPath(first->dock.at, second->dock.at, segments);
@@ -369,36 +378,46 @@ class FolioReader {
         while (!m_connectorIds.insert(id).second) {
             id += "+";
         }
-        m_objects.AddWithId(ObjectKind::Connector, Metres(path), id, kConductorLayer,
+        m_objects.AddWithId(ObjectKind::Connector, ToMetres(path), id, kConductorLayer,
                             conductor.line);
-        if (!conductor.AttributeOr("num", "").empty()) {
-            LeaveOut("conductor text");
+        if (conductor.AttributeOr("displaytext", "1") != "0") {
+            AddText(ConductorText(conductor, path));
         }
     }
 
-    void ReadFrame() {
-        const double columns = Number(m_folio, "cols", 17) * Number(m_folio, "colsize", 60);
-        const double rows = Number(m_folio, "rows", 8) * Number(m_folio, "rowsize", 80);
-        const double width = columns + kHeaderSize;
-        const double height = rows + kHeaderSize;
-        AddOther(Box(0.0, 0.0, width, height), kFrameLayer, m_folio.line);
-        AddOther(Box(kHeaderSize, kHeaderSize, columns, rows), kFrameLayer, m_folio.line);
-        AddOther(Box(0.0, height, width, kTitleBlockHeight), kFrameLayer, m_folio.line);
-        if (const XmlNode* inputs = m_folio.Child("inputs")) {
-            LeaveOut("free text", inputs->Children("input").size());
+    // A conductor's text at the middle of its longest run: above a horizontal one, beside
+    // a vertical one and turned as the conductor's properties say.
+    static Annotation ConductorText(const XmlNode& conductor, const Polyline& path) {
+        std::size_t longest = 1;
+        const auto length = [&](std::size_t i) {
+            return std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+        };
+        for (std::size_t i = 2; i < path.size(); ++i) {
+            longest = length(i) > length(longest) ? i : longest;
         }
+        const Point& a = path[longest - 1];
+        const Point& b = path[longest];
+        const bool horizontal = a.y == b.y;
+        const Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const double degrees =
+            QetNumber(conductor, horizontal ? "horizrotatetext" : "vertirotatetext",
+                      horizontal ? 0.0 : 270.0);
+        Annotation text = QetSceneText(
+            conductor.AttributeOr("num", ""),
+            horizontal ? Point{middle.x, middle.y - kConductorTextOffset}
+                       : Point{middle.x - kConductorTextOffset, middle.y},
+            QetNumber(conductor, "numsize", kTextPoints), degrees, VerticalAlign::Bottom);
+        text.align = HorizontalAlign::Centre;
+        return text;
     }
 
     const QetProject& m_project;
     const XmlNode& m_folio;
     ImportedObjects m_objects;
+    std::vector<Annotation> m_annotations;
     std::map<std::string, End> m_byNumber;
     std::map<std::string, End> m_byUuid;
     std::set<std::string> m_connectorIds;
-    struct LeftOut {
-        std::size_t count = 0;
-        std::string plural;
-    };
     std::map<std::string, LeftOut> m_leftOut;
     QetFolioDrawing m_result;
 };

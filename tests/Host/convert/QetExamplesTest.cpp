@@ -11,6 +11,8 @@
 #include "Host/convert/QetFolio.h"
 #include "Host/convert/QetProject.h"
 #include "Host/convert/XmlTree.h"
+#include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/DrawingWriter.h"
 #include "support/TempFolder.h"
 
 namespace morvane::host {
@@ -98,7 +100,9 @@ TEST(QetExamples, EveryFolioOfEveryProjectConvertsWithAConnectorForEachConductor
                 folio.drawing.objects.begin(), folio.drawing.objects.end(),
                 [](const DrawingItem& item) { return item.kind == ObjectKind::Connector; }));
             EXPECT_EQ(connectors, Conductors(project.Folio(entry.number)));
-            EXPECT_FALSE(folio.drawing.objects.empty());
+            EXPECT_FALSE(folio.drawing.annotations.empty()) << "at least the frame";
+            // The drawing keeps the format's rules, as its reader checks them.
+            EXPECT_EQ(ParseDrawing(DrawingText(folio.drawing), path.string()), folio.drawing);
             EXPECT_TRUE(folio.notes.empty()) << folio.notes.front();
         }
     }

@@ -148,19 +148,70 @@ TEST_F(QetFolio, TheIdsOfTheDrawingAndItsConnectorsKeepAcrossEditsOfTheFolio) {
     EXPECT_NE(Folio(m_text, 2).drawing.id, before.id) << "each folio is a drawing of its own";
 }
 
-TEST_F(QetFolio, TheFoliosShapesAndFrameComeOverAndItsTextsAreCountedAsLeftOut) {
+// The annotations of a layer as (kind, text, anchor or first point) in scene units.
+struct Shown {
+    AnnotationKind kind;
+    std::string text;
+    Point at;
+
+    bool operator==(const Shown&) const = default;
+};
+
+std::vector<Shown> Annotations(const Drawing& drawing, const std::string& layer) {
+    std::vector<Shown> shown;
+    for (const Annotation& annotation : drawing.annotations) {
+        if (annotation.layer == layer) {
+            shown.push_back(
+                {annotation.kind, annotation.text,
+                 Scene(annotation.points.empty() ? annotation.at : annotation.points.front())});
+        }
+    }
+    return shown;
+}
+
+TEST_F(QetFolio, TextsWithTheirValuesFillsShapesAndTheTitleBlockComeOverAsAnnotations) {
     const QetFolioDrawing folio = Folio(m_text, 1);
-    const std::vector<const DrawingItem*> shapes = OnLayer(folio.drawing, "shapes");
-    ASSERT_EQ(shapes.size(), 1u);
-    EXPECT_EQ(Scene(*shapes[0]),
-              (std::vector<Point>{{40, 300}, {80, 300}, {80, 340}, {40, 340}, {40, 300}}));
-    // Twelve columns of 60 and six rows of 80 inside headers of 20.
-    const std::vector<const DrawingItem*> frame = OnLayer(folio.drawing, "frame");
-    ASSERT_FALSE(frame.empty());
-    EXPECT_EQ(Scene(*frame[0])[2], (Point{740, 500}));
-    EXPECT_EQ(folio.leftOut,
-              (std::vector<std::string>{"1 conductor text", "5 element texts", "1 free text"}));
+    EXPECT_TRUE(folio.leftOut.empty());
     EXPECT_TRUE(folio.notes.empty());
+    using enum AnnotationKind;
+    // The label's value where its dynamic text stands, the definition's "P" on each element
+    // turned with it, the conductor's number above its longest run, the free text.
+    const std::vector<Shown> texts = Annotations(folio.drawing, "texts");
+    const std::vector<Shown> expected = {
+        {Text, "K1", {112, 96}},           {Text, "P", {82, 82}},   {Text, "P", {318, 82}},
+        {Text, "P", {518, 118}},           {Text, "P", {682, 118}}, {Text, "X1", {615, 138}},
+        {Text, "Supply 400 V", {40, 420}},
+    };
+    EXPECT_EQ(texts, expected);
+    // The filled polygon, as a polygon annotation beside its outline, once an element.
+    const std::vector<Shown> fills = Annotations(folio.drawing, "elements");
+    ASSERT_EQ(fills.size(), 4u);
+    EXPECT_EQ(fills[0], (Shown{Polygon, "", {90, 110}}));
+    const auto fill =
+        std::find_if(folio.drawing.annotations.begin(), folio.drawing.annotations.end(),
+                     [](const Annotation& a) { return a.layer == "elements"; });
+    EXPECT_EQ(fill->fill, Fill::Outline);
+    EXPECT_EQ(fill->fillColour, (Colour{0, 0, 0}));
+    EXPECT_EQ(Annotations(folio.drawing, "shapes"), (std::vector<Shown>{{Polygon, "", {40, 300}}}));
+
+    // The frame: twelve columns of 60 and six rows of 80 inside headers of 20, and the title
+    // block below with the folio's and the project's fields.
+    std::vector<std::string> frameTexts;
+    for (const Annotation& annotation : folio.drawing.annotations) {
+        if (annotation.layer == "frame" && annotation.kind == Text) {
+            frameTexts.push_back(annotation.text);
+        }
+    }
+    for (const std::string field : {"12", "F", "Power", "Author: A. Drafter", "Date: 2024-01-05",
+                                    "client: Works of Ardoise", "Folio 1/2", "File: press.qet"}) {
+        EXPECT_NE(std::find(frameTexts.begin(), frameTexts.end(), field), frameTexts.end())
+            << field;
+    }
+    EXPECT_EQ(std::find(frameTexts.begin(), frameTexts.end(), "M"), frameTexts.end())
+        << "six rows only";
+    EXPECT_TRUE(std::none_of(folio.drawing.objects.begin(), folio.drawing.objects.end(),
+                             [](const DrawingItem& item) { return item.layer == "frame"; }))
+        << "the frame takes no part in gapping";
 }
 
 TEST_F(QetFolio, AnElementWhoseDefinitionIsMissingIsDrawnAsTheBoxOfItsTerminalsWithANote) {
