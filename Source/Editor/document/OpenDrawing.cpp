@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "Host/drawing/DrawingFile.h"
+#include "Host/drawing/OutputFile.h"
 #include "Host/records/DatabasePaths.h"
 #include "document/StandardGapChange.h"
 
@@ -32,7 +33,38 @@ OpenDrawing::OpenDrawing(host::Drawing imported, const std::filesystem::path& so
                 controls, host::WithGapBar::Yes),
       m_history(m_session, m_stack, std::move(warning)) {}
 
-void OpenDrawing::Save(const std::filesystem::path& file) {
+OpenDrawing::OpenDrawing(host::DxfFile dxf, const std::filesystem::path& file,
+                         const host::HostRegistry& controls,
+                         std::shared_ptr<host::GapDatabase> database, std::ostream& diagnostics,
+                         GapHistory::Warning warning)
+    : m_file(file),
+      m_neverSaved(false),
+      m_loaded(dxf.import.drawing),
+      m_dxf(std::move(dxf)),
+      m_session(m_loaded, host::DocumentKey(m_loaded, file), std::move(database), diagnostics,
+                controls, host::WithGapBar::Yes),
+      m_history(m_session, m_stack, std::move(warning)) {}
+
+std::vector<std::string> OpenDrawing::SaveDxf(const std::filesystem::path& file) {
+    std::vector<std::string> notes;
+    const std::string text = host::SpliceDxf(*m_dxf, m_session.Engine().Current(), notes);
+    host::OutputFile out(file.string());
+    out.Device().write(text.data(), static_cast<qint64>(text.size()));
+    out.Commit();
+    // The pieces written are the entities the next save starts from.
+    m_dxf = host::OpenDxf(text, file.string(), m_dxf->options);
+    if (host::DocumentPath(file) != host::DocumentPath(m_file)) {
+        m_session.Server()->SetPath(host::DocumentKey(m_loaded, file));
+    }
+    m_file = file;
+    m_stack.setClean();
+    return notes;
+}
+
+std::vector<std::string> OpenDrawing::Save(const std::filesystem::path& file) {
+    if (m_dxf && file.extension() == ".dxf") {
+        return SaveDxf(file);
+    }
     // A copy saved as another file is another drawing: it does not share the records
     // of the one it was copied from.
     const bool elsewhere = host::DocumentPath(file) != host::DocumentPath(m_file);
@@ -49,7 +81,9 @@ void OpenDrawing::Save(const std::filesystem::path& file) {
     }
     m_file = file;
     m_neverSaved = false;
+    m_dxf.reset();
     m_stack.setClean();
+    return {};
 }
 
 void OpenDrawing::ChangeStandardGap(std::optional<double> half) {

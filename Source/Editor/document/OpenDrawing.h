@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Host/convert/DxfInPlace.h"
 #include "Host/drawing/Drawing.h"
 #include "Host/records/GapDatabase.h"
 #include "Host/session/HostRegistry.h"
@@ -31,6 +32,12 @@ class OpenDrawing {
                 const host::HostRegistry& controls, std::shared_ptr<host::GapDatabase> database,
                 std::ostream& diagnostics, GapHistory::Warning warning);
 
+    // A DXF opened to be saved back in place: Save to a .dxf writes its groups again with
+    // the connectors whose gaps changed cut.
+    OpenDrawing(host::DxfFile dxf, const std::filesystem::path& file,
+                const host::HostRegistry& controls, std::shared_ptr<host::GapDatabase> database,
+                std::ostream& diagnostics, GapHistory::Warning warning);
+
     host::HostSession& Session() { return m_session; }
     QUndoStack& History() { return m_stack; }
     GapHistory& Gaps() { return m_history; }
@@ -46,7 +53,11 @@ class OpenDrawing {
     // it was when writing fails, and host::DrawingFileError says why), and makes it
     // the drawing's file. A drawing saved for the first time, or saved as another
     // file, gets a new identity, under which the database records it from then on.
-    void Save(const std::filesystem::path& file);
+    // A DXF saved as a .dxf is written in place; answers what of it could not be
+    // (a connector inside a block).
+    std::vector<std::string> Save(const std::filesystem::path& file);
+    // Whether the drawing is a DXF that Save writes back in place.
+    bool InPlace() const { return m_dxf.has_value(); }
 
     // Records again what the database server holds back, conflicts aside. Raises as
     // the server does when the database still refuses or someone else recorded first.
@@ -70,10 +81,13 @@ class OpenDrawing {
     void SetStandardGap(std::optional<double> half);
 
   private:
+    std::vector<std::string> SaveDxf(const std::filesystem::path& file);
+
     std::filesystem::path m_file;
     std::filesystem::path m_source;
     bool m_neverSaved;
     host::Drawing m_loaded;
+    std::optional<host::DxfFile> m_dxf;
     std::string m_id;
     host::HostSession m_session;
     QUndoStack m_stack;

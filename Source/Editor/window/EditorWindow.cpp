@@ -17,6 +17,8 @@
 #include <map>
 
 #include "Host/convert/DrawingImport.h"
+#include "Host/convert/DxfInPlace.h"
+#include "Host/convert/FileFormat.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/DxfExport.h"
@@ -44,6 +46,10 @@ constexpr double kZoomStep = 1.5;
 // How long the status bar tells what a tool did, in milliseconds.
 constexpr int kToolMessageTime = 8000;
 const QString kDrawingFilter = QObject::tr("Drawings (*.json);;All files (*)");
+const QString kOpenFilter = QObject::tr(
+    "Drawings, DXF, KiCad schematics and QElectroTech projects (*.json *.dxf *.kicad_sch *.qet);;"
+    "All files (*)");
+const QString kDxfFilter = QObject::tr("DXF, saved in place (*.dxf);;Drawings (*.json)");
 
 }  // namespace
 
@@ -67,7 +73,7 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
 
     connect(m_actions.open, &QAction::triggered, this, [this] {
         const QString file =
-            QFileDialog::getOpenFileName(this, tr("Open Drawing"), {}, kDrawingFilter);
+            QFileDialog::getOpenFileName(this, tr("Open Drawing"), {}, kOpenFilter);
         if (!file.isEmpty()) {
             Open(file);
         }
@@ -143,6 +149,28 @@ void EditorWindow::Warn(const QString& text) {
 }
 
 bool EditorWindow::Open(const QString& file) {
+    const std::filesystem::path path(file.toStdString());
+    host::FileFormat format = host::FileFormat::Drawing;
+    try {
+        format = host::SniffFormat(host::ReadHead(path), path).format;
+    } catch (const std::exception& error) {
+        Warn(QString::fromStdString(error.what()));
+        return false;
+    }
+    if (format == host::FileFormat::Dxf) {
+        return OpenAs(
+            [this, &path] {
+                return std::make_unique<OpenDrawing>(
+                    host::OpenDxf(host::ReadWhole(path), path.string(), host::DxfImportOptions{}),
+                    path, m_controls, m_database, std::cerr,
+                    [this](const std::string& text) { Warn(QString::fromStdString(text)); });
+            },
+            file);
+    }
+    // Those files are never written: saving asks for a drawing file.
+    if (format == host::FileFormat::Kicad || format == host::FileFormat::Qet) {
+        return Import(file);
+    }
     return OpenAs(
         [this, file] {
             return std::make_unique<OpenDrawing>(
@@ -317,14 +345,18 @@ bool EditorWindow::SaveAs() {
     }
     const QString file = QFileDialog::getSaveFileName(
         this, tr("Save Drawing As"), QString::fromStdString(m_drawing->File().string()),
-        kDrawingFilter);
+        m_drawing->InPlace() ? kDxfFilter : kDrawingFilter);
     return !file.isEmpty() && SaveTo(file);
 }
 
 bool EditorWindow::SaveTo(const QString& file) {
     try {
         host::CheckOutputs(KeptFiles(), {{"the file", file.toStdString()}});
-        m_drawing->Save(std::filesystem::path(file.toStdString()));
+        const std::vector<std::string> notes =
+            m_drawing->Save(std::filesystem::path(file.toStdString()));
+        for (const std::string& note : notes) {
+            Warn(QString::fromStdString(note));
+        }
     } catch (const std::exception& error) {
         Warn(tr("The drawing was not saved: %1").arg(QString::fromStdString(error.what())));
         return false;

@@ -137,6 +137,7 @@ std::optional<Joined> LineUp(std::vector<MarkedPiece> pieces) {
 
 DxfFile OpenDxf(std::string text, const std::string& file, const DxfImportOptions& options) {
     DxfFile opened;
+    opened.options = options;
     opened.text = std::move(text);
     opened.pairs = ReadDxfPairs(opened.text, file);
     opened.layout = LayOut(opened.pairs);

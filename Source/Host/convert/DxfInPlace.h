@@ -32,6 +32,8 @@ struct DxfFile {
     DxfImport import;
     std::map<std::string, DxfConnectorSource> sources;
     std::vector<std::string> notes;
+    // How it was read, so that it is read again alike once saved.
+    DxfImportOptions options;
 };
 
 // Raises ConvertError naming `file` as ReadDxf does, and for a binary DXF.

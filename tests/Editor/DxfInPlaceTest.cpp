@@ -1,0 +1,63 @@
+#include <filesystem>
+#include <string>
+
+#include "EditorFixture.h"
+#include "Host/convert/Ezdxf.h"
+
+namespace morvane::editor::testing {
+namespace {
+
+using host::testing::EzdxfOut;
+using host::testing::RunEzdxf;
+
+using DxfInPlace = EditorFixture;
+
+// W1 along y = 50 crossed by W2 up x = 50, beside a text and a block the file keeps.
+const char* const kPlan = R"(
+doc = ezdxf.new('R2018', setup=True)
+doc.header['$INSUNITS'] = 4
+msp = doc.modelspace()
+msp.add_line((0, 50), (100, 50), dxfattribs={'layer': 'WIRES', 'color': 1})
+msp.add_line((50, 0), (50, 100), dxfattribs={'layer': 'WIRES'})
+msp.add_text('PUMP 1', dxfattribs={'layer': 'NOTES'}).set_placement((10, 10))
+block = doc.blocks.new('PUMP')
+block.add_circle((0, 0), 5)
+msp.add_blockref('PUMP', (80, 80))
+doc.saveas(out)
+)";
+
+TEST_F(DxfInPlace, ADxfOpenedGappedAndSavedInPlaceReopensWithItsGaps) {
+    ASSERT_EQ(RunEzdxf(m_folder, kPlan), 0);
+    const auto plan = m_folder / "plan.dxf";
+    std::filesystem::copy_file(EzdxfOut(m_folder), plan);
+    ASSERT_TRUE(Open(plan));
+    EXPECT_TRUE(m_window->Drawing()->InPlace());
+    m_window->Actions().gapAll->trigger();
+    ASSERT_EQ(StoreGaps("W1").size(), 1u);
+    ASSERT_TRUE(m_window->Save());
+    EXPECT_EQ(m_window->Drawing()->File(), plan);
+    EXPECT_FALSE(m_window->Drawing()->Modified());
+    m_window->grab().save(QString::fromStdString(
+        (std::filesystem::path(MORVANE_TEST_OUTPUT_DIR) / "dxf-in-place.png").string()));
+
+    EXPECT_EQ(RunEzdxf(m_folder, "doc = ezdxf.readfile('" + plan.string() + R"(')
+assert not doc.audit().errors
+msp = doc.modelspace()
+pieces = sorted(msp.query('LINE[color==1]'), key=lambda e: e.dxf.start.x)
+spans = [(round(e.dxf.start.x, 9), round(e.dxf.end.x, 9)) for e in pieces]
+assert spans == [(0, 47), (53, 100)], spans
+assert all(e.get_xdata('MORVANE')[0] == (1000, 'W1') for e in pieces)
+assert [e.dxf.text for e in msp.query('TEXT')] == ['PUMP 1']
+assert len(msp.query('INSERT')) == 1
+)"),
+              0);
+
+    // A database that never saw the drawing: the gaps come from the file.
+    UseDatabase(m_folder / "fresh.sqlite");
+    ASSERT_TRUE(Open(plan));
+    EXPECT_EQ(StoreGaps("W1").size(), 1u);
+    EXPECT_TRUE(StoreGaps("W2").empty());
+}
+
+}  // namespace
+}  // namespace morvane::editor::testing
