@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "Host/convert/ConvertError.h"
+#include "Host/convert/ImportBudget.h"
 #include "Host/convert/ImportedObjects.h"
 #include "Host/convert/TextEncoding.h"
 #include "Host/drawing/BrokenConnector.h"
@@ -22,9 +23,6 @@ namespace {
 
 // Inserts of inserts deeper than this are taken for a block that inserts itself.
 constexpr int kMaxNesting = 32;
-// More objects and copies than this from one file are taken for inserts that multiply
-// without end: blocks of arrays of blocks grow by powers from a few lines of text.
-constexpr double kMaxPlaced = 1e7;
 
 // x' = a x + b y + c, y' = d x + e y + f.
 struct Affine {
@@ -53,6 +51,12 @@ struct Insert {
     std::string block;
     std::string layer;
     DL_InsertData data;
+};
+
+// What placing a block makes.
+struct PlacedCount {
+    double points = 0;
+    double copies = 0;
 };
 
 struct Block {
@@ -155,11 +159,9 @@ class Collector final : public DL_CreationAdapter {
     DxfImport Result() {
         Finish();
         m_unit = FileUnit();
-        if (Placed(m_top, 0) > kMaxPlaced) {
-            throw ConvertError(m_file + ": its inserts would place more than " +
-                               std::to_string(static_cast<long>(kMaxPlaced)) +
-                               " objects and copies of blocks");
-        }
+        // Blocks of arrays of blocks grow by powers from a few lines of text.
+        const PlacedCount placed = PlacedBy(m_top, 0);
+        CheckImportBudget(m_file, placed.points, placed.copies);
         Join();
         ImportedObjects objects(m_file);
         Place(m_top, Affine{}, "", "", 0, objects);
@@ -346,12 +348,15 @@ class Collector final : public DL_CreationAdapter {
         throw ConvertError(m_file + ": block \"" + insert.block + "\" inserts itself");
     }
 
-    // How many objects and copies of blocks placing `block` makes, each block counted once.
-    double Placed(const Block& block, int depth) {
+    // What placing `block` makes, each block counted once.
+    PlacedCount PlacedBy(const Block& block, int depth) {
         if (const auto known = m_placed.find(&block); known != m_placed.end()) {
             return known->second;
         }
-        double count = static_cast<double>(block.shapes.size());
+        PlacedCount count;
+        for (const Shape& shape : block.shapes) {
+            count.points += static_cast<double>(shape.points.size());
+        }
         for (const Insert& insert : block.inserts) {
             const auto found = m_blocks.find(insert.block);
             if (found == m_blocks.end()) {
@@ -362,13 +367,14 @@ class Collector final : public DL_CreationAdapter {
             }
             const double copies = static_cast<double>(std::max(1, insert.data.cols)) *
                                   static_cast<double>(std::max(1, insert.data.rows));
-            count += copies * (1.0 + Placed(found->second, depth + 1));
+            const PlacedCount inner = PlacedBy(found->second, depth + 1);
+            count.points += copies * inner.points;
+            count.copies += copies * (1.0 + inner.copies);
         }
         m_placed.emplace(&block, count);
         return count;
     }
 
-    // `outerBlock` names the block inserted in ENTITIES that `block` is placed through.
     void Place(const Block& block, const Affine& transform, const std::string& insertLayer,
                const std::string& outerBlock, int depth, ImportedObjects& objects) {
         for (const Shape& shape : block.shapes) {
@@ -449,7 +455,7 @@ class Collector final : public DL_CreationAdapter {
     int m_insunits = 0;
     std::map<std::string, int> m_skipped;
     Unit m_unit;
-    std::map<const Block*, double> m_placed;
+    std::map<const Block*, PlacedCount> m_placed;
 };
 
 }  // namespace

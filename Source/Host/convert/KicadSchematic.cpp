@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "Host/convert/ConvertError.h"
+#include "Host/convert/ImportBudget.h"
 #include "Host/convert/ImportedObjects.h"
 #include "Host/convert/SExpression.h"
 #include "Host/convert/WireChains.h"
@@ -95,7 +96,9 @@ class SchematicReader {
         for (const SExpression* sheet : root.Children("sheet")) {
             ReadSheet(*sheet);
         }
-        for (const SExpression* symbol : root.Children("symbol")) {
+        const std::vector<const SExpression*> symbols = root.Children("symbol");
+        CheckSymbolsBudget(symbols);
+        for (const SExpression* symbol : symbols) {
             ReadSymbol(*symbol);
         }
     }
@@ -192,25 +195,72 @@ class SchematicReader {
         }
     }
 
-    void ReadSymbol(const SExpression& symbol) {
+    // The parts of its library body that a placed symbol draws.
+    std::vector<const SExpression*> PartsOf(const SExpression& symbol) const {
         const SExpression* id = Required(symbol, "lib_id");
         const auto body = m_library.find(Text(*id, 1));
         if (body == m_library.end()) {
             Fail(symbol, "names \"" + Text(*id, 1) + "\", which lib_symbols lacks");
         }
+        const SExpression* unit = symbol.Child("unit");
+        const SExpression* style = symbol.Child("convert");
+        const long unitNumber = unit != nullptr ? std::lround(unit->Number(1, m_file)) : 1;
+        const long styleNumber = style != nullptr ? std::lround(style->Number(1, m_file)) : 1;
+        std::vector<const SExpression*> parts;
+        for (const SExpression* part : body->second->Children("symbol")) {
+            if (PartOf(Text(*part, 1), unitNumber, styleNumber)) {
+                parts.push_back(part);
+            }
+        }
+        return parts;
+    }
+
+    // How many points the shapes of a part make, as ReadBody makes them.
+    static double PointsOf(const SExpression& part) {
+        double points = 0;
+        for (const SExpression& shape : part.list) {
+            const std::string& kind = shape.Head();
+            if (kind == "rectangle") {
+                points += 5;
+            } else if (kind == "polyline") {
+                const SExpression* pts = shape.Child("pts");
+                points += pts != nullptr ? static_cast<double>(pts->Children("xy").size()) : 0.0;
+            } else if (kind == "circle") {
+                points += kCircleSides + 1;
+            } else if (kind == "arc") {
+                points += kArcSegments + 1;
+            } else if (kind == "pin") {
+                points += 2;
+            }
+        }
+        return points;
+    }
+
+    // Symbols of thousands of shapes placed thousands of times are refused before any is
+    // drawn.
+    void CheckSymbolsBudget(const std::vector<const SExpression*>& symbols) const {
+        std::map<const SExpression*, double> ofPart;
+        double points = 0;
+        for (const SExpression* symbol : symbols) {
+            for (const SExpression* part : PartsOf(*symbol)) {
+                auto known = ofPart.find(part);
+                if (known == ofPart.end()) {
+                    known = ofPart.emplace(part, PointsOf(*part)).first;
+                }
+                points += known->second;
+            }
+        }
+        CheckImportBudget(m_file, points, static_cast<double>(symbols.size()));
+    }
+
+    void ReadSymbol(const SExpression& symbol) {
         const SExpression& at = *Required(symbol, "at");
         const SExpression* mirror = symbol.Child("mirror");
         const Placement placement(Sheet(at, 1), at.list.size() > 3 ? at.Number(3, m_file) : 0.0,
                                   mirror != nullptr && mirror->HasWord("x"),
                                   mirror != nullptr && mirror->HasWord("y"));
-        const SExpression* unit = symbol.Child("unit");
-        const SExpression* style = symbol.Child("convert");
-        const long unitNumber = unit != nullptr ? std::lround(unit->Number(1, m_file)) : 1;
-        const long styleNumber = style != nullptr ? std::lround(style->Number(1, m_file)) : 1;
-        for (const SExpression* part : body->second->Children("symbol")) {
-            if (PartOf(Text(*part, 1), unitNumber, styleNumber)) {
-                ReadBody(*part, placement);
-            }
+        for (const SExpression* part : PartsOf(symbol)) {
+            ReadBody(*part, placement);
         }
     }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -78,6 +79,51 @@ TEST_F(ConvertProgram, AKicadSchematicBecomesADrawingThatRunsAndGoesToStandardOu
     Outcome ran = Run({"run", drawing.string(), "--script", script.string(), "--db",
                        (m_folder / "gaps.sqlite").string()});
     EXPECT_EQ(ran.status, 0) << ran.err;
+}
+
+// A few kilobytes that would place more than any memory holds are refused naming the file
+// before the memory is taken, within an address space of 3 GB.
+TEST_F(ConvertProgram, AnAmplifyingFileIsRefusedNamingItWithinABoundedAddressSpace) {
+    // Nested 2 by 2 arrays of a block of circles: 5 million circles, but each of 65 points.
+    const std::string nested = Dxf("nested.dxf", R"(inner = doc.blocks.new('B0')
+for k in range(20):
+    inner.add_circle((k, 0), 0.4, dxfattribs={'layer': 'WIRES'})
+for level in range(1, 10):
+    ref = doc.blocks.new('B%d' % level).add_blockref('B%d' % (level - 1), (0, 0))
+    ref.dxf.row_count = ref.dxf.column_count = 2
+    ref.dxf.row_spacing = ref.dxf.column_spacing = 30
+msp.add_blockref('B9', (0, 0))
+)");
+    // 2,000 placings of a symbol of 2,000 circles.
+    std::string rings = "(kicad_sch (version 20211123)\n(lib_symbols (symbol \"x:Rings\"\n";
+    rings += "(symbol \"Rings_0_1\"\n";
+    for (int k = 0; k < 2000; ++k) {
+        rings += "(circle (center " + std::to_string(k) + " 0) (radius 0.4))\n";
+    }
+    rings += ")))\n";
+    for (int k = 0; k < 2000; ++k) {
+        rings += "(symbol (lib_id \"x:Rings\") (at 0 " + std::to_string(k) + " 0))\n";
+    }
+    const std::string symbols = File("rings.kicad_sch", rings + ")\n");
+    const std::pair<std::string, const char*> cases[] = {
+        {nested, "would make 340787200 points, more than the 10000000 an import may make"},
+        {symbols, "would make 100000000 points, more than the 10000000 an import may make"},
+    };
+    for (const auto& [file, says] : cases) {
+        SCOPED_TRACE(file);
+        const auto err = m_folder / "err.txt";
+        const std::string command =
+            "bash -c " +
+            testing::Quoted("ulimit -v 3000000; " + testing::Quoted(MORVANE_HOST_PROGRAM) +
+                            " convert " + testing::Quoted(file) + " " +
+                            testing::Quoted((m_folder / "out.json").string())) +
+            " 2>" + testing::Quoted(err.string());
+        const int status = std::system(command.c_str());
+        const std::string said = test::ReadFile(err);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << said;
+        EXPECT_NE(said.find(file + ": " + says), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.json"));
+    }
 }
 
 TEST_F(ConvertProgram, AFileThatIsNoDrawingIsRefusedInOneLineAndNothingIsWritten) {

@@ -249,7 +249,19 @@ for level in range(1, 20):
 doc.modelspace().add_blockref('B19', (0, 0))
 doc.saveas(out)
 )",
-         "its inserts would place more than 10000000 objects"},
+         "would place 366503875925 copies of blocks or symbols, more than the 1000000"},
+        // Few copies, few objects, but every one a circle of 65 points.
+        {R"(
+doc = ezdxf.new('R12')
+ring = doc.blocks.new('RING')
+for k in range(200):
+    ring.add_circle((k, 0), 0.4)
+ref = doc.modelspace().add_blockref('RING', (0, 0))
+ref.dxf.row_count = ref.dxf.column_count = 40
+ref.dxf.row_spacing = ref.dxf.column_spacing = 300
+doc.saveas(out)
+)",
+         "would make 20800000 points, more than the 10000000 an import may make"},
     };
     for (const auto& [script, says] : cases) {
         SCOPED_TRACE(says);

@@ -160,6 +160,20 @@ TEST(KicadSchematic, WiresChainOnlyWhereTwoEndsMeetAndNothingElseIsThere) {
     EXPECT_EQ(drawing.units, "m");
 }
 
+// A symbol of `circles` circles (25 points each, as read), placed `placed` times.
+std::string ManyCircles(int circles, int placed) {
+    std::string text = "(kicad_sch (version 20211123)\n(lib_symbols (symbol \"x:Rings\"\n";
+    text += "(symbol \"Rings_0_1\"\n";
+    for (int k = 0; k < circles; ++k) {
+        text += "(circle (center " + std::to_string(k) + " 0) (radius 0.4))\n";
+    }
+    text += ")))\n";
+    for (int k = 0; k < placed; ++k) {
+        text += "(symbol (lib_id \"x:Rings\") (at 0 " + std::to_string(k) + " 0))\n";
+    }
+    return text + ")\n";
+}
+
 TEST(KicadSchematic, RefusesWhatIsNoSchematicWithTheFileAndTheLine) {
     const std::pair<std::string, const char*> cases[] = {
         {"", "joints.kicad_sch:1: expected an S-expression"},
@@ -173,6 +187,9 @@ TEST(KicadSchematic, RefusesWhatIsNoSchematicWithTheFileAndTheLine) {
         {"(kicad_sch (version 20211123) (text \"only\" (at 0 0 0)))", "nothing to draw"},
         {"(kicad_sch (version 20211123)\n  (bus (pts (xy 1e305 0) (xy 0 0))))",
          "joints.kicad_sch:2: L1: a coordinate is not a finite number"},
+        {ManyCircles(500, 1000),
+         "joints.kicad_sch: would make 12500000 points, more than the 10000000"},
+        {ManyCircles(1, 1000001), "would place 1000001 copies of blocks or symbols"},
     };
     for (const auto& [text, says] : cases) {
         SCOPED_TRACE(text);
