@@ -96,15 +96,36 @@ void AddUser(CLI::App* verb, std::optional<std::string>& user) {
         ->type_name("NAME");
 }
 
+void AddDxfOptions(CLI::App* verb, DxfImportOptions& dxf) {
+    verb->add_option("--connector-layers", dxf.connectorLayers,
+                     "DXF layers of connectors, names or shell patterns of any case (default: "
+                     "*WIRE*,*CONN*)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--line-layers", dxf.lineLayers,
+                     "DXF layers of lines, likewise (default: none)")
+        ->type_name("LAYERS")
+        ->delimiter(',');
+    verb->add_option("--units", dxf.units, "a DXF's units when its header has none (default: mm)")
+        ->type_name("UNIT")
+        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
+    verb->add_option("--sides", dxf.circleSides,
+                     "sides of a DXF circle's polygon, an arc its share (default: 64)")
+        ->type_name("N")
+        ->check(CLI::Range(3, 100000));
+}
+
 void AddRun(CLI::App& program, CommandLine& line) {
     RunOptions& run = line.run;
     CLI::App* verb = program.add_subcommand(
         "run", "Play a session script on a drawing through the Gapping command.");
     verb->callback([&line] { line.verb = Verb::Run; });
     verb->footer(kRunHelp);
-    verb->add_option("DRAWING", run.drawing, "the drawing, a morvane-drawing JSON file")
+    verb->add_option("DRAWING", run.drawing,
+                     "the drawing: a morvane-drawing JSON file, a DXF or a KiCad schematic")
         ->type_name("")
         ->required();
+    AddDxfOptions(verb, run.dxf);
     verb->add_option("--script", run.script, "the session script, one event a line")
         ->type_name("S.jsonl")
         ->required();
@@ -150,25 +171,6 @@ writes that size as the "gap" of the drawings it makes.
 
 The connectors changed are recorded in the database as the command records them;
 the drawing file is only written with --save.)";
-
-void AddDxfOptions(CLI::App* verb, DxfImportOptions& dxf) {
-    verb->add_option("--connector-layers", dxf.connectorLayers,
-                     "DXF layers of connectors, names or shell patterns of any case (default: "
-                     "*WIRE*,*CONN*)")
-        ->type_name("LAYERS")
-        ->delimiter(',');
-    verb->add_option("--line-layers", dxf.lineLayers,
-                     "DXF layers of lines, likewise (default: none)")
-        ->type_name("LAYERS")
-        ->delimiter(',');
-    verb->add_option("--units", dxf.units, "a DXF's units when its header has none (default: mm)")
-        ->type_name("UNIT")
-        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
-    verb->add_option("--sides", dxf.circleSides,
-                     "sides of a DXF circle's polygon, an arc its share (default: 64)")
-        ->type_name("N")
-        ->check(CLI::Range(3, 100000));
-}
 
 void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::string>& database,
                     std::optional<std::string>& save, DxfImportOptions& dxf) {
@@ -348,9 +350,11 @@ void AddExport(CLI::App& program, CommandLine& line) {
         }
     });
     verb->footer(kExportHelp);
-    verb->add_option("DRAWING", exported.drawing, "the drawing, a morvane-drawing JSON file")
+    verb->add_option("DRAWING", exported.drawing,
+                     "the drawing: a morvane-drawing JSON file, a DXF or a KiCad schematic")
         ->type_name("")
         ->required();
+    AddDxfOptions(verb, exported.dxf);
     verb->add_option("OUT", exported.output, "the file to write")->type_name("")->required();
     verb->add_option("--format", exported.format, "svg, pdf, png or dxf")
         ->type_name("F")

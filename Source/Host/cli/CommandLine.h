@@ -26,6 +26,8 @@ struct RunOptions {
     // The control library to register, and the registry store to register it in.
     std::optional<std::string> library;
     std::optional<std::string> registry;
+    // How a DXF given as the drawing is read.
+    DxfImportOptions dxf;
     // Who the recordings are by; the login name unless given.
     std::optional<std::string> user;
 };
@@ -98,6 +100,8 @@ struct ExportOptions {
     PictureOptions picture;
     // The gaps recorded there for the drawing are the ones drawn.
     std::optional<std::string> database;
+    // How a DXF given as the drawing is read.
+    DxfImportOptions dxf;
 };
 
 // morvane-host history DRAWING [--db URL] [--connector ID] [--since TIME] [--json]

@@ -8,8 +8,8 @@
 #include "Batch/GapAll.h"
 #include "Host/cli/BatchVerbs.h"
 #include "Host/cli/CommandLine.h"
-#include "Host/cli/HistoryVerbs.h"
 #include "Host/cli/FolioFiles.h"
+#include "Host/cli/HistoryVerbs.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/convert/FileFormat.h"
@@ -44,24 +44,22 @@ constexpr int kUsageFailure = 2;
 constexpr int kNotRecorded = 3;
 constexpr const char* kStandardOutput = "-";
 
-// A drawing of our own passes; any other file is refused in one line that says what it is.
-void CheckIsDrawing(const std::string& file) {
-    const Sniffed sniffed = SniffFormat(ReadHead(file), file);
-    switch (sniffed.format) {
-        case FileFormat::Drawing:
-            return;
-        case FileFormat::Dxf:
-        case FileFormat::Kicad:
-        case FileFormat::Qet:
-            throw ConvertError(file + ": a " +
-                               (sniffed.format == FileFormat::Dxf     ? "DXF"
-                                : sniffed.format == FileFormat::Kicad ? "KiCad schematic"
-                                                                      : "QElectroTech project") +
-                               " to convert first: morvane-host convert " + file + " DRAWING.json");
-        case FileFormat::NotADrawing:
-            break;
+// A drawing of our own, read straight into `entries` when given; a DXF, KiCad schematic or
+// QElectroTech folio read in memory as convert reads it. Any other file is refused in one
+// line that says what it is.
+Drawing ReadGiven(const std::string& file, const DxfImportOptions& dxf,
+                  EngineEntries* entries = nullptr) {
+    if (SniffFormat(ReadHead(file), file).format == FileFormat::Drawing) {
+        return entries != nullptr ? LoadDrawing(file, *entries) : LoadDrawing(file);
     }
-    throw ConvertError(file + ": " + sniffed.seems + "; " + kExpectedDrawing);
+    ImportedDrawing imported = ImportDrawing(file, dxf);
+    for (const std::string& note : imported.notes) {
+        std::cerr << "morvane-host: " << file << ": " << note << '\n';
+    }
+    if (entries != nullptr) {
+        *entries = EngineEntries::Of(imported.drawing);
+    }
+    return std::move(imported.drawing);
 }
 
 // The folio options name a project: anything else is refused before it is read whole.
@@ -125,8 +123,7 @@ int Export(const ExportOptions& options) {
         inputs.insert(inputs.end(), database.begin(), database.end());
     }
     CheckOutputs(inputs, {{"OUT", options.output}});
-    CheckIsDrawing(options.drawing);
-    Drawing drawing = LoadDrawing(options.drawing);
+    Drawing drawing = ReadGiven(options.drawing, options.dxf);
     if (options.database) {
         const auto recorded =
             GapDatabase(*options.database).Recorded(DocumentKey(drawing, options.drawing));
@@ -164,10 +161,9 @@ int Run(const RunOptions& options) {
     CheckOutputs(SessionInputFiles({options.drawing, options.script, databaseUrl, options.library,
                                     options.registry}),
                  Outputs(options));
-    CheckIsDrawing(options.drawing);
     // Read straight into the engine: the session needs no other copy of the objects.
     EngineEntries entries;
-    const Drawing header = LoadDrawing(options.drawing, entries);
+    const Drawing header = ReadGiven(options.drawing, options.dxf, &entries);
     const std::vector<ScriptLine> script = ReadScript(options.script);
     // Only the path that the library's registration writes is loaded afterwards.
     const HostRegistry controls(

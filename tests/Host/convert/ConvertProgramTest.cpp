@@ -152,8 +152,7 @@ TEST_F(ConvertProgram, AFileThatIsNoDrawingIsRefusedInOneLineAndNothingIsWritten
         {"run", File("picture.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"),
          "a PNG image; expected a morvane-drawing JSON file, or a DXF, KiCad schematic or "
          "QElectroTech project to convert"},
-        {"run", kMuxdata, "a KiCad schematic to convert first"},
-        {"run", kProject, "a QElectroTech project to convert first"},
+        {"run", kProject, "holds 2 folios; say which one (--folio N"},
         {"convert", File("drawing.qet", "<?xml version=\"1.0\"?>\n<svg></svg>\n"),
          "XML, but not a QElectroTech project"},
         {"convert", kProject, "holds 2 folios; say which one (--folio N"},

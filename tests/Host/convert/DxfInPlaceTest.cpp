@@ -321,6 +321,35 @@ assert '\n5\n' not in text and '\n  5\n' not in text, 'a handle was written'
     EXPECT_EQ(reopened.import.drawing.objects[0].gaps.size(), 1u);
 }
 
+TEST_F(DxfInPlaceCases, RunAndExportTakeADxfOrASchematicDirectly) {
+    const std::string plan = Write(std::string("VERSION = 'R2018'\n") + kPlan);
+    const auto script = m_folder / "gap.jsonl";
+    // Binds W1 (y = 50 mm) and gaps it where W2 (x = 100 mm) crosses it.
+    test::WriteFile(script,
+                    "{\"do\": \"start\"}\n"
+                    "{\"do\": \"move\", \"x\": 0.02, \"y\": 0.05}\n"
+                    "{\"do\": \"click\", \"button\": 1, \"x\": 0.02, \"y\": 0.05}\n"
+                    "{\"do\": \"bar\", \"gap\": true}\n"
+                    "{\"do\": \"move\", \"x\": 0.1, \"y\": 0.05}\n"
+                    "{\"do\": \"click\", \"button\": 1, \"x\": 0.1, \"y\": 0.05}\n"
+                    "{\"do\": \"terminate\"}\n");
+    const testing::Outcome run =
+        RunHost({"run", plan, "--script", script.string(), "--db", Db()}, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // gap-all reads the gap that run recorded for the same file.
+    const testing::Outcome again = RunHost({"gap-all", plan, "--db", Db(), "--dry-run"}, m_folder);
+    EXPECT_NE(again.out.find("skipped W1 x W2 at (0.1, 0.05): already gapped"), std::string::npos)
+        << again.out;
+
+    for (const std::string& drawing :
+         {plan, std::string(MORVANE_DRAWINGS_DIR "/sources/muxdata.kicad_sch")}) {
+        const auto svg = (m_folder / "out.svg").string();
+        const testing::Outcome exported = RunHost({"export", drawing, svg}, m_folder);
+        EXPECT_EQ(exported.status, 0) << exported.err;
+        EXPECT_NE(test::ReadFile(svg).find("<polyline"), std::string::npos) << drawing;
+    }
+}
+
 TEST_F(DxfInPlaceCases, LibreCadPrintsASavedFile) {
     const std::string plan = Write(std::string("VERSION = 'R2018'\n") + kPlan);
     ASSERT_EQ(RunHost({"gap-all", plan, "--db", Db(), "--save", plan}, m_folder).status, 0);
