@@ -1,5 +1,8 @@
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QUndoStack>
@@ -38,7 +41,7 @@ TEST_F(BatchTools, GapAllCrossingsIsOneStepThatIsRecordedUndoneAndRedone) {
     EXPECT_EQ(RecordedGaps("W1"), gapped);
     EXPECT_FALSE(StoreGaps("W4").empty());
     EXPECT_EQ(History().count(), 1);
-    EXPECT_NE(Told().find("gaps placed"), std::string::npos) << Told();
+    EXPECT_EQ(Told(), "8 crossings: 8 gaps cover 8 of them");
 
     Undo();
     EXPECT_TRUE(StoreGaps("W1").empty());
@@ -47,6 +50,44 @@ TEST_F(BatchTools, GapAllCrossingsIsOneStepThatIsRecordedUndoneAndRedone) {
     Redo();
     EXPECT_EQ(StoreGaps("W1"), gapped);
     EXPECT_EQ(RecordedGaps("W1"), gapped);
+}
+
+TEST_F(BatchTools, GapAllCrossingsSaysWhatItSkippedAndFixesItInOneClick) {
+    // W1 bends at (0.5, 0); W2 crosses it 3 mm before the bend, W3 2.1 mm after: the
+    // standard gap of W3's crossing would leave a stub across the bend.
+    const auto file = m_folder / "bend.json";
+    std::ofstream(file, std::ios::binary)
+        << R"({"format": "morvane-drawing", "version": 1, "units": "m", "objects": [
+              {"id": "W1", "kind": "connector", "points": [[0, 0], [0.5, 0], [1, 0.5]]},
+              {"id": "W2", "kind": "connector", "points": [[0.497, -0.5], [0.497, 0.5]]},
+              {"id": "W3", "kind": "connector", "points": [[0.5015, -0.5], [0.5015, 0.5]]}]})";
+    ASSERT_TRUE(Open(file));
+    m_window->Actions().gapAll->trigger();
+    EXPECT_EQ(Told(), "2 crossings: 1 gap covers 1 of them");
+    auto* bar = m_window->findChild<QWidget*>(QStringLiteral("skippedCrossings"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisibleTo(m_window.get()));
+    EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("skippedReason"))->text().toStdString(),
+              "1 skipped: a gap would leave too short a piece of wire beside another");
+    auto* list = bar->findChild<QComboBox*>(QStringLiteral("skippedList"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(1).toStdString(), "W1 \u00d7 W3 at (0.5015, 0.0015)");
+
+    // Choosing it zooms to it: the crossing in the middle of the canvas.
+    const auto& window = *m_window->Drawing()->Session().Engine().Window();
+    const double before = window.UnitsPerPixel();
+    list->activated(1);
+    EXPECT_LT(window.UnitsPerPixel(), before / 10);
+
+    auto* fit = bar->findChild<QPushButton*>(QStringLiteral("useFittingGap"));
+    EXPECT_EQ(fit->text().toStdString(), "Use a fitting gap (0.00185 m)");
+    // The run is done again at that size, which becomes the drawing's own.
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_EQ(m_window->Drawing()->StandardGap(), 0.00185);
+    EXPECT_EQ(StoreGaps("W1").size(), 2u);
+    EXPECT_EQ(Told(), "2 crossings: 2 gaps cover 2 of them");
+    EXPECT_FALSE(bar->isVisibleTo(m_window.get()));
+    EXPECT_EQ(History().count(), 2) << "the size, then the gaps";
 }
 
 TEST_F(BatchTools, RemoveOrphanGapsIsOneStepThatUndoes) {

@@ -64,6 +64,22 @@ TEST_F(EditorWindowUse, OpeningAnotherDrawingEndsTheCommandFirst) {
     EXPECT_EQ(StoreGaps("W1").size(), 1u);
 }
 
+TEST_F(EditorWindowUse, OpenFitsTheDrawingToTheWindow) {
+    UseWindowForUser();
+    m_window->resize(1400, 500);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    OpenCopy(kRealDrawing, "interf_u.json");
+    const DrawingCanvas& canvas = m_window->Canvas();
+    const QRectF shown(QPointF(0, 0), QSizeF(canvas.size()));
+    for (const auto& object : m_window->Drawing()->Session().Engine().Sheet()->AllObjects()) {
+        const engine::Box range = object->Range();
+        for (const engine::Point corner : {range.min_corner(), range.max_corner()}) {
+            EXPECT_TRUE(shown.contains(canvas.PixelOf(corner))) << object->Id();
+        }
+    }
+}
+
 TEST_F(EditorWindowUse, WheelZoomKeepsThePointUnderThePointer) {
     OpenCopy(kCrossings, "crossings.json");
     DrawingCanvas& canvas = m_window->Canvas();

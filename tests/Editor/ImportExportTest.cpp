@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <fstream>
@@ -27,6 +28,7 @@ std::vector<std::string> ConnectorIds(const host::Drawing& drawing) {
 
 TEST_F(ImportExport, AnImportedSchematicOpensUnsavedWithItsConnectors) {
     ASSERT_TRUE(m_window->Import(QString::fromStdString(kSchematic)));
+    EXPECT_EQ(m_window->Drawing()->StandardGap(), 0.0008) << "the gap that fits it";
     const auto expected = ConnectorIds(host::ImportDrawing(kSchematic, {}).drawing);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(ConnectorIds(m_window->Drawing()->Session().Engine().Current()), expected);
@@ -42,6 +44,8 @@ TEST_F(ImportExport, ExportsWriteTheDrawingInTheFormatOfTheExtension) {
         ASSERT_TRUE(m_window->Export(QString::fromStdString(file.string()), host::GapStyle::Arc));
         ASSERT_TRUE(std::filesystem::exists(file));
         EXPECT_GT(std::filesystem::file_size(file), 0u);
+        EXPECT_EQ(m_window->statusBar()->currentMessage().toStdString(),
+                  "Exported to " + std::filesystem::absolute(file).string());
     }
     QFile svg(QString::fromStdString((m_folder / "out.svg").string()));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));

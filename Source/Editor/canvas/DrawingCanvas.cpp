@@ -103,6 +103,18 @@ void DrawingCanvas::Zoom(double factor) {
     }
 }
 
+void DrawingCanvas::ShowAround(engine::Point at) {
+    if (m_session == nullptr) {
+        return;
+    }
+    // A centimetre either side: the crossing, its wires and the ends near it.
+    constexpr double kAround = 0.01;
+    m_session->Engine().Window()->Fit(
+        engine::Box({at.x - kAround, at.y - kAround}, {at.x + kAround, at.y + kAround}),
+        host::EngineDrawing::kWindowMargin);
+    update();
+}
+
 void DrawingCanvas::Fit() {
     if (m_session == nullptr) {
         return;

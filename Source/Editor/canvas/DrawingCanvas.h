@@ -44,6 +44,8 @@ class DrawingCanvas final : public QWidget {
     void Zoom(double factor);
     // Shows the whole drawing.
     void Fit();
+    // Zooms to the neighbourhood of a point of the drawing (model units).
+    void ShowAround(engine::Point at);
 
     // Until the next click the pointer shows `cursor`, and the click goes to `pick`
     // instead of the command: the point of a left click (model units), or none for a

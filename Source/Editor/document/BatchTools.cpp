@@ -1,12 +1,15 @@
 #include "document/BatchTools.h"
 
+#include <algorithm>
 #include <map>
 
+#include "Batch/FittingGap.h"
 #include "Batch/Flip.h"
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
 #include "Host/session/EngineDrawing.h"
 #include "document/OpenDrawing.h"
+#include "properties/GapLength.h"
 
 namespace morvane::editor {
 
@@ -43,23 +46,77 @@ void Settle(OpenDrawing& drawing, const std::map<std::string, host::Gaps>& befor
     drawing.History().push(new BatchChange(drawing.Gaps(), text, std::move(changes)));
 }
 
+QString ReasonText(batch::SkipReason reason) {
+    switch (reason) {
+        case batch::SkipReason::AlreadyGapped:
+            return QObject::tr("a gap holds them already");
+        case batch::SkipReason::NextToAGap:
+            return QObject::tr("a gap would leave too short a piece of wire beside another");
+        case batch::SkipReason::NoRoom:
+            break;
+    }
+    return QObject::tr("the gap is larger than the room between wire ends and corners");
+}
+
 double HalfGap(OpenDrawing& drawing) {
     return drawing.Session().Engine().Document()->StandardGap();
 }
 
 }  // namespace
 
-QString BatchTools::GapAllCrossings() {
+GapAllOutcome BatchTools::GapAllCrossings() {
     const host::EngineDrawing& engine = m_drawing.Session().Engine();
     const auto before = GapsNow(engine);
     batch::GapAllOptions options;
     options.halfGap = HalfGap(m_drawing);
     const batch::GapAllResult result = batch::GapAll(*engine.Sheet(), options);
     Settle(m_drawing, before, result.changed, QObject::tr("gap all crossings"));
-    return QObject::tr("%1 crossings: %2 gaps placed, %3 skipped")
-        .arg(result.search.crossings.size())
-        .arg(result.placed.size())
-        .arg(result.skipped.size());
+
+    GapAllOutcome outcome;
+    const std::size_t crossings = result.search.crossings.size();
+    const QString placed = result.placed.size() == 1
+                               ? QObject::tr("1 gap covers")
+                               : QObject::tr("%1 gaps cover").arg(result.placed.size());
+    outcome.summary = crossings == 1
+                          ? QObject::tr("1 crossing: %1 it")
+                                .arg(result.placed.empty() ? QObject::tr("no gap") : placed)
+                          : QObject::tr("%1 crossings: %2 %3 of them")
+                                .arg(crossings)
+                                .arg(result.placed.empty() ? QObject::tr("no gap covers") : placed)
+                                .arg(result.Gapped());
+    if (result.skipped.empty()) {
+        return outcome;
+    }
+    std::map<batch::SkipReason, std::size_t> reasons;
+    const auto& objects = engine.Sheet()->AllObjects();
+    const std::string& units = engine.Units();
+    for (const batch::SkippedCrossing& skipped : result.skipped) {
+        ++reasons[skipped.reason];
+        const std::uint32_t other = skipped.crossing.connector == skipped.interrupted
+                                        ? skipped.crossing.other
+                                        : skipped.crossing.connector;
+        const engine::Point at = skipped.crossing.at;
+        outcome.skipped.push_back(
+            {QObject::tr("%1 \u00d7 %2 at (%3, %4)")
+                 .arg(QString::fromStdString(objects[skipped.interrupted]->Id()),
+                      QString::fromStdString(objects[other]->Id()), NumberText(at.x, units),
+                      NumberText(at.y, units)),
+             at});
+    }
+    const auto commonest =
+        std::max_element(reasons.begin(), reasons.end(),
+                         [](const auto& l, const auto& r) { return l.second < r.second; });
+    outcome.reason =
+        QObject::tr("%1 skipped: %2").arg(result.skipped.size()).arg(ReasonText(commonest->first));
+    // Where the room itself is short, a gap is already shortened to it: only a smaller
+    // size leaves the wire between gaps that a bend would take.
+    if (commonest->first == batch::SkipReason::NextToAGap) {
+        const double fitting = batch::FittingHalfGap(*engine.Sheet());
+        if (fitting < options.halfGap) {
+            outcome.fitting = fitting;
+        }
+    }
+    return outcome;
 }
 
 QString BatchTools::RemoveOrphanGaps() {

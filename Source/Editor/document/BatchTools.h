@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUndoCommand>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,24 @@ namespace morvane::editor {
 
 class OpenDrawing;
 
+// A crossing Gap All Crossings left without a gap, as the list of them shows it.
+struct SkippedCrossing {
+    QString text;
+    engine::Point at;
+};
+
+// What Gap All Crossings did, for the status bar and the bar that lists what it skipped.
+struct GapAllOutcome {
+    // "118 crossings: 63 gaps cover 118 of them".
+    QString summary;
+    // Why the commonest of the skipped crossings were skipped; empty when none were.
+    QString reason;
+    // The half-width that fits the drawing, in metres, when it is less than the one used
+    // and most were skipped for a stub it would leave beside another gap.
+    std::optional<double> fitting;
+    std::vector<SkippedCrossing> skipped;
+};
+
 // The Tools menu's work on the whole drawing: gap every crossing, remove the orphan
 // gaps, flip a gap to the other connector of its crossing. Each is done as
 // morvane-host does it, the connectors changed are recorded, and the change is one
@@ -22,7 +41,7 @@ class BatchTools {
   public:
     explicit BatchTools(OpenDrawing& drawing) : m_drawing(drawing) {}
 
-    QString GapAllCrossings();
+    GapAllOutcome GapAllCrossings();
     QString RemoveOrphanGaps();
     // The gap nearest `pointer` (model units) that holds a crossing.
     QString FlipGap(engine::Point pointer);

@@ -37,6 +37,7 @@
 #include "settings/PreferencesDialog.h"
 #include "window/BarDock.h"
 #include "window/PendingRecordsBar.h"
+#include "window/SkippedCrossingsBar.h"
 
 namespace morvane::editor {
 
@@ -60,7 +61,8 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
       m_canvas(new DrawingCanvas(this)),
       m_dock(new BarDock(this)),
       m_prompt(new QLabel(this)),
-      m_pending(new PendingRecordsBar(this)) {
+      m_pending(new PendingRecordsBar(this)),
+      m_skipped(new SkippedCrossingsBar(this)) {
     setObjectName(QStringLiteral("editor"));
     setCentralWidget(m_canvas);
     // The window's size is the user's: showing the bar does not push a minimum on it.
@@ -68,8 +70,21 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     addDockWidget(Qt::TopDockWidgetArea, m_dock);
     m_prompt->setObjectName(QStringLiteral("prompt"));
     statusBar()->addWidget(m_prompt, 1);
+    statusBar()->addPermanentWidget(m_skipped);
     statusBar()->addPermanentWidget(m_pending);
     connect(m_pending, &PendingRecordsBar::RetryRequested, this, &EditorWindow::RetryRecords);
+    connect(m_skipped, &SkippedCrossingsBar::FittingGapChosen, this, [this](double half) {
+        // The run at the size that did not fit is taken back, unless other steps came
+        // after it, and done again at the size that fits.
+        QUndoStack& history = m_drawing->History();
+        if (m_gapAllStep && history.index() == *m_gapAllStep) {
+            history.undo();
+        }
+        m_drawing->ChangeStandardGap(half);
+        GapAllCrossings();
+    });
+    connect(m_skipped, &SkippedCrossingsBar::CrossingChosen, this,
+            [this](engine::Point at) { m_canvas->ShowAround(at); });
 
     connect(m_actions.open, &QAction::triggered, this, [this] {
         const QString file =
@@ -99,8 +114,7 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
             [this] { m_canvas->Zoom(1 / kZoomStep); });
     connect(m_actions.fit, &QAction::triggered, m_canvas, &DrawingCanvas::Fit);
     connect(m_actions.gapping, &QAction::triggered, this, &EditorWindow::StartGapping);
-    connect(m_actions.gapAll, &QAction::triggered, this,
-            [this] { RunTool([](BatchTools& tools) { return tools.GapAllCrossings(); }); });
+    connect(m_actions.gapAll, &QAction::triggered, this, &EditorWindow::GapAllCrossings);
     connect(m_actions.removeOrphans, &QAction::triggered, this,
             [this] { RunTool([](BatchTools& tools) { return tools.RemoveOrphanGaps(); }); });
     connect(m_actions.flipGap, &QAction::triggered, this, &EditorWindow::ArmFlipGap);
@@ -224,7 +238,13 @@ bool EditorWindow::OpenAs(const std::function<std::unique_ptr<OpenDrawing>()>& m
     m_history.addStack(&m_drawing->History());
     m_history.setActiveStack(&m_drawing->History());
     WatchBar();
+    m_skipped->Clear();
+    m_gapAllStep.reset();
     m_canvas->Show(&session);
+    // A script's clicks are on the engine's own view of the drawing.
+    if (!m_options.playing) {
+        m_canvas->Fit();
+    }
     if (!m_options.playing && !recent.isEmpty()) {
         m_settings.AddRecentFile(recent);
     }
@@ -261,6 +281,8 @@ bool EditorWindow::Export(const QString& file, host::GapStyle style) {
         Warn(tr("The drawing was not exported: %1").arg(QString::fromStdString(error.what())));
         return false;
     }
+    statusBar()->showMessage(tr("Exported to %1").arg(QFileInfo(file).absoluteFilePath()),
+                             kToolMessageTime);
     return true;
 }
 
@@ -375,6 +397,22 @@ void EditorWindow::StartGapping() {
     m_drawing->Session().Deliver(host::event::Start{});
     m_canvas->setFocus();
     m_canvas->update();
+    Settle();
+}
+
+void EditorWindow::GapAllCrossings() {
+    if (!m_drawing) {
+        return;
+    }
+    BatchTools tools(*m_drawing);
+    const int before = m_drawing->History().index();
+    const GapAllOutcome outcome = tools.GapAllCrossings();
+    m_gapAllStep.reset();
+    if (m_drawing->History().index() != before) {
+        m_gapAllStep = m_drawing->History().index();
+    }
+    statusBar()->showMessage(outcome.summary, kToolMessageTime);
+    m_skipped->Show(outcome, m_drawing->Session().Engine().Units());
     Settle();
 }
 

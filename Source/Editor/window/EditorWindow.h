@@ -24,6 +24,7 @@ class BarDock;
 class BatchTools;
 class DrawingCanvas;
 class PendingRecordsBar;
+class SkippedCrossingsBar;
 
 // The editor's main window: one drawing at a time on the canvas, the gapping command
 // started from the Tools menu, the tool bar or G, its bar docked and its prompt in the
@@ -58,6 +59,9 @@ class EditorWindow final : public QMainWindow {
     // Returns false, having said why, when it is not written.
     bool Export(const QString& file, host::GapStyle style);
     void StartGapping();
+    // Tools > Gap All Crossings: the status bar tells what it did, and the skipped
+    // crossings' bar why some were skipped.
+    void GapAllCrossings();
     // Tools > Flip Gap with the pointer at `at` (model units).
     void FlipGapAt(engine::Point at);
 
@@ -110,6 +114,9 @@ class EditorWindow final : public QMainWindow {
     BarDock* m_dock;
     QLabel* m_prompt;
     PendingRecordsBar* m_pending;
+    SkippedCrossingsBar* m_skipped;
+    // The undo index just after the last Gap All Crossings that changed anything.
+    std::optional<int> m_gapAllStep;
     bool m_deciding = false;
     std::string m_databaseUrl;
     std::shared_ptr<host::GapDatabase> m_database;
