@@ -93,6 +93,12 @@ void GapHistory::TakeTheirs(const std::string& connector) {
     }
 }
 
+void GapHistory::Followed(const std::string& connector) {
+    RebindIfBound(connector);
+    // What the bound connector holds now is no change of the user's.
+    Remember();
+}
+
 bool GapHistory::RebindIfBound(const std::string& connector) {
     if (!m_session.CommandRunning() || m_session.BoundId() != connector) {
         return false;

@@ -41,6 +41,10 @@ class GapHistory {
     // recorded, as one step, so that undoing it records the gaps it had over theirs.
     void TakeTheirs(const std::string& connector);
 
+    // The connector took what someone else recorded: no step of the history, and a
+    // command bound to it binds it afresh.
+    void Followed(const std::string& connector);
+
     // Whether the command is bound to the connector; if so it binds it afresh, so that
     // it follows what changed behind its back (gaps, the drawing's gap size).
     bool RebindIfBound(const std::string& connector);

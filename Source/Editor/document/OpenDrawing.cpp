@@ -119,4 +119,12 @@ void OpenDrawing::Decide(const std::string& connector, ConflictDecision decision
     m_session.Server()->RecordPending();
 }
 
+bool OpenDrawing::Follow(const std::string& connector, const host::RecordedConnector& theirs) {
+    if (!m_session.FollowRecord(connector, theirs)) {
+        return false;
+    }
+    m_history.Followed(connector);
+    return true;
+}
+
 }  // namespace morvane::editor

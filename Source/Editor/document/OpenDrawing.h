@@ -62,6 +62,10 @@ class OpenDrawing {
     // Records again what the database server holds back, conflicts aside. Raises as
     // the server does when the database still refuses or someone else recorded first.
     void RetryRecords();
+    // Someone else recorded the connector: unless it was changed here, it takes their
+    // gaps, outside the undo stack, and a command bound to it binds it afresh. True
+    // when it did.
+    bool Follow(const std::string& connector, const host::RecordedConnector& theirs);
     // The first connector whose record waits for a decision, or empty.
     std::string Conflicting() const;
     // Keeping mine records the connector's gaps over theirs at once, raising as

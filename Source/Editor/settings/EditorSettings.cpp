@@ -12,6 +12,7 @@ const QString kRecent = QStringLiteral("files/recent");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kState = QStringLiteral("window/state");
 const QString kDatabase = QStringLiteral("database/url");
+const QString kUser = QStringLiteral("database/user");
 
 }  // namespace
 
@@ -63,6 +64,19 @@ void EditorSettings::SetDatabaseUrl(const QString& url) {
         m_settings.remove(kDatabase);
     } else {
         m_settings.setValue(kDatabase, url.trimmed());
+    }
+}
+
+QString EditorSettings::UserName() const {
+    const QString name = m_settings.value(kUser).toString();
+    return name.isEmpty() ? QString::fromStdString(host::LoginName()) : name;
+}
+
+void EditorSettings::SetUserName(const QString& name) {
+    if (name.trimmed().isEmpty()) {
+        m_settings.remove(kUser);
+    } else {
+        m_settings.setValue(kUser, name.trimmed());
     }
 }
 

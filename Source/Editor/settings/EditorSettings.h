@@ -8,7 +8,8 @@
 namespace morvane::editor {
 
 // What the editor keeps between runs, in the user's QSettings: the files opened
-// last, the window's geometry and the database the gaps are recorded in.
+// last, the window's geometry, the database the gaps are recorded in and the name they
+// are recorded under.
 class EditorSettings {
   public:
     static constexpr int kRecentFiles = 8;
@@ -27,6 +28,11 @@ class EditorSettings {
     QString DatabaseUrl() const;
     // An empty URL goes back to the default.
     void SetDatabaseUrl(const QString& url);
+
+    // Who the gaps recorded are by: the login name unless set.
+    QString UserName() const;
+    // An empty name goes back to the login name.
+    void SetUserName(const QString& name);
 
   private:
     QSettings m_settings;

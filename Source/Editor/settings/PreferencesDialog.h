@@ -8,7 +8,8 @@ namespace morvane::editor {
 
 class EditorSettings;
 
-// The editor's preferences: where gaps are recorded. Accepting writes them.
+// The editor's preferences: where gaps are recorded, and under which name. Accepting
+// writes them.
 class PreferencesDialog final : public QDialog {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ class PreferencesDialog final : public QDialog {
   private:
     EditorSettings& m_settings;
     QLineEdit* m_database;
+    QLineEdit* m_user;
 };
 
 }  // namespace morvane::editor

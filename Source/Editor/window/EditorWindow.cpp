@@ -226,6 +226,7 @@ bool EditorWindow::OpenAs(const std::function<std::unique_ptr<OpenDrawing>()>& m
             m_databaseUrl = DatabaseUrl();
             m_database = std::make_shared<host::GapDatabase>(m_databaseUrl);
         }
+        m_database->SetUser(m_settings.UserName().toStdString());
         m_drawing = make();
     } catch (const std::exception& error) {
         Warn(QString::fromStdString(error.what()));
@@ -245,6 +246,7 @@ bool EditorWindow::OpenAs(const std::function<std::unique_ptr<OpenDrawing>()>& m
     if (!m_options.playing) {
         m_canvas->Fit();
     }
+    FollowOthers();
     if (!m_options.playing && !recent.isEmpty()) {
         m_settings.AddRecentFile(recent);
     }
@@ -346,6 +348,7 @@ bool EditorWindow::CloseDrawing(bool ask) {
     }
     m_canvas->Show(nullptr);
     m_history.removeStack(&m_drawing->History());
+    m_live.reset();
     m_drawing.reset();
     Settle();
     return true;
@@ -540,6 +543,30 @@ void EditorWindow::ShowAbout() {
                        tr("<p><b>Morvane %1</b></p><p>Places and removes gaps where the "
                           "connectors of a drawing cross.</p><p>Database: %2</p>")
                            .arg(QStringLiteral(MORVANE_VERSION), database.toHtmlEscaped()));
+}
+
+void EditorWindow::FollowOthers() {
+    // A script plays as morvane-host plays it, where nobody else records.
+    if (m_options.playing) {
+        return;
+    }
+    m_live = std::make_unique<LiveRecords>(*m_drawing, m_databaseUrl);
+    connect(m_live.get(), &LiveRecords::Followed, this, [this](const QStringList& connectors) {
+        m_canvas->update();
+        Settle();
+        statusBar()->showMessage(tr("Recorded by someone else: %1").arg(connectors.join(", ")),
+                                 kToolMessageTime);
+    });
+    connect(m_live.get(), &LiveRecords::Away, this, [this](const QString& why) {
+        statusBar()->showMessage(
+            tr("The gap database cannot be reached (%1): your gaps are kept here and "
+               "recorded when it is back")
+                .arg(why));
+    });
+    connect(m_live.get(), &LiveRecords::Back, this, [this] {
+        statusBar()->showMessage(tr("The gap database is back"), kToolMessageTime);
+        RetryRecords();
+    });
 }
 
 void EditorWindow::ShowPreferences() {

@@ -12,6 +12,7 @@
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/PictureOptions.h"
 #include "Host/session/HostRegistry.h"
+#include "document/LiveRecords.h"
 #include "document/OpenDrawing.h"
 #include "settings/EditorSettings.h"
 #include "window/EditorActions.h"
@@ -86,6 +87,8 @@ class EditorWindow final : public QMainWindow {
     void ShowRecentFiles();
     void ShowAbout();
     void ShowPreferences();
+    // Shows what others record in the drawing's database while it is open.
+    void FollowOthers();
     void ShowDrawingProperties();
     // Arms Tools > Flip Gap: the next left click on the canvas flips the gap there.
     void ArmFlipGap();
@@ -121,6 +124,8 @@ class EditorWindow final : public QMainWindow {
     std::string m_databaseUrl;
     std::shared_ptr<host::GapDatabase> m_database;
     std::unique_ptr<OpenDrawing> m_drawing;
+    // Goes before the drawing it follows.
+    std::unique_ptr<LiveRecords> m_live;
 };
 
 }  // namespace morvane::editor

@@ -1,8 +1,19 @@
 #include "Host/records/DatabasePaths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace morvane::host {
+
+std::string LoginName() {
+    if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name) {
+        return account->pw_name;
+    }
+    const char* named = std::getenv("USER");
+    return named != nullptr ? named : "";
+}
 
 std::string DefaultDatabase() {
     std::filesystem::path folder;

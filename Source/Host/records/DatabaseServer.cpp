@@ -206,4 +206,17 @@ Gaps DatabaseServer::TakeTheirs(const std::string& connector) {
     return theirs;
 }
 
+DatabaseServer::Followed DatabaseServer::Follow(const std::string& connector, const Gaps& shown,
+                                                const RecordedConnector& theirs) {
+    if (m_read.Known() && theirs.revision <= m_read.BaseOf(connector)) {
+        return Followed::Known;
+    }
+    if (!m_read.Known() || m_pending.Find(connector) != nullptr ||
+        !m_read.Unchanged({connector, shown})) {
+        return Followed::Mine;
+    }
+    m_read.Advance(connector, theirs.revision, theirs.gaps);
+    return Followed::Theirs;
+}
+
 }  // namespace morvane::host

@@ -109,6 +109,20 @@ class DatabaseServer final : public platform::IDatabaseServer,
     // connector's store is to hold from now on.
     Gaps TakeTheirs(const std::string& connector);
 
+    // What became of a record someone else made, told while the document is open.
+    enum class Followed {
+        // It was known here already (this server recorded it, or read it).
+        Known,
+        // The connector's store is to hold their gaps from now on.
+        Theirs,
+        // The connector was changed here and not recorded, or is held back: recording
+        // it will be a conflict, decided as any other.
+        Mine,
+    };
+    // Someone else recorded the connector at `theirs`; `shown` is what its store holds.
+    Followed Follow(const std::string& connector, const Gaps& shown,
+                    const RecordedConnector& theirs);
+
   private:
     friend class DocumentRecord;
 

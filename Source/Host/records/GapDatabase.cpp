@@ -1,11 +1,9 @@
 #include "Host/records/GapDatabase.h"
 
-#include <pwd.h>
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +15,7 @@
 #include <thread>
 
 #include "Host/records/DatabaseFiles.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/records/RevisionGaps.h"
 #include "Host/records/SchemaMigrations.h"
 
@@ -62,15 +61,6 @@ std::optional<Gap> CheckedGap(const std::array<double, 4>& ends,
         }
     }
     return Gap{ends[0], ends[1], ends[2], ends[3]};
-}
-
-// The account the program runs as, which recordings are by unless told otherwise.
-std::string LoginName() {
-    if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name) {
-        return account->pw_name;
-    }
-    const char* named = std::getenv("USER");
-    return named != nullptr ? named : "";
 }
 
 // The time of a recording as the database's clock tells it, in UTC: PostgreSQL's is the

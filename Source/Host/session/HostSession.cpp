@@ -228,6 +228,20 @@ platform::Ref<engine::DrawingObject> HostSession::ReplaceGaps(const std::string&
     return object;
 }
 
+bool HostSession::FollowRecord(const std::string& connector, const RecordedConnector& theirs) {
+    auto object = m_drawing.Find(connector);
+    if (!object) {
+        return false;
+    }
+    const auto store = EngineDrawing::StoreOf(*object);
+    const Gaps shown = store ? store->Contents() : Gaps{};
+    if (m_server->Follow(connector, shown, theirs) != DatabaseServer::Followed::Theirs) {
+        return false;
+    }
+    m_drawing.ReplaceGaps(object, theirs.gaps);
+    return true;
+}
+
 void HostSession::Trace(int n, const std::string& action, double us, std::ostream* trace) {
     const auto& display = m_drawing.Application()->EngineDisplay();
     const auto& errors = m_reporter->Reports();

@@ -1,0 +1,86 @@
+#include <QTest>
+#include <cstdlib>
+
+#include "EditorFixture.h"
+#include "Host/records/GapDatabase.h"
+#include "document/LiveRecords.h"
+
+namespace morvane::editor::testing {
+namespace {
+
+// A gap of W2, which runs along x = 0.05, and two of W1, along y = 0.1.
+const host::Gap kOnW2{0.05, 0.157, 0.05, 0.163};
+const host::Gap kOnW1{0.097, 0.1, 0.103, 0.1};
+const host::Gap kOtherOnW1{0.137, 0.1, 0.143, 0.1};
+
+// Where both editors record: the fixture's SQLite file, or the test server's PostgreSQL.
+enum class Shared { SqliteFile, Postgres };
+
+class FollowingOthers : public EditorFixture, public ::testing::WithParamInterface<Shared> {
+  protected:
+    void SetUp() override {
+        if (GetParam() == Shared::Postgres) {
+            const char* server = std::getenv("MORVANE_TEST_POSTGRES_URL");
+            if (server == nullptr || *server == '\0') {
+                GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
+            }
+            m_database = server;
+        }
+        UseWindowForUser();
+        OpenCopy(kCrossings, "plant.json");
+    }
+
+    // Another user records the connector over whatever it holds now.
+    void RecordElsewhere(const std::string& connector, const host::Gaps& gaps) {
+        host::GapDatabase other(m_database.string());
+        other.SetUser("ben");
+        auto recording = other.BeginRecording(m_window->Drawing()->Session().Database().Path());
+        const std::int64_t base = recording->Current(connector).revision;
+        ASSERT_TRUE(recording->Write({connector, gaps}, base));
+        recording->Commit();
+    }
+
+    bool ShowsWithinASecond(const std::string& connector, const host::Gaps& gaps) {
+        return QTest::qWaitFor([&] { return StoreGaps(connector) == gaps; }, 1000);
+    }
+};
+
+TEST_P(FollowingOthers, AnotherUsersGapsAppearWithoutAClickAndAreNoStepOfTheUndoHistory) {
+    RecordElsewhere("W2", {kOnW2});
+    EXPECT_TRUE(ShowsWithinASecond("W2", {kOnW2}));
+    EXPECT_EQ(m_window->Drawing()->History().count(), 0);
+    EXPECT_FALSE(m_window->Drawing()->Modified());
+
+    // Bound and unchanged here: bound afresh with their gaps, which the command then
+    // heals like any other.
+    BindW1();
+    RecordElsewhere("W1", {kOnW1});
+    EXPECT_TRUE(ShowsWithinASecond("W1", {kOnW1}));
+    EXPECT_EQ(m_window->Drawing()->History().count(), 0);
+    EXPECT_TRUE(HealEnabled());
+}
+
+TEST_P(FollowingOthers, AConnectorChangedHereKeepsItsGapsAndIsNotRecordedOverTheirs) {
+    BindW1();
+    GapW1At(0.1002);
+    const host::Gaps mine = StoreGaps("W1");
+    ASSERT_EQ(mine.size(), 1u);
+    RecordElsewhere("W1", {kOtherOnW1});
+    QTest::qWait(2 * LiveRecords::kLookMilliseconds + 500);
+    EXPECT_EQ(StoreGaps("W1"), mine);
+    EXPECT_EQ(RecordedGaps("W1"), host::Gaps{kOtherOnW1});
+    // Undone, W1 holds what was read of it, and letting it go records nothing over theirs.
+    Undo();
+    Click(2, 0.15, 0.13);
+    EXPECT_EQ(RecordedGaps("W1"), host::Gaps{kOtherOnW1});
+    EXPECT_TRUE(m_window->Drawing()->Session().Database().Pending().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, FollowingOthers,
+                         ::testing::Values(Shared::SqliteFile, Shared::Postgres),
+                         [](const auto& info) {
+                             return info.param == Shared::SqliteFile ? "SQLite" : "PostgreSQL";
+                         });
+
+}  // namespace
+}  // namespace morvane::editor::testing
