@@ -47,7 +47,7 @@ std::vector<StoredGap> GapsByDistance(const engine::Sheet& sheet, engine::Point 
             for (std::size_t g = 0; g < ends.size(); ++g) {
                 const platform::Gap& e = ends[g];
                 gaps.push_back({static_cast<std::uint32_t>(i), static_cast<std::int32_t>(g + 1), e,
-                                MidpointDistance(OnPlatform(pointer), e)});
+                                MidpointDistance(pointer, e)});
             }
         }
     }
@@ -63,7 +63,7 @@ std::optional<Met> CrossingIn(engine::Sheet& sheet, const StoredGap& gap, engine
     for (const Met& m : MeetingsOf(sheet, gap.connector)) {
         const engine::Point p = m.contact.at;
         const platform::Gap& e = gap.ends;
-        if (m.contact.kind == MeetingKind::Crossing && InGapBox(OnPlatform(p), e) &&
+        if (m.contact.kind == MeetingKind::Crossing && InGapBox(p, e) &&
             (!best || Distance(p, pointer) < Distance(best->contact.at, pointer))) {
             best = m;
         }

@@ -71,7 +71,7 @@ std::unordered_map<std::uint32_t, Before> StoresBefore(const engine::Sheet& shee
 
 bool Holds(const std::vector<platform::Gap>& gaps, Point p) {
     return std::any_of(gaps.begin(), gaps.end(),
-                       [&](const platform::Gap& g) { return InGapBox(OnPlatform(p), g); });
+                       [&](const platform::Gap& g) { return InGapBox(p, g); });
 }
 
 // What some interrupted connectors get, and the stores made for those that had none.

@@ -11,11 +11,6 @@
 // The gap stores of a sheet's connectors, reached the way the command reaches them.
 namespace morvane::batch {
 
-// The same position as the command's geometry helpers take it.
-inline platform::Point OnPlatform(engine::Point p) {
-    return {p.x, p.y};
-}
-
 // The object's store, or empty when it has none.
 platform::Ref<platform::IGapStore> StoreOf(engine::DrawingObject& object);
 // The same for the object at `position`, without making its view.

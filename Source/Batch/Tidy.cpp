@@ -25,7 +25,7 @@ TidyResult RemoveOrphanGaps(engine::Sheet& sheet) {
         for (std::size_t g = 0; g < gaps.size(); ++g) {
             const platform::Gap& gap = gaps[g];
             const bool holds = std::any_of(met.begin(), met.end(), [&](const Met& m) {
-                return InGapBox(OnPlatform(m.contact.at), gap);
+                return InGapBox(m.contact.at, gap);
             });
             if (!holds) {
                 orphans.push_back(g);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Engine/ObjectKind.h"
 #include "Engine/ObjectStore.h"
 #include "Engine/PathGeometry.h"
 #include "Engine/Point.h"

@@ -10,13 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Engine/ObjectKind.h"
 #include "Engine/Path.h"
 #include "Engine/Point.h"
 #include "Engine/ViewTable.h"
 #include "platform/Object.h"
+#include "platform/ObjectKind.h"
 
 namespace morvane::engine {
+
+using platform::ObjectKind;
 
 class DrawingObject;
 

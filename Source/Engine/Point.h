@@ -6,21 +6,18 @@
 #include <boost/geometry/geometries/register/point.hpp>
 #include <span>
 
+#include "platform/Point.h"
+
 namespace morvane::engine {
 
-// A position in model units.
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-
-    friend bool operator==(const Point&, const Point&) = default;
-};
+// The platform's point, which Boost.Geometry is told of below for the sheet's boxes and index.
+using Point = platform::Point;
 
 using Box = boost::geometry::model::box<Point>;
 
 }  // namespace morvane::engine
 
-BOOST_GEOMETRY_REGISTER_POINT_2D(morvane::engine::Point, double, boost::geometry::cs::cartesian, x,
+BOOST_GEOMETRY_REGISTER_POINT_2D(morvane::platform::Point, double, boost::geometry::cs::cartesian, x,
                                  y)
 
 namespace morvane::engine {

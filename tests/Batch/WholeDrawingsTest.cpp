@@ -107,7 +107,7 @@ double ExpectGapsADraftsmanWouldSign(const host::Drawing& drawing, double half) 
         std::size_t held = 0;
         for (const Crossing& c : result.search.crossings) {
             if ((c.connector == gap.connector || c.other == gap.connector) &&
-                InGapBox(OnPlatform(c.at), e)) {
+                InGapBox(c.at, e)) {
                 ++held;
             }
         }

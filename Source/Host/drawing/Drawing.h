@@ -6,11 +6,12 @@
 
 #include "Host/drawing/Annotation.h"
 #include "Host/drawing/Gap.h"
+#include "platform/ObjectKind.h"
 #include "platform/Point.h"
 
 namespace morvane::host {
 
-enum class ObjectKind { Connector, Line, Other };
+using platform::ObjectKind;
 
 using platform::Point;
 

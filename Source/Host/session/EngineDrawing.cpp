@@ -22,18 +22,6 @@ struct IdOrder {
     bool operator()(std::string_view l, std::uint32_t r) const { return l < sheet.Id(r); }
 };
 
-ObjectKind HostKind(engine::ObjectKind kind) {
-    switch (kind) {
-        case engine::ObjectKind::Connector:
-            return ObjectKind::Connector;
-        case engine::ObjectKind::Line:
-            return ObjectKind::Line;
-        case engine::ObjectKind::Other:
-            break;
-    }
-    return ObjectKind::Other;
-}
-
 }  // namespace
 
 EngineDrawing::EngineDrawing(const Drawing& drawing, const std::map<std::string, Gaps>& recorded)
@@ -163,7 +151,7 @@ Drawing EngineDrawing::Current() const {
     for (std::uint32_t position = 0; position < sheet.Size(); ++position) {
         DrawingItem item;
         item.id = sheet.Id(position);
-        item.kind = HostKind(sheet.Kind(position));
+        item.kind = sheet.Kind(position);
         if (const auto layer = m_layers.find(item.id); layer != m_layers.end()) {
             item.layer = layer->second;
         }

@@ -5,22 +5,6 @@
 
 namespace morvane::host {
 
-namespace {
-
-engine::ObjectKind EngineKind(ObjectKind kind) {
-    switch (kind) {
-        case ObjectKind::Connector:
-            return engine::ObjectKind::Connector;
-        case ObjectKind::Line:
-            return engine::ObjectKind::Line;
-        case ObjectKind::Other:
-            break;
-    }
-    return engine::ObjectKind::Other;
-}
-
-}  // namespace
-
 EngineEntries::EngineEntries() : m_sheet(std::make_shared<engine::Sheet>()) {}
 
 void EngineEntries::Clear() {
@@ -51,7 +35,7 @@ void EngineEntries::Add(const CheckedEntry& entry) {
     for (std::size_t i = 0; i + 1 < entry.points.size(); i += 2) {
         m_vertices.push_back(engine::Point{entry.points[i], entry.points[i + 1]});
     }
-    const std::uint32_t position = m_sheet->Append(EngineKind(entry.kind), entry.id, m_vertices);
+    const std::uint32_t position = m_sheet->Append(entry.kind, entry.id, m_vertices);
     Gaps gaps;
     for (std::size_t i = 0; i + 3 < entry.gaps.size(); i += 4) {
         gaps.push_back(Gap{entry.gaps[i], entry.gaps[i + 1], entry.gaps[i + 2], entry.gaps[i + 3]});
@@ -64,7 +48,7 @@ void EngineEntries::Add(const DrawingItem& item) {
     for (const Point& point : item.points) {
         m_vertices.push_back(engine::Point{point.x, point.y});
     }
-    const std::uint32_t position = m_sheet->Append(EngineKind(item.kind), item.id, m_vertices);
+    const std::uint32_t position = m_sheet->Append(item.kind, item.id, m_vertices);
     Added(position, item.kind == ObjectKind::Connector ? item.gaps : Gaps{}, item.layer);
 }
 
