@@ -97,22 +97,27 @@ void AddUser(CLI::App* verb, std::optional<std::string>& user) {
 }
 
 void AddDxfOptions(CLI::App* verb, DxfImportOptions& dxf) {
+    const auto given = [&dxf](const std::string&) { dxf.given = true; };
     verb->add_option("--connector-layers", dxf.connectorLayers,
                      "DXF layers of connectors, names or shell patterns of any case (default: "
                      "*WIRE*,*CONN*)")
         ->type_name("LAYERS")
-        ->delimiter(',');
+        ->delimiter(',')
+        ->each(given);
     verb->add_option("--line-layers", dxf.lineLayers,
                      "DXF layers of lines, likewise (default: none)")
         ->type_name("LAYERS")
-        ->delimiter(',');
+        ->delimiter(',')
+        ->each(given);
     verb->add_option("--units", dxf.units, "a DXF's units when its header has none (default: mm)")
         ->type_name("UNIT")
-        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
+        ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}))
+        ->each(given);
     verb->add_option("--sides", dxf.circleSides,
                      "sides of a DXF circle's polygon, an arc its share (default: 64)")
         ->type_name("N")
-        ->check(CLI::Range(3, 100000));
+        ->check(CLI::Range(3, 100000))
+        ->each(given);
 }
 
 void AddRun(CLI::App& program, CommandLine& line) {

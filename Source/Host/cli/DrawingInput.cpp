@@ -6,8 +6,11 @@
 
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
+#include "Host/convert/DxfOptionsText.h"
 #include "Host/convert/FileFormat.h"
 #include "Host/drawing/OutputFile.h"
+#include "Host/records/DatabasePaths.h"
+#include "Host/records/GapDatabase.h"
 
 namespace morvane::host {
 
@@ -24,6 +27,52 @@ FileFormat FormatOf(const std::string& file) {
     return SniffFormat(ReadHead(file), file).format;
 }
 
+// Options given are kept with the file's identity once it has been read with them;
+// without any, those kept are used, so that every verb reads the same connectors.
+class KeptOptions {
+  public:
+    KeptOptions(const std::string& file, const DxfImportOptions& given, const std::string& database,
+                std::ostream& diagnostics)
+        : m_key(DocumentPath(file)), m_given(given), m_diagnostics(diagnostics) {
+        try {
+            m_database = std::make_unique<GapDatabase>(database);
+            if (!given.given) {
+                if (const auto text = m_database->ImportOptions(m_key)) {
+                    m_kept = DxfOptionsFromText(*text);
+                }
+            }
+        } catch (const DatabaseError& error) {
+            Tell(error);
+        }
+    }
+
+    const DxfImportOptions& Used() const { return m_kept ? *m_kept : m_given; }
+
+    void Read() {
+        if (!m_given.given || !m_database) {
+            return;
+        }
+        try {
+            m_database->KeepImportOptions(m_key, DxfOptionsText(m_given));
+        } catch (const DatabaseError& error) {
+            Tell(error);
+        }
+    }
+
+  private:
+    void Tell(const DatabaseError& error) {
+        m_diagnostics << "morvane-host: the options the DXF is read with are not kept: "
+                      << error.what() << '\n';
+        m_database.reset();
+    }
+
+    std::string m_key;
+    const DxfImportOptions& m_given;
+    std::ostream& m_diagnostics;
+    std::unique_ptr<GapDatabase> m_database;
+    std::optional<DxfImportOptions> m_kept;
+};
+
 }  // namespace
 
 DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& options,
@@ -35,7 +84,9 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
             m_drawing = std::make_unique<BatchDrawing>(file, database, diagnostics, user);
             return;
         case FileFormat::Dxf: {
-            m_dxf = OpenDxf(ReadWhole(file), file, options);
+            KeptOptions kept(file, options, database, diagnostics);
+            m_dxf = OpenDxf(ReadWhole(file), file, kept.Used());
+            kept.Read();
             for (const std::string& note : m_dxf->notes) {
                 diagnostics << "morvane-host: " << file << ": " << note << '\n';
             }

@@ -21,6 +21,8 @@ struct DxfImportOptions {
     std::string units = "mm";
     // A full circle becomes a polygon of this many sides; an arc its share of them.
     int circleSides = 64;
+    // Set when the user gave any of these, so that those kept with the file give way.
+    bool given = false;
 };
 
 // The path entities of the ENTITIES section (LINE, ARC, CIRCLE, POLYLINE and LWPOLYLINE),

@@ -341,6 +341,35 @@ std::int64_t GapDatabase::LatestChange(const std::string& document) {
     }
 }
 
+std::optional<std::string> GapDatabase::ImportOptions(const std::string& document) {
+    soci::session& sql = Connected();
+    try {
+        std::string options;
+        soci::indicator found = soci::i_null;
+        sql << "SELECT options FROM import_options WHERE document = :document", soci::use(document),
+            soci::into(options, found);
+        return sql.got_data() && found == soci::i_ok ? std::optional<std::string>(options)
+                                                     : std::nullopt;
+    } catch (const std::exception& error) {
+        Disconnect();
+        throw Failure("cannot read how " + document + " is read from " + Name(), error);
+    }
+}
+
+void GapDatabase::KeepImportOptions(const std::string& document, const std::string& options) {
+    soci::session& sql = Connected();
+    try {
+        soci::transaction transaction(sql);
+        sql << "DELETE FROM import_options WHERE document = :document", soci::use(document);
+        sql << "INSERT INTO import_options (document, options) VALUES (:document, :options)",
+            soci::use(document), soci::use(options);
+        transaction.commit();
+    } catch (const std::exception& error) {
+        Disconnect();
+        throw Failure("cannot keep how " + document + " is read in " + Name(), error);
+    }
+}
+
 std::unique_ptr<GapDatabase::Recording> GapDatabase::BeginRecording(const std::string& document) {
     // A connection kept from before may have been closed by the server meanwhile:
     // that earns one fresh attempt.

@@ -106,6 +106,12 @@ class GapDatabase {
     // The number of the document's latest change, 0 before its first.
     std::int64_t LatestChange(const std::string& document);
 
+    // The options a foreign file kept under `document` was last read with, as the text
+    // its reader wrote; none when it was never read with any given.
+    std::optional<std::string> ImportOptions(const std::string& document);
+    // Keeps them, in place of those before.
+    void KeepImportOptions(const std::string& document, const std::string& options);
+
     // One transaction: what is written shows only once it is committed, and
     // nothing of it when the recording is dropped or a step fails.
     class Recording {

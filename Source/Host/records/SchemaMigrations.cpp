@@ -75,9 +75,16 @@ void Revisions(soci::session& sql) {
     }
 }
 
+// How a foreign file (a DXF) was read into the drawing kept under `document`, so that
+// every program reads the same connectors from it.
+void ImportOptions(soci::session& sql) {
+    Execute(sql, {"CREATE TABLE import_options ("
+                  " document TEXT NOT NULL PRIMARY KEY, options TEXT NOT NULL)"});
+}
+
 // In the order they were made; a step is never changed once released, only followed.
 const std::vector<Migration>& Migrations() {
-    static const std::vector<Migration> steps = {ConnectorsAndGaps, Revisions};
+    static const std::vector<Migration> steps = {ConnectorsAndGaps, Revisions, ImportOptions};
     return steps;
 }
 

@@ -350,6 +350,28 @@ TEST_F(DxfInPlaceCases, RunAndExportTakeADxfOrASchematicDirectly) {
     }
 }
 
+TEST_F(DxfInPlaceCases, TheLayersADxfWasReadWithAreKeptForTheVerbsThatGiveNone) {
+    const std::string plan = Write(R"(
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((0, 50), (100, 50), dxfattribs={'layer': 'cables'})
+msp.add_line((50, 0), (50, 100), dxfattribs={'layer': 'cables'})
+doc.saveas(out)
+)");
+    const auto found = [&](const std::vector<std::string>& more, const std::string& db) {
+        std::vector<std::string> arguments{"gap-all", plan, "--db", db, "--dry-run"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        const testing::Outcome run = RunHost(arguments, m_folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out.substr(0, run.out.find(';'));
+    };
+    EXPECT_EQ(found({}, Db()), "0 crossings found");
+    EXPECT_EQ(found({"--connector-layers=cables"}, Db()), "1 crossings found");
+    EXPECT_EQ(found({}, Db()), "1 crossings found");
+    // Another database knows nothing of the file.
+    EXPECT_EQ(found({}, (m_folder / "other.sqlite").string()), "0 crossings found");
+}
+
 TEST_F(DxfInPlaceCases, LibreCadPrintsASavedFile) {
     const std::string plan = Write(std::string("VERSION = 'R2018'\n") + kPlan);
     ASSERT_EQ(RunHost({"gap-all", plan, "--db", Db(), "--save", plan}, m_folder).status, 0);
