@@ -10,9 +10,9 @@ namespace {
 
 void RequireZoom(double unitsPerPixel) {
     RequireFinite(unitsPerPixel, "The zoom");
-    if (!(unitsPerPixel > 0.0)) {
+    if (!(unitsPerPixel >= Window::kFinestZoom && unitsPerPixel <= Window::kCoarsestZoom)) {
         RaiseEngineError(EngineError::InvalidArgument,
-                         "The zoom must be a positive number of model units per pixel");
+                         "The zoom must lie between 1e-9 and 1e9 model units per pixel");
     }
 }
 
@@ -71,6 +71,7 @@ void Window::Fit(const Box& box, std::int32_t marginPixels) {
     if (!(unitsPerPixel > 0.0)) {
         unitsPerPixel = m_unitsPerPixel;
     }
+    unitsPerPixel = std::clamp(unitsPerPixel, kFinestZoom, kCoarsestZoom);
     SetView({(box.min_corner().x + box.max_corner().x) / 2.0,
              (box.min_corner().y + box.max_corner().y) / 2.0},
             unitsPerPixel);

@@ -13,8 +13,12 @@ namespace morvane::engine {
 // grows downward on screen and upward in the model.
 class Window final : public platform::IWindow, public platform::HasRepaint {
   public:
-    // Refuses sizes below one pixel, a non-finite centre and a zoom that is not
-    // a positive finite number.
+    // The zoom's range, in model units per pixel: a nanometre to a million kilometres for a
+    // drawing in metres, where a drawing's coordinates lie within 1e9 of the origin.
+    static constexpr double kFinestZoom = 1e-9;
+    static constexpr double kCoarsestZoom = 1e9;
+
+    // Refuses sizes below one pixel, a non-finite centre and a zoom outside its range.
     Window(std::int32_t width, std::int32_t height, double unitsPerPixel = 1.0, Point centre = {});
 
     void PixelToModel(std::int32_t px, std::int32_t py, double& x, double& y) override;
@@ -32,9 +36,11 @@ class Window final : public platform::IWindow, public platform::HasRepaint {
     void SetView(Point centre, double unitsPerPixel);
     // A window resized on screen keeps its centre and zoom; sizes as the constructor.
     void Resize(std::int32_t width, std::int32_t height);
-    // Shows the whole box, centred, with `marginPixels` free on every side.
+    // Shows the whole box, centred, with `marginPixels` free on every side, as near as the
+    // zoom's range allows.
     void Fit(const Box& box, std::int32_t marginPixels = 0);
-    // Magnifies `factor` times about the centre of the view (0.5 shows twice as much).
+    // Magnifies `factor` times about the centre of the view (0.5 shows twice as much);
+    // refused when that leaves the zoom's range.
     void Zoom(double factor);
     void Pan(double dx, double dy);
 

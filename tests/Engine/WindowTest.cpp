@@ -99,5 +99,19 @@ TEST(WindowView, RefusesAZoomThatIsNotPositive) {
     EXPECT_DOUBLE_EQ(window.UnitsPerPixel(), 1.0);
 }
 
+TEST(WindowView, KeepsItsZoomWithinItsRange) {
+    Window window(10, 10, Window::kCoarsestZoom);
+    EXPECT_THROW(window.Zoom(0.5), platform::AutomationError);
+    window.SetView({}, Window::kFinestZoom);
+    EXPECT_THROW(window.Zoom(2.0), platform::AutomationError);
+    EXPECT_DOUBLE_EQ(window.UnitsPerPixel(), Window::kFinestZoom);
+    EXPECT_THROW(Window(10, 10, Window::kFinestZoom / 2), platform::AutomationError);
+    // A box too small or too large for the range is shown at its end.
+    window.Fit(Box({0, 0}, {1e-12, 1e-12}));
+    EXPECT_DOUBLE_EQ(window.UnitsPerPixel(), Window::kFinestZoom);
+    window.Fit(Box({0, 0}, {1e12, 1e12}));
+    EXPECT_DOUBLE_EQ(window.UnitsPerPixel(), Window::kCoarsestZoom);
+}
+
 }  // namespace
 }  // namespace morvane::engine

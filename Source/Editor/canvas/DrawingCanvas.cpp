@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <boost/geometry/algorithms/expand.hpp>
 #include <cmath>
 #include <utility>
@@ -90,7 +91,10 @@ void DrawingCanvas::ZoomAbout(const QPointF& pixel, double factor) {
     }
     engine::Window& window = *m_session->Engine().Window();
     const engine::Point before = window.ModelAt(pixel.x(), pixel.y());
-    window.Zoom(factor);
+    // The wheel stops at the ends of the zoom's range.
+    window.SetView(window.Centre(),
+                   std::clamp(window.UnitsPerPixel() / factor, engine::Window::kFinestZoom,
+                              engine::Window::kCoarsestZoom));
     const engine::Point after = window.ModelAt(pixel.x(), pixel.y());
     window.Pan(before.x - after.x, before.y - after.y);
     update();

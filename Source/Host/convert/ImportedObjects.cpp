@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Host/convert/ConvertError.h"
+#include "Host/drawing/CoordinateBound.h"
 
 namespace morvane::host {
 
@@ -52,20 +53,15 @@ void ImportedObjects::Keep(DrawingItem item, int line) {
     m_objects.push_back(std::move(item));
 }
 
-void ImportedObjects::CheckExtent(const DrawingItem& item, int line) {
+void ImportedObjects::CheckExtent(const DrawingItem& item, int line) const {
     for (const Point& point : item.points) {
-        m_xlo = std::min(m_xlo, point.x);
-        m_xhi = std::max(m_xhi, point.x);
-        m_ylo = std::min(m_ylo, point.y);
-        m_yhi = std::max(m_yhi, point.y);
-        if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(m_xhi - m_xlo) ||
-            !std::isfinite(m_yhi - m_ylo)) {
+        if (!WithinBound(point.x) || !WithinBound(point.y)) {
             const std::string where = line > 0 ? ":" + std::to_string(line) : "";
             const std::string onLayer =
                 item.layer.empty() ? "" : " on layer \"" + item.layer + "\"";
             throw ConvertError(m_file + where + ": " + item.id + onLayer +
-                               ": a coordinate is not a finite number, or lies so far from the "
-                               "rest that the drawing's extent is not");
+                               ": a coordinate is not a finite number, or lies beyond the 1e9 m "
+                               "from the origin that a drawing may reach");
         }
     }
 }

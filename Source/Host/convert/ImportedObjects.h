@@ -1,6 +1,5 @@
 #pragma once
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace morvane::host {
 // order added: W1, W2, ... for connectors, L1, ... for lines, G1, ... for other objects.
 // A line has two points, so a longer one becomes a line per segment; a shape that draws
 // nothing (no two distinct points) is left out. A shape with a coordinate that is not
-// finite, or that leaves the drawing's extent so, raises a ConvertError naming the file
+// finite, or that lies beyond the coordinate bound, raises a ConvertError naming the file
 // and the object, and its line in the file where the importer knows it.
 class ImportedObjects {
   public:
@@ -31,15 +30,11 @@ class ImportedObjects {
   private:
     std::string AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line);
     void Keep(DrawingItem item, int line);
-    void CheckExtent(const DrawingItem& item, int line);
+    void CheckExtent(const DrawingItem& item, int line) const;
 
     const std::string& m_file;
     std::vector<DrawingItem> m_objects;
     int m_counts[3] = {0, 0, 0};
-    double m_xlo = std::numeric_limits<double>::max();
-    double m_xhi = std::numeric_limits<double>::lowest();
-    double m_ylo = std::numeric_limits<double>::max();
-    double m_yhi = std::numeric_limits<double>::lowest();
 };
 
 }  // namespace morvane::host

@@ -1,54 +1,59 @@
 #include "Host/drawing/DrawingExtent.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <cstdio>
 
+#include "Host/drawing/CoordinateBound.h"
 #include "Host/drawing/DrawingFieldChecks.h"
 
 namespace morvane::host {
 
 namespace {
 
-class Extent {
-  public:
-    // Whether the extent is still finite with (x, y) in it.
-    bool Take(double x, double y) {
-        m_xlo = std::min(m_xlo, x);
-        m_xhi = std::max(m_xhi, x);
-        m_ylo = std::min(m_ylo, y);
-        m_yhi = std::max(m_yhi, y);
-        return std::isfinite(m_xhi - m_xlo) && std::isfinite(m_yhi - m_ylo);
-    }
+bool Within(double x, double y) {
+    return WithinBound(x) && WithinBound(y);
+}
 
-  private:
-    double m_xlo = std::numeric_limits<double>::max();
-    double m_xhi = std::numeric_limits<double>::lowest();
-    double m_ylo = std::numeric_limits<double>::max();
-    double m_yhi = std::numeric_limits<double>::lowest();
-};
-
-[[noreturn]] void Refuse(const Place& place, const std::string& field) {
-    place.Refuse(field, "lies so far from the rest of the drawing that its extent is not finite");
+[[noreturn]] void Refuse(const Place& place, const std::string& field, double x, double y) {
+    char far[64];
+    std::snprintf(far, sizeof far, "%g", WithinBound(x) ? y : x);
+    place.Refuse(field, "lies " + std::string(far) + " m from the origin, beyond the 1e9 m " +
+                            "a drawing may reach");
 }
 
 }  // namespace
 
-void CheckExtent(const std::string& file, const DrawingSink& entries) {
-    Extent extent;
+void CheckExtent(const std::string& file, const DrawingSink& entries,
+                 const std::vector<Annotation>& annotations) {
     for (std::size_t index = 0; index < entries.Count(); ++index) {
         for (std::size_t k = 0; k < entries.PointCount(index); ++k) {
             const Point point = entries.PointAt(index, k);
-            if (!extent.Take(point.x, point.y)) {
+            if (!Within(point.x, point.y)) {
                 const std::string id(entries.Id(index));
-                Refuse(Place(file, index, &id), "points[" + std::to_string(k) + "]");
+                Refuse(Place(file, index, &id), "points[" + std::to_string(k) + "]", point.x,
+                       point.y);
             }
         }
         for (std::size_t k = 0; k < entries.GapCount(index); ++k) {
             const Gap gap = entries.GapAt(index, k);
-            if (!extent.Take(gap.x1, gap.y1) || !extent.Take(gap.x2, gap.y2)) {
-                const std::string id(entries.Id(index));
-                Refuse(Place(file, index, &id), "gaps[" + std::to_string(k) + "]");
+            for (const Point end : {Point{gap.x1, gap.y1}, Point{gap.x2, gap.y2}}) {
+                if (!Within(end.x, end.y)) {
+                    const std::string id(entries.Id(index));
+                    Refuse(Place(file, index, &id), "gaps[" + std::to_string(k) + "]", end.x,
+                           end.y);
+                }
+            }
+        }
+    }
+    for (std::size_t index = 0; index < annotations.size(); ++index) {
+        const Annotation& annotation = annotations[index];
+        if (!Within(annotation.at.x, annotation.at.y)) {
+            Refuse(Place(file, "annotations", index), "at", annotation.at.x, annotation.at.y);
+        }
+        for (std::size_t k = 0; k < annotation.points.size(); ++k) {
+            const Point point = annotation.points[k];
+            if (!Within(point.x, point.y)) {
+                Refuse(Place(file, "annotations", index), "points[" + std::to_string(k) + "]",
+                       point.x, point.y);
             }
         }
     }

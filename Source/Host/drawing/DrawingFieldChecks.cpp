@@ -263,7 +263,7 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields, DrawingS
     AnnotationsToMetres(drawing.annotations, *unit);
     entries.ToMetres(*unit);
     CheckDistinctInMetres(file, entries, *unit);
-    CheckExtent(file, entries);
+    CheckExtent(file, entries, drawing.annotations);
     return drawing;
 }
 

@@ -20,6 +20,8 @@ constexpr double kSvgDpi = 96.0;
 constexpr double kPdfDpi = 1200.0;
 constexpr double kMarginMetres = 0.01;
 constexpr double kSessionMarginPixels = 20.0;
+// An SVG is at most this many pixels on a side.
+constexpr double kLargestSvgSide = 1e8;
 // A PNG larger than this on a side is refused rather than made.
 constexpr double kLargestPngSide = 32768.0;
 
@@ -29,6 +31,9 @@ QRectF Grown(const QRectF& extent, double margin) {
 
 void WriteSvg(const DrawingPainter& picture, const QRectF& box, double unitsPerMetre,
               OutputFile& out) {
+    // Larger, it is drawn smaller, as a PDF is on A0: its size is a whole number of pixels.
+    unitsPerMetre =
+        std::min(unitsPerMetre, kLargestSvgSide / std::max({box.width(), box.height(), 1e-9}));
     const QSize size(static_cast<int>(std::ceil(box.width() * unitsPerMetre)),
                      static_cast<int>(std::ceil(box.height() * unitsPerMetre)));
     QSvgGenerator svg;

@@ -520,7 +520,8 @@ TEST_F(HostProgram, AnInputThatCannotBeUsedIsRefusedNamingItAndNothingIsWritten)
         {{"run", folder, "--script", script}, folder + ": is a folder, not a drawing"},
         {{"run", kCrossings, "--script", folder}, folder + ": is a folder, not a session script"},
         {{"run", far, "--script", script},
-         "far.json: object \"W1\" (objects[0]): field \"points[1]\": lies so far"},
+         "far.json: object \"W1\" (objects[0]): field \"points[0]\": lies -1e+308 m from the "
+         "origin"},
         {{"run", kCrossings, "--script", script, "--db", ":memory:"}, "keeps nothing"},
     };
     for (const auto& [arguments, says] : cases) {

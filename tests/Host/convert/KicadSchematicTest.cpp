@@ -187,6 +187,9 @@ TEST(KicadSchematic, RefusesWhatIsNoSchematicWithTheFileAndTheLine) {
         {"(kicad_sch (version 20211123) (text \"only\" (at 0 0 0)))", "nothing to draw"},
         {"(kicad_sch (version 20211123)\n  (bus (pts (xy 1e305 0) (xy 0 0))))",
          "joints.kicad_sch:2: L1: a coordinate is not a finite number"},
+        {"(kicad_sch (version 20211123)\n  (bus (pts (xy 0 1e12) (xy 0 0)))\n"
+         "  (bus (pts (xy 0 -1.0001e12) (xy 0 0))))",
+         "joints.kicad_sch:3: L2: a coordinate is not a finite number, or lies beyond the 1e9 m"},
         {ManyCircles(500, 1000),
          "joints.kicad_sch: would make 12500000 points, more than the 10000000"},
         {ManyCircles(1, 1000001), "would place 1000001 copies of blocks or symbols"},

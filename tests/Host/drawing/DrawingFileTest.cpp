@@ -131,18 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
                        R"( "gaps": [[0.4, 0, -1e400, 0]]})"),
                  {"object \"W1\"", "\"gaps[0][2]\"", "finite"}},
         // Each number is finite; the distances between them are not.
-        BadInput{"ExtentNotFiniteWithinAnObject",
-                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1e308, 0],)"
-                       R"( [-1e308, 0]]})"),
-                 {"object \"W1\" (objects[0])", "\"points[2]\"", "extent is not finite"}},
-        BadInput{"ExtentNotFiniteAcrossObjects",
-                 Drawn(kWire + R"(, {"id": "L1", "kind": "line", "points": [[0, 1e308], [0, 1]]},)"
+        // The bound itself is reached; the points past it are named.
+        BadInput{"PointBeyondTheBound",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1e9, -1e9],)"
+                       R"( [-1.0000001e9, 0]]})"),
+                 {"object \"W1\" (objects[0])", "\"points[2]\"",
+                  "lies -1e+09 m from the origin, beyond the 1e9 m a drawing may reach"}},
+        BadInput{"PointBeyondTheBoundInAnotherObject",
+                 Drawn(kWire + R"(, {"id": "L1", "kind": "line", "points": [[0, 1e9], [0, 1]]},)"
                                R"( {"id": "L2", "kind": "line", "points": [[0, 0], [0, -1e308]]})"),
-                 {"object \"L2\" (objects[2])", "\"points[1]\"", "extent is not finite"}},
-        BadInput{"ExtentNotFiniteByAGap",
-                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1.5e308, 0]],)"
-                       R"( "gaps": [[0.4, 0, -1e308, 0]]})"),
-                 {"object \"W1\" (objects[0])", "\"gaps[0]\"", "extent is not finite"}},
+                 {"object \"L2\" (objects[2])", "\"points[1]\"", "beyond the 1e9 m"}},
+        BadInput{"GapBeyondTheBound",
+                 Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1e9, 0]],)"
+                       R"( "gaps": [[0.4, 0, -1e240, 0]]})"),
+                 {"object \"W1\" (objects[0])", "\"gaps[0]\"", "lies -1e+240 m"}},
         BadInput{"SelectionOfAnUnknownId",
                  Drawn(kWire, R"(, "selection": ["W9"])"),
                  {"drawing", "\"selection[0]\"", "W9"}}),
@@ -330,7 +332,7 @@ TEST(DrawingFile, SavedAndLoadedAgainIsTheSameDrawingToTheLastBit) {
     drawing.objects = {{"W \"1\"",
                         ObjectKind::Connector,
                         {{0.1, 0.2}, {1.0 / 3.0, -7e-310}, {5, 6}},
-                        {{0.30000000000000004, 0.2, 1e300, -0.0}}},
+                        {{0.30000000000000004, 0.2, 999999999.99999988, -0.0}}},
                        {"L1", ObjectKind::Line, {{0.5, -1}, {0.5, 1}}, {}, "Bus lines"},
                        {"S1", ObjectKind::Other, {{2, 2}, {2, 2}, {3, 2}}, {}}};
     drawing.selection = {"L1"};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,45 @@ TEST_F(ExportProgram, ADxfConvertsBackToThePiecesAndReadsInEzdxf) {
               "4 " + std::to_string(count(ObjectKind::Connector)) + " " +
                   std::to_string(count(ObjectKind::Line)) + " " +
                   std::to_string(count(ObjectKind::Other)));
+}
+
+// The farthest coordinates a drawing may hold are written as every format can hold them: a
+// DXF's numbers read back in ezdxf as they were, a picture of 2e9 m drawn smaller.
+TEST(FarthestExport, TheCoordinateBoundIsWrittenAndReadBack) {
+    test::TempFolder folder;
+    const auto drawing = folder / "far.json";
+    test::WriteFile(drawing, R"({"format": "morvane-drawing", "version": 1, "units": "m",
+      "objects": [
+      {"id": "W1", "kind": "connector", "points": [[-1e9, -1e9], [1e9, 1e9]],
+       "gaps": [[-1, -1, 1, 1]]},
+      {"id": "W2", "kind": "connector", "points": [[-1e9, 1e9], [1e9, -1e9]]}]})");
+    for (const char* out : {"far.dxf", "far.svg", "far.pdf"}) {
+        SCOPED_TRACE(out);
+        const Outcome outcome =
+            RunHost({"export", drawing.string(), (folder / out).string()}, folder);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err.find("finite"), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(test::ReadFile(folder / "far.svg").find("inf"), std::string::npos);
+    test::TempFolder python;
+    ASSERT_EQ(
+        testing::RunEzdxf(python, "doc = ezdxf.readfile('" + (folder / "far.dxf").string() +
+                                      "')\n"
+                                      "with open(out, 'w') as f:\n"
+                                      "    for line in doc.modelspace().query('LWPOLYLINE'):\n"
+                                      "        for x, y in line.vertices():\n"
+                                      "            f.write('%.17g %.17g\\n' % (x, y))\n"),
+        0);
+    // The gap's ends, a metre from the origin on a line 2.8e9 m long, as near as doubles
+    // hold them there.
+    const double expected[] = {-1e9, -1e9, -1, -1, 1, 1, 1e9, 1e9, -1e9, 1e9, 1e9, -1e9};
+    std::istringstream read(test::ReadFile(testing::EzdxfOut(python)));
+    for (const double coordinate : expected) {
+        double value = 0;
+        ASSERT_TRUE(read >> value);
+        EXPECT_NEAR(value, coordinate, 1e-6);
+    }
+    EXPECT_FALSE(read >> std::ws && !read.eof());
 }
 
 // A level connector whose one gap holds three crossings, and an upright one gapped where
