@@ -39,8 +39,7 @@ void GapEdits::AddStandardGap(const Ref<platform::Object>& crossingObject) {
 void GapEdits::AddManualGap(const Ref<platform::Object>& secondPoint) {
     GappingState& s = m_context.state;
     platform::Guard(m_context.Reporter(), "AddManualGap", [&] {
-        s.m_dGapX2 = platform::late::X(secondPoint);
-        s.m_dGapY2 = platform::late::Y(secondPoint);
+        s.EndManualGapAt(secondPoint);
         const double angle = m_geometry.PerpendicularAngle(s.CurrentGap());
         const Ref<platform::ILine> line1 = Use(s.m_oGeomFactory).CreateLine();
         const Ref<platform::ILine> line2 = s.m_oGeomFactory->CreateLine();
@@ -63,12 +62,12 @@ void GapEdits::AddManualGap(const Ref<platform::Object>& secondPoint) {
     });
 }
 
-void GapEdits::RemoveSingleGap() {
+void GapEdits::RemoveSingleGap(std::int32_t index) {
     GappingState& s = m_context.state;
     platform::Guard(m_context.Reporter(), "RemoveSingleGap", [&] {
         if (s.m_oGaps) {
-            s.m_oGaps->RemoveGap(s.m_lGapIndex);
-            ForgetRemovedGap(s.m_aOrphanGaps, s.m_lGapIndex);
+            s.m_oGaps->RemoveGap(index);
+            ForgetRemovedGap(s.m_aOrphanGaps, index);
             s.m_lOrphanCount = static_cast<std::int32_t>(s.m_aOrphanGaps.size());
         }
         SetHealButtonStatus();

@@ -13,7 +13,8 @@ class GapEdits {
 
     void AddStandardGap(const platform::Ref<platform::Object>& crossingObject);
     void AddManualGap(const platform::Ref<platform::Object>& secondPoint);
-    void RemoveSingleGap();
+    // Removes gap `index` (1-based) from the bound connector's store.
+    void RemoveSingleGap(std::int32_t index);
     void HealAllGaps();
     void SetHealButtonStatus();
 

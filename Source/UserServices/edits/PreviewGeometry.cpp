@@ -87,8 +87,7 @@ void PreviewGeometry::DrawOrphanGap(std::int32_t orphanIndex) {
 void PreviewGeometry::DrawManualDisplayGeometry(const Ref<platform::Object>& pointerPoint) {
     GappingState& s = m_context.state;
     platform::Guard(m_context.Reporter(), "DrawManualDisplayGeometry", [&] {
-        s.m_dGapX2 = platform::late::X(pointerPoint);
-        s.m_dGapY2 = platform::late::Y(pointerPoint);
+        s.EndManualGapAt(pointerPoint);
         const platform::Gap manual = s.CurrentGap();
         const double theta = m_geometry.PerpendicularAngle(manual);
         const auto lines = CreateLines<5>(s);

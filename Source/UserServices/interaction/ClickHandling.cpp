@@ -70,14 +70,14 @@ void ClickHandling::MouseClick(std::int16_t button, double x, double y,
                 }
                 step.Set("Remove single gap");
                 s.m_lGapIndex = index;
-                m_edits.RemoveSingleGap();
+                m_edits.RemoveSingleGap(index);
                 return;
             }
             const std::optional<platform::StoredGap> held = m_proximity.IsGapped(geometry);
             s.HoldCurrentGap(held);
             if (held && !s.m_bManualGapStarted) {
                 step.Set("Remove single gap");
-                m_edits.RemoveSingleGap();
+                m_edits.RemoveSingleGap(held->index);
                 return;
             }
 
@@ -85,8 +85,7 @@ void ClickHandling::MouseClick(std::int16_t button, double x, double y,
             if (size == kStandardSize) {
                 m_edits.AddStandardGap(nearest);
             } else if (s.m_bManualGapStarted) {
-                s.m_dGapX2 = platform::late::X(geometry);
-                s.m_dGapY2 = platform::late::Y(geometry);
+                s.EndManualGapAt(geometry);
                 m_edits.AddManualGap(geometry);
             } else {
                 s.m_dGapX1 = platform::late::X(geometry);

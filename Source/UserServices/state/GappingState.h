@@ -12,6 +12,7 @@
 #include "platform/Geometry.h"
 #include "platform/HostServices.h"
 #include "platform/IGapBar.h"
+#include "platform/LateBound.h"
 #include "platform/Object.h"
 
 namespace morvane {
@@ -58,6 +59,13 @@ struct GappingState {
         m_dGapX2 = held.gap.x2;
         m_dGapY2 = held.gap.y2;
         m_lGapIndex = held.index;
+    }
+
+    // The manual gap's second end, at `point`: where it is clicked, or the pointer while the
+    // preview follows it.
+    void EndManualGapAt(const platform::Ref<platform::Object>& point) {
+        m_dGapX2 = platform::late::X(point);
+        m_dGapY2 = platform::late::Y(point);
     }
 
     // The six coordinates above back to 0, in the order they are listed.

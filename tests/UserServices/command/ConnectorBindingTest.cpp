@@ -349,8 +349,7 @@ TEST_F(ConnectorBindingTest, RecordFailureIsReportedAndLetsTheReferencesGo) {
 TEST_F(ConnectorBindingTest, RecordsOnlyWhenAConnectorIsLetGo) {
     BindW1();
     parts.edits.AddStandardGap(l1);
-    State().m_lGapIndex = 1;
-    parts.edits.RemoveSingleGap();
+    parts.edits.RemoveSingleGap(1);
     EXPECT_THAT(Recorded(), IsEmpty());
 
     command.ClearExistingConnectorObjects();

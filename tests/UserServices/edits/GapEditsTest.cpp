@@ -275,13 +275,12 @@ TEST_F(GapEditsTest, RemovingTheLastGapDisablesTheHealButton) {
     Bind({kAtL1, kAtThree});
     State().m_lGapIndex = 2;
 
-    Edits().RemoveSingleGap();
+    Edits().RemoveSingleGap(2);
     EXPECT_THAT(store->gaps, ElementsAre(kAtL1));
     EXPECT_EQ(world.gapBar->healButtonEnabled, true);
     EXPECT_EQ(State().m_lGapIndex, 2);
 
-    State().m_lGapIndex = 1;
-    Edits().RemoveSingleGap();
+    Edits().RemoveSingleGap(1);
     EXPECT_THAT(store->gaps, IsEmpty());
     EXPECT_EQ(world.gapBar->healButtonEnabled, false);
     EXPECT_THAT(world.journal.Matching("GapStore.RemoveGap"),
@@ -291,9 +290,8 @@ TEST_F(GapEditsTest, RemovingTheLastGapDisablesTheHealButton) {
 TEST_F(GapEditsTest, RemovingWithoutStoreOnlyDisablesTheHealButton) {
     Bind({kAtL1});
     State().m_oGaps.reset();
-    State().m_lGapIndex = 1;
 
-    Edits().RemoveSingleGap();
+    Edits().RemoveSingleGap(1);
 
     EXPECT_EQ(world.journal.CountOf("GapStore."), 0);
     EXPECT_EQ(world.gapBar->healButtonEnabled, false);
@@ -302,9 +300,8 @@ TEST_F(GapEditsTest, RemovingWithoutStoreOnlyDisablesTheHealButton) {
 
 TEST_F(GapEditsTest, RemovingAGapThatIsNotThereIsReported) {
     Bind({kAtL1});
-    State().m_lGapIndex = 2;
 
-    Edits().RemoveSingleGap();
+    Edits().RemoveSingleGap(2);
 
     EXPECT_THAT(store->gaps, ElementsAre(kAtL1));
     ASSERT_EQ(world.reporter->reports.size(), 1U);
@@ -412,11 +409,7 @@ TEST_F(GapEditsTest, NoEditRecordsInTheDatabaseOrRedraws) {
              StartManualGap(5, 0);
              Edits().AddManualGap(LoosePoint(6, 0));
          }},
-        {"remove",
-         [&] {
-             State().m_lGapIndex = 1;
-             Edits().RemoveSingleGap();
-         }},
+        {"remove", [&] { Edits().RemoveSingleGap(1); }},
         {"heal", [&] { command->m_oGappingControl_HealAllGaps(); }}};
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
@@ -455,9 +448,8 @@ TEST_P(OrphanListTest, FollowsTheStore) {
     Bind(gaps);
     State().m_aOrphanGaps = {2, 5};
     State().m_lOrphanCount = 2;
-    State().m_lGapIndex = c.removed;
 
-    Edits().RemoveSingleGap();
+    Edits().RemoveSingleGap(c.removed);
 
     EXPECT_EQ(State().m_aOrphanGaps, c.orphansAfter);
     EXPECT_EQ(State().m_lOrphanCount, static_cast<std::int32_t>(c.orphansAfter.size()));
@@ -481,9 +473,8 @@ TEST_F(GapEditsTest, OrphanListIsKeptWhenTheRemovalFails) {
     Bind({kAtThree});
     State().m_aOrphanGaps = {1};
     State().m_lOrphanCount = 1;
-    State().m_lGapIndex = 2;
 
-    Edits().RemoveSingleGap();
+    Edits().RemoveSingleGap(2);
 
     EXPECT_EQ(State().m_aOrphanGaps, std::vector<std::int32_t>{1});
     EXPECT_EQ(State().m_lOrphanCount, 1);
