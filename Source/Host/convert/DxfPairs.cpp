@@ -63,6 +63,7 @@ DxfPairs ReadDxfPairs(std::string_view text, const std::string& file) {
     }
     std::size_t at = 0;
     int lineNumber = 0;
+    bool spellingSeen = false;
     while (at < text.size()) {
         const std::size_t offset = at;
         const std::string_view codeLine = Line(text, at);
@@ -78,8 +79,11 @@ DxfPairs ReadDxfPairs(std::string_view text, const std::string& file) {
             throw ConvertError(file + ":" + std::to_string(lineNumber) + ": \"" +
                                std::string(codeText) + "\" is not a group code");
         }
-        if (read.pairs.empty()) {
-            read.paddedCodes = codeLine.size() >= 3 && codeLine.starts_with(' ');
+        // A code of one or two digits shows how the writer spells codes; a 999 comment
+        // first does not.
+        if (!spellingSeen && code < 100) {
+            read.paddedCodes = codeLine.starts_with(' ');
+            spellingSeen = true;
         }
         if (at >= text.size()) {
             break;

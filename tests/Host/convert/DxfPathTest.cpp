@@ -100,6 +100,9 @@ TEST(DxfPairsRead, KeepsEachGroupWithItsPlaceAndSpelling) {
     EXPECT_EQ(read.pairs[1].value, "ENTITIES");
     EXPECT_EQ(read.Text(text, 1, 2), "  2\r\nENTITIES\r\n");
     EXPECT_EQ(read.Spell(8, "WIRES"), "  8\r\nWIRES\r\n");
+    // A comment before the first section says nothing of how codes are spelt.
+    EXPECT_EQ(ReadDxfPairs("999\nby hand\n0\nEOF\n", "b.dxf").Spell(8, "A"), "8\nA\n");
+    EXPECT_EQ(ReadDxfPairs("999\nby hand\n  0\nEOF\n", "b.dxf").Spell(8, "A"), "  8\nA\n");
 }
 
 TEST(DxfPairsRead, RefusesWhatIsNoAsciiDxfWithTheReason) {
