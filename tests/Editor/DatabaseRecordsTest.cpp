@@ -7,9 +7,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "CanvasPictures.h"
 #include "EditorFixture.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/records/GapDatabase.h"
+#include "canvas/DrawingCanvas.h"
 
 namespace morvane::editor::testing {
 namespace {
@@ -159,6 +161,7 @@ TEST_F(DatabaseRecords, AConflictIsAskedAboutAndTheAnswerDecidesStoreDatabaseAnd
             other.recording->Commit();
         }
 
+        m_window->Canvas().FinishPainting();
         const ConflictAnswer answer(QString::fromUtf8(c.answer));
         LetGo(*this);
         EXPECT_TRUE(answer.Asked().contains(QStringLiteral("W1"))) << answer.Asked().toStdString();
@@ -168,11 +171,14 @@ TEST_F(DatabaseRecords, AConflictIsAskedAboutAndTheAnswerDecidesStoreDatabaseAnd
         EXPECT_EQ(RecordedGaps("W1"), kept);
         EXPECT_TRUE(m_window->Drawing()->Session().Database().Pending().empty());
         EXPECT_FALSE(m_window->findChild<QWidget*>(QStringLiteral("pendingRecords"))->isVisible());
+        // The canvas shows the gaps kept at once.
+        EXPECT_LE(TiledAgainstDirect(m_window->Canvas(), std::string("conflict-") + c.answer), 1);
         if (!c.mineKept) {
             // Taking theirs is a step of its own: undone, mine is recorded over theirs.
             Undo();
             EXPECT_EQ(StoreGaps("W1"), mine);
             EXPECT_EQ(RecordedGaps("W1"), mine);
+            EXPECT_LE(TiledAgainstDirect(m_window->Canvas(), "conflict-undone"), 1);
         }
         ASSERT_TRUE(m_window->CloseDrawing(false));
     }

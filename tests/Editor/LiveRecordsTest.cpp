@@ -1,8 +1,10 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "CanvasPictures.h"
 #include "EditorFixture.h"
 #include "Host/records/GapDatabase.h"
+#include "canvas/DrawingCanvas.h"
 #include "document/LiveRecords.h"
 
 namespace morvane::editor::testing {
@@ -46,8 +48,11 @@ class FollowingOthers : public EditorFixture, public ::testing::WithParamInterfa
 };
 
 TEST_P(FollowingOthers, AnotherUsersGapsAppearWithoutAClickAndAreNoStepOfTheUndoHistory) {
+    m_window->Canvas().FinishPainting();
     RecordElsewhere("W2", {kOnW2});
     EXPECT_TRUE(ShowsWithinASecond("W2", {kOnW2}));
+    // Painted into the tiles at once.
+    EXPECT_LE(TiledAgainstDirect(m_window->Canvas(), "followed"), 1);
     EXPECT_EQ(m_window->Drawing()->History().count(), 0);
     EXPECT_FALSE(m_window->Drawing()->Modified());
 

@@ -16,6 +16,7 @@
 #include "Host/session/SessionFiles.h"
 #include "Host/session/SessionScript.h"
 #include "app/EditorCommandLine.h"
+#include "canvas/DrawingCanvas.h"
 #include "play/ScriptPlayer.h"
 #include "window/EditorWindow.h"
 
@@ -57,6 +58,7 @@ int Play(editor::EditorWindow& window, const editor::EditorCommandLine& line) {
     std::ostream* traced = line.trace ? &trace : nullptr;
     editor::ScriptPlayer player(window);
     player.Play(script, *line.play, traced);
+    window.Canvas().FinishPainting();
     bool failed = false;
     // A picture that cannot be written still lets the drawing close and record.
     if (line.screenshot && !window.grab().save(QString::fromStdString(*line.screenshot))) {

@@ -12,8 +12,13 @@
 #include "Host/export/AnnotationPainter.h"
 #include "Host/session/EngineDrawing.h"
 #include "Host/session/HostSession.h"
+#include "canvas/AnnotationRegion.h"
 #include "canvas/CanvasPainter.h"
+#include "canvas/GapChangeBoxes.h"
+#include "canvas/PaintedGaps.h"
 #include "canvas/PlayedMouseEvent.h"
+#include "canvas/SheetPainter.h"
+#include "canvas/TileCache.h"
 
 namespace morvane::editor {
 
@@ -41,28 +46,76 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent) {
     setMinimumSize(200, 150);
 }
 
+// The annotations laid out for the window, the objects painted from the copy of the
+// gaps, and the tiles they are painted into, which go first, waiting for their workers.
+struct DrawingCanvas::Painters {
+    explicit Painters(const host::EngineDrawing& engine)
+        : annotations(engine.Annotations(), engine.Paper(),
+                      host::AnnotationStyle{.theme = host::ScreenTheme(),
+                                            .stroke = 0.0,
+                                            .deviceStroke = kAnnotationPixels,
+                                            .smallestText = kSmallestTextPixels}),
+          annotationRegion(annotations),
+          gaps(*engine.Sheet(), engine.StoredPlaces()),
+          objects(*engine.Sheet(), gaps),
+          drawing(annotationRegion, objects),
+          tiles(drawing) {}
+
+    host::AnnotationPainter annotations;
+    AnnotationRegion annotationRegion;
+    PaintedGaps gaps;
+    SheetPainter objects;
+    LayeredPainter drawing;
+    TileCache tiles;
+};
+
 DrawingCanvas::~DrawingCanvas() = default;
 
 void DrawingCanvas::Show(host::HostSession* session) {
+    m_painters.reset();
     m_session = session;
-    m_annotations.reset();
-    if (m_session != nullptr) {
-        const host::EngineDrawing& drawing = m_session->Engine();
-        m_annotations = std::make_unique<host::AnnotationPainter>(
-            drawing.Annotations(), drawing.Paper(),
-            host::AnnotationStyle{.theme = host::ScreenTheme(),
-                                  .stroke = 0.0,
-                                  .deviceStroke = kAnnotationPixels,
-                                  .smallestText = kSmallestTextPixels});
-    }
     m_located.reset();
     m_panFrom.reset();
     m_pick = nullptr;
     unsetCursor();
     if (m_session != nullptr) {
-        m_session->Engine().Window()->Resize(width(), height());
+        const host::EngineDrawing& engine = m_session->Engine();
+        engine.Window()->Resize(width(), height());
+        m_painters = std::make_unique<Painters>(engine);
+        connect(&m_painters->tiles, &TileCache::Painted, this, qOverload<>(&QWidget::update));
     }
     update();
+}
+
+void DrawingCanvas::GapsChanged(const std::string& connector, const host::Gaps& before,
+                                const host::Gaps& after) {
+    if (m_session == nullptr) {
+        return;
+    }
+    const auto object = m_session->Engine().Find(connector);
+    if (!object) {
+        return;
+    }
+    const engine::Sheet& sheet = *m_session->Engine().Sheet();
+    m_painters->gaps.Set(object->Position(), after);
+    m_painters->tiles.Invalidate(GapChangeBoxes(sheet.Vertices(object->Position()), before, after));
+    update();
+}
+
+void DrawingCanvas::SetPainting(Painting painting) {
+    m_painting = painting;
+    update();
+}
+
+void DrawingCanvas::FinishPainting() {
+    if (m_painters) {
+        m_painters->tiles.Finish(View(), devicePixelRatioF());
+    }
+}
+
+RegionView DrawingCanvas::View() const {
+    const engine::Window& window = *m_session->Engine().Window();
+    return {window.ModelAt(0, 0), window.UnitsPerPixel(), {window.Width(), window.Height()}};
 }
 
 bool DrawingCanvas::Running() const {
@@ -125,7 +178,7 @@ void DrawingCanvas::Fit() {
     }
     const auto& objects = m_session->Engine().Sheet()->AllObjects();
     std::optional<engine::Box> extent;
-    if (const auto& annotations = m_annotations->Extent()) {
+    if (const auto& annotations = m_painters->annotations.Extent()) {
         extent = engine::Box({annotations->left(), annotations->top()},
                              {annotations->right(), annotations->bottom()});
     }
@@ -191,9 +244,14 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
+    if (m_painting == Painting::Tiled) {
+        m_painters->tiles.Draw(painter, View(), devicePixelRatioF());
+    } else {
+        const StoredGaps gaps(*m_session->Engine().Sheet());
+        const SheetPainter objects(*m_session->Engine().Sheet(), gaps);
+        LayeredPainter(m_painters->annotationRegion, objects).Paint(painter, View(), {});
+    }
     CanvasPainter canvas(painter, *m_session->Engine().Window());
-    canvas.Annotations(*m_annotations);
-    canvas.Drawing(*m_session->Engine().Sheet());
     if (m_located) {
         canvas.Highlight(*m_located);
     }

@@ -7,8 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Engine/Point.h"
+#include "Host/drawing/Gap.h"
+#include "canvas/RegionPainter.h"
 #include "platform/Object.h"
 
 namespace morvane::host {
@@ -22,11 +25,18 @@ class DrawingObject;
 
 namespace morvane::editor {
 
+// How the canvas paints the drawing: from tiles that worker threads paint, or all of
+// it on every frame.
+enum class Painting { Tiled, Direct };
+
 // The drawing as the engine's window shows it. The widget and the window have the
 // same size, so the window's pixel-to-model transform is the one that hit tests and
 // the command use. Left and right clicks and pointer moves go to the running command
 // through the engine's mouse control only; Escape clicks the right button where the
-// pointer is. The wheel zooms about the pointer and the middle button pans.
+// pointer is. The wheel zooms about the pointer and the middle button pans. The
+// drawing is painted from tiles, so that a frame on which only the command's preview,
+// the pointer's picture and the highlight change costs what they cost; a gap changed is
+// painted into the tiles at once.
 class DrawingCanvas final : public QWidget {
     Q_OBJECT
 
@@ -36,6 +46,14 @@ class DrawingCanvas final : public QWidget {
 
     // The drawing to show; nullptr shows none. The session must outlive its showing.
     void Show(host::HostSession* session);
+
+    // The connector's gaps changed from `before` to `after`.
+    void GapsChanged(const std::string& connector, const host::Gaps& before,
+                     const host::Gaps& after);
+
+    void SetPainting(Painting painting);
+    // Waits until the tiles of the view are painted.
+    void FinishPainting();
 
     // The pixel of a model point, as a position between pixels.
     QPointF PixelOf(engine::Point model) const;
@@ -68,6 +86,7 @@ class DrawingCanvas final : public QWidget {
 
   private:
     bool Running() const;
+    RegionView View() const;
     engine::Point ModelOf(const QMouseEvent& event) const;
     void Click(std::int16_t button, engine::Point at,
                const std::optional<platform::Ref<platform::Object>>& pick);
@@ -75,8 +94,10 @@ class DrawingCanvas final : public QWidget {
     void EndPicking(std::optional<engine::Point> at);
 
     host::HostSession* m_session = nullptr;
-    // The session's annotations laid out for the window.
-    std::unique_ptr<host::AnnotationPainter> m_annotations;
+    Painting m_painting = Painting::Tiled;
+    // What paints the drawing shown, and its tiles.
+    struct Painters;
+    std::unique_ptr<Painters> m_painters;
     std::optional<QPointF> m_panFrom;
     Qt::MouseButton m_pressed = Qt::NoButton;
     platform::Ref<engine::DrawingObject> m_located;

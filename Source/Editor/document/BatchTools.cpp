@@ -39,8 +39,10 @@ void Settle(OpenDrawing& drawing, const std::map<std::string, host::Gaps>& befor
     for (const std::uint32_t place : changed) {
         const std::string& id = objects[place]->Id();
         const auto was = before.find(id);
+        host::Gaps then = was == before.end() ? host::Gaps{} : was->second;
         now.push_back({id, host::EngineDrawing::StoreOf(*objects[place])->Contents()});
-        changes.push_back({id, was == before.end() ? host::Gaps{} : was->second, now.back().gaps});
+        drawing.Gaps().Changed(id, then, now.back().gaps);
+        changes.push_back({id, std::move(then), now.back().gaps});
     }
     drawing.Gaps().Restore(now);
     drawing.History().push(new BatchChange(drawing.Gaps(), text, std::move(changes)));

@@ -20,6 +20,13 @@ host::Gaps GapHistory::GapsOf(const std::string& connector) const {
     return {};
 }
 
+void GapHistory::Changed(const std::string& connector, const host::Gaps& before,
+                         const host::Gaps& after) const {
+    if (m_watcher && before != after) {
+        m_watcher(connector, before, after);
+    }
+}
+
 void GapHistory::Remember() {
     m_known = m_session.BoundId();
     m_knownGaps = GapsOf(m_known);
@@ -33,6 +40,7 @@ void GapHistory::Settle() {
     if (!connector.empty()) {
         host::Gaps now = GapsOf(connector);
         if (now != before) {
+            Changed(connector, before, now);
             m_stack.push(new GapChange(*this, connector, std::move(before), std::move(now)));
         }
     }
@@ -46,10 +54,12 @@ void GapHistory::Restore(const std::vector<host::ConnectorGaps>& records) {
     std::vector<platform::Ref<platform::Object>> unbound;
     std::vector<std::string> ids;
     for (const host::ConnectorGaps& record : records) {
+        const host::Gaps before = GapsOf(record.connector);
         const auto object = m_session.ReplaceGaps(record.connector, record.gaps);
         if (!object) {
             continue;
         }
+        Changed(record.connector, before, record.gaps);
         try {
             if (!RebindIfBound(record.connector)) {
                 unbound.push_back(object);
@@ -85,6 +95,7 @@ void GapHistory::TakeTheirs(const std::string& connector) {
     host::Gaps mine = GapsOf(connector);
     m_session.TakeTheirs(connector);
     host::Gaps theirs = GapsOf(connector);
+    Changed(connector, mine, theirs);
     RebindIfBound(connector);
     // Known before the push, since pushing tells the stack's watchers, who settle again.
     Remember();
@@ -93,7 +104,8 @@ void GapHistory::TakeTheirs(const std::string& connector) {
     }
 }
 
-void GapHistory::Followed(const std::string& connector) {
+void GapHistory::Followed(const std::string& connector, const host::Gaps& before) {
+    Changed(connector, before, GapsOf(connector));
     RebindIfBound(connector);
     // What the bound connector holds now is no change of the user's.
     Remember();

@@ -24,8 +24,18 @@ class GapHistory {
   public:
     // Why a restored connector could not be recorded.
     using Warning = std::function<void(const std::string&)>;
+    // Told each change of a connector's gaps, with what they were and are.
+    using Watcher = std::function<void(const std::string& connector, const host::Gaps& before,
+                                       const host::Gaps& after)>;
 
     GapHistory(host::HostSession& session, QUndoStack& stack, Warning warning);
+
+    // One watcher at a time; an empty one watches nothing.
+    void Watch(Watcher watcher) { m_watcher = std::move(watcher); }
+    // Tells the watcher of a change made outside the history (by a tool over the whole
+    // drawing); nothing when the gaps are the same.
+    void Changed(const std::string& connector, const host::Gaps& before,
+                 const host::Gaps& after) const;
 
     // After each event: a change since the last one becomes a step.
     void Settle();
@@ -41,16 +51,18 @@ class GapHistory {
     // recorded, as one step, so that undoing it records the gaps it had over theirs.
     void TakeTheirs(const std::string& connector);
 
-    // The connector took what someone else recorded: no step of the history, and a
-    // command bound to it binds it afresh.
-    void Followed(const std::string& connector);
+    // The connector took what someone else recorded over `before`: no step of the
+    // history, and a command bound to it binds it afresh.
+    void Followed(const std::string& connector, const host::Gaps& before);
 
     // Whether the command is bound to the connector; if so it binds it afresh, so that
     // it follows what changed behind its back (gaps, the drawing's gap size).
     bool RebindIfBound(const std::string& connector);
 
-  private:
+    // What the connector's store holds; none when it has no store.
     host::Gaps GapsOf(const std::string& connector) const;
+
+  private:
     // Warns of those of `connectors` that the database server does not hold back
     // (those it does, the window's warning shows).
     void Warn(const std::vector<std::string>& connectors, const std::exception& error);
@@ -59,6 +71,7 @@ class GapHistory {
     host::HostSession& m_session;
     QUndoStack& m_stack;
     Warning m_warning;
+    Watcher m_watcher;
     std::string m_known;
     host::Gaps m_knownGaps;
 };

@@ -120,10 +120,11 @@ void OpenDrawing::Decide(const std::string& connector, ConflictDecision decision
 }
 
 bool OpenDrawing::Follow(const std::string& connector, const host::RecordedConnector& theirs) {
+    const host::Gaps before = m_history.GapsOf(connector);
     if (!m_session.FollowRecord(connector, theirs)) {
         return false;
     }
-    m_history.Followed(connector);
+    m_history.Followed(connector, before);
     return true;
 }
 

@@ -242,6 +242,10 @@ bool EditorWindow::OpenAs(const std::function<std::unique_ptr<OpenDrawing>()>& m
     m_skipped->Clear();
     m_gapAllStep.reset();
     m_canvas->Show(&session);
+    m_drawing->Gaps().Watch(
+        [this](const std::string& connector, const host::Gaps& before, const host::Gaps& after) {
+            m_canvas->GapsChanged(connector, before, after);
+        });
     // A script's clicks are on the engine's own view of the drawing.
     if (!m_options.playing) {
         m_canvas->Fit();

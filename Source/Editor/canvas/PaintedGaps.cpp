@@ -1,0 +1,54 @@
+#include "canvas/PaintedGaps.h"
+
+#include <mutex>
+
+#include "Host/records/GapStore.h"
+
+namespace morvane::editor {
+
+namespace {
+
+std::shared_ptr<host::GapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t position) {
+    return std::dynamic_pointer_cast<host::GapStore>(sheet.Gaps(position));
+}
+
+}  // namespace
+
+void StoredGaps::Read(std::span<const std::uint32_t> positions, std::vector<Held>& gaps) const {
+    gaps.clear();
+    for (const std::uint32_t position : positions) {
+        const auto store = StoreAt(m_sheet, position);
+        // Held by the store itself, which the painting outlives on this thread.
+        gaps.push_back(store && !store->Contents().empty() ? Held(store, &store->Contents())
+                                                           : nullptr);
+    }
+}
+
+PaintedGaps::PaintedGaps(const engine::Sheet& sheet, std::span<const std::uint32_t> places) {
+    for (const std::uint32_t position : places) {
+        if (const auto store = StoreAt(sheet, position); store && !store->Contents().empty()) {
+            m_gaps.emplace(position, std::make_shared<const host::Gaps>(store->Contents()));
+        }
+    }
+}
+
+void PaintedGaps::Set(std::uint32_t position, const host::Gaps& gaps) {
+    Held copy = gaps.empty() ? nullptr : std::make_shared<const host::Gaps>(gaps);
+    const std::unique_lock lock(m_lock);
+    if (copy) {
+        m_gaps.insert_or_assign(position, std::move(copy));
+    } else {
+        m_gaps.erase(position);
+    }
+}
+
+void PaintedGaps::Read(std::span<const std::uint32_t> positions, std::vector<Held>& gaps) const {
+    gaps.clear();
+    const std::shared_lock lock(m_lock);
+    for (const std::uint32_t position : positions) {
+        const auto found = m_gaps.find(position);
+        gaps.push_back(found != m_gaps.end() ? found->second : nullptr);
+    }
+}
+
+}  // namespace morvane::editor
