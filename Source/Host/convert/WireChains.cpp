@@ -1,6 +1,10 @@
 #include "Host/convert/WireChains.h"
 
 #include <algorithm>
+#include <boost/geometry/algorithms/intersects.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
 #include <cmath>
 #include <map>
 #include <set>
@@ -9,11 +13,37 @@ namespace morvane::host {
 
 namespace {
 
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using IndexBox = bg::model::box<IndexPoint>;
+using IndexEntry = std::pair<IndexBox, std::size_t>;
+
+// Coordinates are read from text to a few decimals: a millionth of a unit is "on".
+constexpr double kOn = 1e-6;
+
 struct Ordered {
     bool operator()(const Point& a, const Point& b) const {
         return a.x != b.x ? a.x < b.x : a.y < b.y;
     }
 };
+
+// The box of what counts as on the wire.
+IndexBox Reach(const WireSegment& wire) {
+    return {{std::min(wire.from.x, wire.to.x) - kOn, std::min(wire.from.y, wire.to.y) - kOn},
+            {std::max(wire.from.x, wire.to.x) + kOn, std::max(wire.from.y, wire.to.y) + kOn}};
+}
+
+// The wires by the boxes of their reach, packed at once.
+bgi::rtree<IndexEntry, bgi::rstar<16>> WireIndex(const std::vector<WireSegment>& wires) {
+    std::vector<IndexEntry> entries;
+    entries.reserve(wires.size());
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+        entries.emplace_back(Reach(wires[i]), i);
+    }
+    return bgi::rtree<IndexEntry, bgi::rstar<16>>(entries);
+}
 
 // Whether `point` lies on the wire between its ends, not at them.
 bool Inside(const WireSegment& wire, const Point& point) {
@@ -23,8 +53,6 @@ bool Inside(const WireSegment& wire, const Point& point) {
     const double py = point.y - wire.from.y;
     const double squared = dx * dx + dy * dy;
     const double along = dx * px + dy * py;
-    // Coordinates are read from text to a few decimals: a millionth of a unit is "on".
-    constexpr double kOn = 1e-6;
     return std::abs(dx * py - dy * px) <= kOn * std::sqrt(squared) && along > 0.0 &&
            along < squared && point != wire.from && point != wire.to;
 }
@@ -32,7 +60,10 @@ bool Inside(const WireSegment& wire, const Point& point) {
 class Chainer {
   public:
     Chainer(const std::vector<WireSegment>& wires, const std::vector<Point>& stops)
-        : m_wires(wires), m_stops(stops.begin(), stops.end()), m_used(wires.size(), false) {
+        : m_wires(wires),
+          m_index(WireIndex(wires)),
+          m_stops(stops.begin(), stops.end()),
+          m_used(wires.size(), false) {
         for (std::size_t i = 0; i < wires.size(); ++i) {
             m_ends[wires[i].from].push_back(i);
             m_ends[wires[i].to].push_back(i);
@@ -67,12 +98,21 @@ class Chainer {
             return known->second;
         }
         const std::vector<std::size_t>& wires = m_ends.at(point);
-        const bool joint =
-            wires.size() == 2 && wires[0] != wires[1] && !m_stops.contains(point) &&
-            std::none_of(m_wires.begin(), m_wires.end(),
-                         [&](const WireSegment& wire) { return Inside(wire, point); });
+        const bool joint = wires.size() == 2 && wires[0] != wires[1] && !m_stops.contains(point) &&
+                           !PassesThrough(point);
         m_joints.emplace(point, joint);
         return joint;
+    }
+
+    // Whether a wire passes through `point`, asked only of the wires whose reach holds it.
+    bool PassesThrough(const Point& point) const {
+        const IndexPoint at(point.x, point.y);
+        for (auto found = m_index.qbegin(bgi::intersects(at)); found != m_index.qend(); ++found) {
+            if (Inside(m_wires[found->second], point)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     Polyline Walk(Point from, std::size_t wire) {
@@ -96,6 +136,7 @@ class Chainer {
     }
 
     const std::vector<WireSegment>& m_wires;
+    bgi::rtree<IndexEntry, bgi::rstar<16>> m_index;
     std::set<Point, Ordered> m_stops;
     std::map<Point, std::vector<std::size_t>, Ordered> m_ends;
     std::map<Point, bool, Ordered> m_joints;
