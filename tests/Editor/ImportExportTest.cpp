@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -15,6 +17,7 @@ namespace {
 using ImportExport = EditorFixture;
 
 const std::string kSchematic = MORVANE_DRAWINGS_DIR "/sources/interf_u.kicad_sch";
+const std::string kProject = MORVANE_SOURCE_DIR "/tests/Host/convert/qet/two-folios.qet";
 
 std::vector<std::string> ConnectorIds(const host::Drawing& drawing) {
     std::vector<std::string> ids;
@@ -75,6 +78,51 @@ TEST_F(ImportExport, AJunkImportIsRefusedInABoxAndTheOpenDrawingStays) {
     EXPECT_TRUE(shown.contains(host::kExpectedDrawing));
     ASSERT_NE(m_window->Drawing(), nullptr);
     EXPECT_EQ(m_window->Drawing()->File(), open);
+}
+
+TEST_F(ImportExport, AProjectOpensTheFolioChosenInTheChooserAsANewDrawingAndCancelKeepsTheOld) {
+    UseWindowForUser();
+    const auto open = OpenCopy(kCrossings, "crossings.json");
+    QStringList listed;
+    const auto choose = [&listed](int row) {
+        QTimer::singleShot(0, [&listed, row] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "the folio chooser";
+            auto* folios = dialog->findChild<QComboBox*>();
+            ASSERT_NE(folios, nullptr);
+            listed.clear();
+            for (int i = 0; i < folios->count(); ++i) {
+                listed << folios->itemText(i);
+            }
+            if (row < 0) {
+                dialog->reject();
+                return;
+            }
+            folios->setCurrentIndex(row);
+            dialog->grab().save(QStringLiteral(MORVANE_TEST_OUTPUT_DIR "/folio-chooser.png"));
+            dialog->accept();
+        });
+    };
+
+    choose(-1);
+    EXPECT_FALSE(m_window->Open(QString::fromStdString(kProject)));
+    EXPECT_EQ(listed, (QStringList{"1. Power", "2. Control / spare"}));
+    ASSERT_NE(m_window->Drawing(), nullptr);
+    EXPECT_EQ(m_window->Drawing()->File(), open) << "a cancelled choice keeps the drawing open";
+
+    choose(1);
+    ASSERT_TRUE(m_window->Open(QString::fromStdString(kProject)));
+    const auto expected = ConnectorIds(host::ImportDrawing(kProject, {}, {2}).drawing);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ConnectorIds(m_window->Drawing()->Session().Engine().Current()), expected);
+    EXPECT_TRUE(m_window->Drawing()->NeverSaved()) << "saved as a drawing, never to the project";
+    EXPECT_EQ(m_window->Drawing()->Source(), kProject);
+
+    ASSERT_TRUE(m_window->CloseDrawing(false));
+    choose(0);
+    ASSERT_TRUE(m_window->Import(QString::fromStdString(kProject)));
+    EXPECT_EQ(ConnectorIds(m_window->Drawing()->Session().Engine().Current()),
+              ConnectorIds(host::ImportDrawing(kProject, {}, {1}).drawing));
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include <iostream>
 #include <map>
 
+#include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/convert/DxfInPlace.h"
 #include "Host/convert/FileFormat.h"
+#include "Host/convert/QetProject.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/DxfExport.h"
@@ -36,6 +38,7 @@
 #include "properties/GapLength.h"
 #include "settings/PreferencesDialog.h"
 #include "window/BarDock.h"
+#include "window/FolioChooser.h"
 #include "window/PendingRecordsBar.h"
 #include "window/SkippedCrossingsBar.h"
 
@@ -51,6 +54,16 @@ const QString kOpenFilter = QObject::tr(
     "Drawings, DXF, KiCad schematics and QElectroTech projects (*.json *.dxf *.kicad_sch *.qet);;"
     "All files (*)");
 const QString kDxfFilter = QObject::tr("DXF, saved in place (*.dxf);;Drawings (*.json)");
+
+// Whether the file is a QElectroTech project; one that cannot be read is left to the
+// reader that opens it to refuse.
+bool IsProject(const std::filesystem::path& file) {
+    try {
+        return host::SniffFormat(host::ReadHead(file), file).format == host::FileFormat::Qet;
+    } catch (const host::ConvertError&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -98,7 +111,8 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     connect(m_actions.saveAs, &QAction::triggered, this, &EditorWindow::SaveAs);
     connect(m_actions.importDrawing, &QAction::triggered, this, [this] {
         const QString file = QFileDialog::getOpenFileName(
-            this, tr("Import Drawing"), {}, tr("DXF and KiCad schematics (*.dxf *.kicad_sch)"));
+            this, tr("Import Drawing"), {},
+            tr("DXF, KiCad schematics and QElectroTech projects (*.dxf *.kicad_sch *.qet)"));
         if (!file.isEmpty()) {
             Import(file);
         }
@@ -198,7 +212,20 @@ bool EditorWindow::Import(const QString& file) {
     const std::filesystem::path source(file.toStdString());
     host::Drawing drawing;
     try {
-        host::ImportedDrawing imported = host::ImportDrawing(source, host::DxfImportOptions{});
+        host::FolioChoice folio;
+        if (IsProject(source)) {
+            const host::QetProject project(host::ReadWhole(source), source.string());
+            // A script plays on the first folio: nobody is there to choose.
+            const std::optional<int> chosen = m_options.playing || project.Folios().empty()
+                                                  ? std::optional<int>(1)
+                                                  : ChooseFolio(this, project.Folios());
+            if (!chosen) {
+                return false;
+            }
+            folio.number = *chosen;
+        }
+        host::ImportedDrawing imported =
+            host::ImportDrawing(source, host::DxfImportOptions{}, folio);
         if (imported.converted) {
             host::GiveFittingGap(imported.drawing);
         }

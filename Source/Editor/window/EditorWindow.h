@@ -46,15 +46,17 @@ class EditorWindow final : public QMainWindow {
     ~EditorWindow() override;
 
     // Opens the file in place of the drawing open now, which is closed first (asking
-    // about unsaved changes). Returns false, having said why, when it is not opened.
+    // about unsaved changes); a QElectroTech project is imported, a folio of it chosen.
+    // Returns false, having said why, when it is not opened.
     bool Open(const QString& file);
     // Closes the drawing open now: the command is ended first, and unsaved changes
     // asked about unless `ask` is false. Returns false when the user keeps it open.
     bool CloseDrawing(bool ask = true);
     bool Save();
     bool SaveAs();
-    // Converts a DXF or KiCad schematic and opens it as a new, unsaved drawing in place
-    // of the one open now. Returns false, having said why, when it is refused.
+    // Converts a DXF, a KiCad schematic or the folio the user chooses of a QElectroTech
+    // project and opens it as a new, unsaved drawing in place of the one open now. Returns
+    // false, having said why, when it is refused or no folio is chosen.
     bool Import(const QString& file);
     // Writes the drawing as an SVG, PDF, PNG or DXF, told by the file's extension.
     // Returns false, having said why, when it is not written.
