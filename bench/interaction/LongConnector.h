@@ -7,8 +7,8 @@
 #include "Engine/Application.h"
 #include "Engine/CommandControl.h"
 #include "Engine/MouseControl.h"
-#include "Host/session/ErrorReporter.h"
 #include "Host/records/GapStore.h"
+#include "Host/session/ErrorReporter.h"
 #include "PlainDrawing.h"
 #include "command/Gapping.h"
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "BruteForceMove.h"
+#include "InterfaceFloor.h"
 #include "LongConnector.h"
+#include "platform/Conversions.h"
 #include "support/RatioReporter.h"
 
 namespace morvane::bench {
@@ -119,9 +121,38 @@ void WritePoints(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(written.size());
 }
 
+// The floor of a move through the engine's interfaces: per vertex the calls the move
+// makes for its marker (create a point, set it, add it to the display, let it go), as
+// the command makes them, on engine objects that do nothing.
+void InterfaceFloor(benchmark::State& state) {
+    std::vector<double> xy;
+    for (const engine::Point& vertex : TheDrawing().Data().vertices) {
+        xy.push_back(vertex.x);
+        xy.push_back(vertex.y);
+    }
+    const auto count = static_cast<std::int32_t>(xy.size() / 2);
+    const platform::Ref<platform::IGeometryFactory> factory = IdleFactory();
+    const platform::Ref<platform::IDynamicDisplay> display = IdleDisplay();
+    constexpr std::int32_t kMarkerMode = 2;
+    std::int32_t style = 0;
+    for (auto _ : state) {
+        display->Clear();
+        for (std::int32_t i = 0; i < count; ++i) {
+            platform::Ref<platform::IPoint> point = factory->CreatePoint();
+            point->Set(platform::ElementAt(xy, 2 * std::int64_t{i}),
+                       platform::ElementAt(xy, 2 * std::int64_t{i} + 1));
+            const platform::Ref<platform::Object> marker = std::move(point);
+            display->Add(marker, style, kMarkerMode, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["items"] = static_cast<double>(count);
+}
+
 constexpr int kRepetitions = 9;
 
 BENCHMARK(WritePoints)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(InterfaceFloor)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK_CAPTURE(PointerMove, standard, Size::Standard)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(kRepetitions);
@@ -140,10 +171,12 @@ BENCHMARK_CAPTURE(BruteForce, manual, Size::Manual)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // Printed as "baseline / ours": the move against the loop, and the brute force against
-    // the move.
+    // Printed as "baseline / ours": the move against the loop and against the interface
+    // floor, and the brute force against the move.
     morvane::bench::RatioReporter reporter({{"WritePoints", "PointerMove/standard"},
                                             {"WritePoints", "PointerMove/manual"},
+                                            {"InterfaceFloor", "PointerMove/standard"},
+                                            {"InterfaceFloor", "PointerMove/manual"},
                                             {"PointerMove/standard", "BruteForce/standard"},
                                             {"PointerMove/manual", "BruteForce/manual"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
