@@ -14,6 +14,7 @@ void LineGeometry::SetEnds(double x1, double y1, double x2, double y2) {
     RequireFinite(x2, "The line's x2");
     RequireFinite(y2, "The line's y2");
     m_ends = {Point{x1, y1}, Point{x2, y2}};
+    Forget();
 }
 
 void LineGeometry::SetFromPoint(double x, double y, double angle, double length) {

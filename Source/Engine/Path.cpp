@@ -69,30 +69,17 @@ bool SurelyFartherThan(Point a, Point b, Point c, Point d, double best, double s
     return false;
 }
 
-// A stretch of the path met by the other geometry, on one segment: a point when
-// both ends are equal.
-struct Piece {
-    std::size_t segment;
-    double t0;
-    double t1;
-    Point p0;
-    Point p1;
-};
-
-// A path meets most geometries at a point or two: the pieces stay on the stack.
-using Pieces = boost::container::small_vector<Piece, 4>;
-
 // Orders the pieces along the path and joins those that touch or overlap, so that
 // a crossing at a shared vertex counts once and a shared stretch that runs over
 // several segments gives only its two ends.
-Crossings Assemble(Pieces& pieces) {
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& l, const Piece& r) {
+Crossings Assemble(PathPieces& pieces) {
+    std::sort(pieces.begin(), pieces.end(), [](const PathPiece& l, const PathPiece& r) {
         return std::tie(l.segment, l.t0, l.t1) < std::tie(r.segment, r.t0, r.t1);
     });
-    Pieces joined;
-    for (const Piece& piece : pieces) {
+    PathPieces joined;
+    for (const PathPiece& piece : pieces) {
         if (!joined.empty()) {
-            Piece& last = joined.back();
+            PathPiece& last = joined.back();
             const bool sameSegmentOverlap = last.segment == piece.segment && piece.t0 <= last.t1;
             if (sameSegmentOverlap || piece.p0 == last.p1) {
                 if (!sameSegmentOverlap || piece.t1 > last.t1) {
@@ -107,7 +94,7 @@ Crossings Assemble(Pieces& pieces) {
     }
     Crossings crossings;
     crossings.reserve(joined.size());
-    for (const Piece& piece : joined) {
+    for (const PathPiece& piece : joined) {
         if (piece.p0 == piece.p1) {
             crossings.push_back({piece.p0, false});
         } else {
@@ -365,7 +352,7 @@ std::size_t PathStations::SegmentHolding(double distance, std::size_t near) cons
 }
 
 Crossings Path::Intersections(const GeometryView& other) const {
-    Pieces pieces;
+    PathPieces pieces;
     const auto pointPiece = [&](std::size_t i, Point p) {
         const auto [a, b] = Segment(i);
         const double t = ParameterOn(a, b, p);
@@ -393,20 +380,43 @@ Crossings Path::Intersections(const GeometryView& other) const {
             }
         });
     } else {
-        const Path& path = *std::get<const Path*>(other);
-        ForCandidatePairs(path, [&](std::size_t i, std::size_t j) {
-            const auto [a, b] = Segment(i);
-            const auto [c, d] = path.Segment(j);
-            const SegmentMeeting meeting = Meet(a, b, c, d);
-            if (meeting.kind == SegmentMeeting::Kind::Point) {
-                pointPiece(i, meeting.first);
-            } else if (meeting.kind == SegmentMeeting::Kind::Overlap) {
-                pieces.push_back({i, ParameterOn(a, b, meeting.first),
-                                  ParameterOn(a, b, meeting.second), meeting.first,
-                                  meeting.second});
-            }
-        });
+        MeetingPieces(*std::get<const Path*>(other), pieces);
     }
+    return Assemble(pieces);
+}
+
+void Path::MeetingPieces(const Path& other, PathPieces& pieces) const {
+    pieces.clear();
+    ForCandidatePairs(other, [&](std::size_t i, std::size_t j) {
+        const auto [a, b] = Segment(i);
+        const auto [c, d] = other.Segment(j);
+        const SegmentMeeting meeting = Meet(a, b, c, d);
+        if (meeting.kind == SegmentMeeting::Kind::Point) {
+            const double t = ParameterOn(a, b, meeting.first);
+            pieces.push_back({i, t, t, meeting.first, meeting.first});
+        } else if (meeting.kind == SegmentMeeting::Kind::Overlap) {
+            pieces.push_back({i, ParameterOn(a, b, meeting.first),
+                              ParameterOn(a, b, meeting.second), meeting.first, meeting.second});
+        }
+    });
+}
+
+double Path::DistanceFrom(const Path& other, const PathPieces& pieces, Point& nearest) const {
+    if (pieces.empty()) {
+        return DistanceApart(other, nearest);
+    }
+    // The first meeting along this path is the nearest point answered.
+    const PathPiece* first = &pieces.front();
+    for (const PathPiece& piece : pieces) {
+        if (std::tie(piece.segment, piece.t0) < std::tie(first->segment, first->t0)) {
+            first = &piece;
+        }
+    }
+    nearest = first->p0;
+    return 0.0;
+}
+
+Crossings Path::CrossingsOf(PathPieces& pieces) {
     return Assemble(pieces);
 }
 
@@ -435,7 +445,10 @@ double Path::DistanceTo(const GeometryView& other, Point& nearest) const {
     if (const CircleShape* outline = std::get_if<CircleShape>(&other)) {
         return DistanceToOutline(*outline, nearest);
     }
-    return DistanceToPath(*std::get<const Path*>(other), nearest);
+    const Path& path = *std::get<const Path*>(other);
+    PathPieces pieces;
+    MeetingPieces(path, pieces);
+    return DistanceFrom(path, pieces, nearest);
 }
 
 double Path::DistanceToOutline(const CircleShape& outline, Point& nearest) const {
@@ -470,36 +483,7 @@ double Path::DistanceToOutline(const CircleShape& outline, Point& nearest) const
     return closest.distance - radius;
 }
 
-double Path::DistanceToPath(const Path& other, Point& nearest) const {
-    // A meeting decides at once; the first one along this path is answered.
-    std::optional<std::pair<std::size_t, double>> first;
-    const auto meet = [&](std::size_t i, std::size_t j) {
-        const auto [a, b] = Segment(i);
-        const auto [c, d] = other.Segment(j);
-        const SegmentMeeting meeting = Meet(a, b, c, d);
-        if (meeting.kind == SegmentMeeting::Kind::None) {
-            return;
-        }
-        const double t = ParameterOn(a, b, meeting.first);
-        if (!first || std::make_pair(i, t) < *first) {
-            first = {i, t};
-            nearest = meeting.first;
-        }
-    };
-    if (Indexed()) {
-        ForCandidatePairs(other, meet);
-    } else {
-        // Along this path, segment by segment: the first segment with a meeting holds
-        // the answer, and the segments after it need not be looked at.
-        for (std::size_t i = 0; i < SegmentCount() && !first; ++i) {
-            const auto [a, b] = Segment(i);
-            other.ForSegmentsNear(SegmentBox(a, b), [&](std::size_t j) { meet(i, j); });
-        }
-    }
-    if (first) {
-        return 0.0;
-    }
-
+double Path::DistanceApart(const Path& other, Point& nearest) const {
     double best = kInfinity;
     const auto consider = [&](std::size_t i, std::size_t j) {
         const auto [a, b] = Segment(i);

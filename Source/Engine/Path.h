@@ -31,6 +31,19 @@ struct Nearest {
     std::size_t segment = 0;
 };
 
+// A stretch of a path met by another geometry, on one segment: a point when both
+// ends are equal.
+struct PathPiece {
+    std::size_t segment;
+    double t0;
+    double t1;
+    Point p0;
+    Point p1;
+};
+
+// A path meets most geometries at a point or two: the pieces stay on the stack.
+using PathPieces = boost::container::small_vector<PathPiece, 4>;
+
 struct PathCache;
 class PathStations;
 
@@ -96,6 +109,16 @@ class Path {
     // not a circle and does not meet the path.
     double DistanceTo(const GeometryView& other, Point& nearest) const;
 
+    // Where another path meets this one, one piece per meeting pair of segments in no
+    // particular order, into `pieces` (emptied first); none when they do not meet. From
+    // them both DistanceTo's and Intersections' answers follow, so that a scan, which
+    // asks both of every object that crosses, walks the pairs of segments once.
+    void MeetingPieces(const Path& other, PathPieces& pieces) const;
+    // DistanceTo's answer for `other`, whose meetings are `pieces`.
+    double DistanceFrom(const Path& other, const PathPieces& pieces, Point& nearest) const;
+    // Intersections' answer for the other path whose meetings are `pieces` (reordered).
+    static Crossings CrossingsOf(PathPieces& pieces);
+
     // Whether the path lies in or touches the closed box.
     bool Meets(const Box& box) const;
 
@@ -119,7 +142,8 @@ class Path {
     // distance to it could be 0.0.
     bool MayHoldBefore(Point p, std::size_t segment) const;
     double DistanceToOutline(const CircleShape& outline, Point& nearest) const;
-    double DistanceToPath(const Path& other, Point& nearest) const;
+    // The distance to a path that meets this one nowhere.
+    double DistanceApart(const Path& other, Point& nearest) const;
 
     std::span<const Point> m_vertices;
     PathIndexSlot* m_slot;

@@ -1,5 +1,9 @@
 #include "Engine/PathGeometry.h"
 
+#include <cstring>
+#include <utility>
+#include <variant>
+
 #include "Engine/EngineError.h"
 
 namespace morvane::engine {
@@ -15,7 +19,10 @@ void PathGeometry::ClosestPoint(double x, double y, double& cx, double& cy, doub
 
 void PathGeometry::Intersections(const platform::Ref<platform::Object>& other, std::int32_t& count,
                                  std::vector<double>& points, std::vector<bool>& flags) {
-    const Crossings crossings = GetPath().Intersections(GeometryOf(other).View());
+    const GeometryView view = GeometryOf(other).View();
+    const Crossings crossings =
+        Kept(view) ? Path::CrossingsOf(m_met) : GetPath().Intersections(view);
+    m_kept = false;
     points.clear();
     flags.clear();
     points.reserve(2 * crossings.size());
@@ -30,11 +37,34 @@ void PathGeometry::Intersections(const platform::Ref<platform::Object>& other, s
 
 double PathGeometry::DistanceTo(const platform::Ref<platform::Object>& other, double& a,
                                 double& b) {
+    m_kept = false;
+    const GeometryView view = GeometryOf(other).View();
     Point nearest;
-    const double distance = GetPath().DistanceTo(GeometryOf(other).View(), nearest);
+    double distance = 0.0;
+    if (const Path* const* path = std::get_if<const Path*>(&view)) {
+        GetPath().MeetingPieces(**path, m_met);
+        distance = GetPath().DistanceFrom(**path, m_met, nearest);
+        if (!m_met.empty()) {
+            const std::span<const Point> vertices = (*path)->Vertices();
+            m_metVertices.assign(vertices.begin(), vertices.end());
+            m_kept = true;
+        }
+    } else {
+        distance = GetPath().DistanceTo(view, nearest);
+    }
     a = nearest.x;
     b = nearest.y;
     return distance;
+}
+
+bool PathGeometry::Kept(const GeometryView& other) const {
+    const Path* const* path = std::get_if<const Path*>(&other);
+    if (!m_kept || path == nullptr) {
+        return false;
+    }
+    const std::span<const Point> vertices = (*path)->Vertices();
+    return vertices.size() == m_metVertices.size() &&
+           std::memcmp(vertices.data(), m_metVertices.data(), vertices.size_bytes()) == 0;
 }
 
 void PathGeometry::PointAlong(double x, double y, double distance, platform::Along side, double& px,

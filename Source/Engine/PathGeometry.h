@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -33,6 +34,21 @@ class PathGeometry : public EngineGeometry, public virtual platform::IConnectorG
     double MinDistanceFromPoint(double x, double y, double& further) override;
 
     GeometryView View() const override { return &GetPath(); }
+
+  protected:
+    // The path's vertices changed: what was found with them is let go.
+    void Forget() { m_kept = false; }
+
+  private:
+    // Whether `other` is the path DistanceTo last met, vertex for vertex, bit for bit.
+    bool Kept(const GeometryView& other) const;
+
+    // Where DistanceTo last found a path to meet this one, beside that path's vertices:
+    // the scan asks for the crossings of the same object next, which are then worked
+    // out from these, not from a second walk over the pairs of segments.
+    PathPieces m_met;
+    boost::container::small_vector<Point, 4> m_metVertices;
+    bool m_kept = false;
 };
 
 // The geometry of a drawing object: a polyline over the vertices its sheet keeps.

@@ -71,6 +71,9 @@ TEST_P(PairCases, MeetWhereTheyShouldInBothOrders) {
     EXPECT_EQ(flags,
               c.overlapEnds.empty() ? std::vector<bool>(crossings.size(), false) : c.overlapEnds);
     EXPECT_EQ(CrossingsOf(*b, a).size(), crossings.size());
+    // Asked right after the distance, as the scan asks them, they are the same.
+    Distance(*a, b);
+    EXPECT_EQ(CrossingsOf(*a, b), crossings);
 
     if (c.crossings.empty()) {
         EXPECT_DOUBLE_EQ(Distance(*a, b), c.distance);
@@ -172,6 +175,26 @@ TEST(OtherGeometries, RotatedEllipseMeetsAlongItsLongAxis) {
     ASSERT_EQ(crossings.size(), 2u);
     EXPECT_NEAR(crossings[0].x, -std::sqrt(2.0), 1e-12);
     EXPECT_NEAR(crossings[1].y, std::sqrt(2.0), 1e-12);
+}
+
+TEST(PathMembers, CrossingsAskedAfterADistanceAreThoseOfTheGeometryAskedNow) {
+    const Ref<PolylineGeometry> connector = Polyline({{0, 0}, {4, 0}});
+    const auto line = std::make_shared<LineGeometry>();
+    line->SetEnds(1, -1, 1, 1);
+    const Ref<PolylineGeometry> other = Polyline({{3, -1}, {3, 1}});
+
+    ASSERT_EQ(Distance(*connector, line), 0.0);
+    line->SetEnds(2, -1, 2, 1);
+    EXPECT_EQ(CrossingsOf(*connector, line), (std::vector<Point>{{2, 0}})) << "the line moved";
+    ASSERT_EQ(Distance(*connector, line), 0.0);
+    EXPECT_EQ(CrossingsOf(*connector, other), (std::vector<Point>{{3, 0}})) << "another object";
+    ASSERT_EQ(Distance(*connector, other), 0.0);
+    EXPECT_EQ(CrossingsOf(*connector, Polyline({{3, -1}, {3, 1}})), (std::vector<Point>{{3, 0}}))
+        << "the same vertices held by another object";
+    ASSERT_EQ(Distance(*line, connector), 0.0);
+    line->SetEnds(3.5, -1, 3.5, 1);
+    EXPECT_EQ(CrossingsOf(*line, connector), (std::vector<Point>{{3.5, 0}}))
+        << "the line itself moved";
 }
 
 TEST(PathMembers, ClosestPointAndDistanceFromAPoint) {
