@@ -134,6 +134,10 @@ void AnnotationPainter::PaintOne(QPainter& painter, const ModelMapping& map,
                              : map.Length(a.stroke && *a.stroke > 0.0 ? *a.stroke : m_style.stroke);
     QPen pen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(m_style.deviceStroke.has_value());
+    // A stroke of 0 is a fill alone, under an outline that an object draws.
+    if (a.stroke && *a.stroke == 0.0) {
+        pen = QPen(Qt::NoPen);
+    }
     painter.setPen(pen);
     painter.setBrush(a.fill == Fill::None ? QBrush(Qt::NoBrush) : QBrush(m_style.theme.FillOf(a)));
     const QPointF centre = map(a.at);
