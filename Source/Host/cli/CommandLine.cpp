@@ -273,6 +273,11 @@ const char* const kConvertHelp = R"(IN may be:
   a KiCad 6 or later schematic (.kicad_sch): wires become connectors, chained
     where exactly two wire ends meet and nothing else is there; buses, bus entries
     and graphic lines become lines; symbol bodies and sheets "other" objects.
+    Everything else a plot of the sheet shows (fills, visible fields, pin names
+    and numbers, labels with their outlines, notes, text boxes, junction dots,
+    no-connect marks, the paper with its title block) becomes annotations, shown
+    and exported with the drawing and never gapped. Ids come from the uuids, so a
+    sheet converted again keeps its gaps in the database.
   a QElectroTech project (.qet): one folio, --folio N of those --list-folios
     prints (a project of one folio needs none), or with --all-folios each folio
     into the folder OUT as NN-TITLE.json, never over a file already there unless

@@ -9,7 +9,9 @@ namespace morvane::host {
 
 // A KiCad 6 or later schematic as a drawing in metres, y up: wires chained into
 // connectors, buses, bus entries and graphic polylines as lines, symbol bodies and
-// sheets as other objects. Texts, labels, junction dots and marks are left out.
+// sheets as other objects; their fills, the visible fields, pin names and numbers, labels,
+// notes, junction dots, no-connect marks and the paper with its title block as
+// annotations, placed as KiCad shows them. Ids come from the file's uuids.
 // A ConvertError names `file` and the line of what cannot be read.
 Drawing ReadKicadSchematic(std::string_view text, const std::string& file);
 
