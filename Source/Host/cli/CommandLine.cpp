@@ -268,8 +268,11 @@ const char* const kConvertHelp = R"(IN may be:
     entities of inserted blocks, placed by their inserts. Entities on a connector
     layer become connectors, on a line layer lines, on any other layer "other"
     objects. Units come from the header's $INSUNITS, or --units when it has none.
-    Texts, hatches, splines and other entities are left out, and counted on
-    standard error.
+    TEXT, MTEXT (without its formatting codes), the attributes of inserts,
+    ELLIPSE, SPLINE, SOLID and solid HATCH become annotations with their layer
+    and colour (by layer resolved), shown and exported and never gapped. Patterned
+    hatches, images and other entities are left out, and counted on standard
+    error.
   a KiCad 6 or later schematic (.kicad_sch): wires become connectors, chained
     where exactly two wire ends meet and nothing else is there; buses, bus entries
     and graphic lines become lines; symbol bodies and sheets "other" objects.

@@ -11,9 +11,11 @@
 #include <numbers>
 #include <sstream>
 
+#include "Host/convert/AciColour.h"
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/ImportBudget.h"
 #include "Host/convert/ImportedObjects.h"
+#include "Host/convert/MTextPlain.h"
 #include "Host/convert/TextEncoding.h"
 #include "Host/drawing/BrokenConnector.h"
 
@@ -63,7 +65,14 @@ struct Block {
     Point base;
     std::vector<Shape> shapes;
     std::vector<Insert> inserts;
+    // In the file's units, in the block's own frame.
+    std::vector<Annotation> annotations;
 };
+
+// Where an annotation of a block lands once the block is placed by `transform`: an arc or
+// circle stays one where the placement keeps circles round and unmirrored, and becomes a
+// polyline of its points elsewhere.
+Annotation Placed(Annotation annotation, const Affine& transform, int circleSides);
 
 bool Matches(const std::vector<std::string>& patterns, const std::string& layer) {
     return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
@@ -146,13 +155,146 @@ class Collector final : public DL_CreationAdapter {
         }
     }
 
-    void addText(const DL_TextData&) override { Skip("TEXT"); }
-    void addMText(const DL_MTextData&) override { Skip("MTEXT"); }
+    void addLayer(const DL_LayerData& layer) override {
+        m_layerColours[Utf8FromWindows1252(layer.name)] = OwnColour();
+    }
+
+    void addText(const DL_TextData& text) override {
+        Finish();
+        AddText(text, Utf8FromWindows1252(text.text));
+    }
+
+    void addAttribute(const DL_AttributeData& attribute) override {
+        Finish();
+        // Attributes follow their insert, already placed on the sheet.
+        constexpr int kInvisible = 1;
+        if ((attribute.textGenerationFlags & kInvisible) == 0) {
+            AddText(attribute, Utf8FromWindows1252(attribute.text));
+        }
+    }
+
+    void addMTextChunk(const std::string& text) override { m_mtext += text; }
+
+    void addMText(const DL_MTextData& data) override {
+        Finish();
+        const std::string text = MTextPlain(Utf8FromWindows1252(m_mtext + data.text));
+        m_mtext.clear();
+        Annotation mtext = Styled(AnnotationKind::Text);
+        mtext.text = text;
+        mtext.at = {data.ipx, data.ipy};
+        // MTEXT's height is of its capitals, as ours is.
+        mtext.height = data.height;
+        mtext.angle =
+            data.dirx != 0.0 || data.diry != 0.0 ? std::atan2(data.diry, data.dirx) : data.angle;
+        // Attachment 1 to 9: top, middle, bottom rows of left, centre, right.
+        const int attachment = std::clamp(data.attachmentPoint, 1, 9) - 1;
+        mtext.align = static_cast<HorizontalAlign>(attachment % 3);
+        mtext.valign = static_cast<VerticalAlign>(attachment / 3);
+        AddAnnotation(std::move(mtext));
+    }
+
+    void addEllipse(const DL_EllipseData& ellipse) override {
+        Finish();
+        const double major = std::hypot(ellipse.mx, ellipse.my);
+        const double turn = std::atan2(ellipse.my, ellipse.mx);
+        double sweep = ellipse.angle2 - ellipse.angle1;
+        if (sweep <= 0.0) {
+            sweep += 2 * std::numbers::pi;
+        }
+        const bool whole = std::abs(sweep - 2 * std::numbers::pi) < 1e-9;
+        Annotation curve = Styled(whole ? AnnotationKind::Polygon : AnnotationKind::Polyline);
+        const int sides =
+            std::max(8, static_cast<int>(m_options.circleSides * sweep / (2 * std::numbers::pi)));
+        for (int i = 0; i <= sides - (whole ? 1 : 0); ++i) {
+            const double t = ellipse.angle1 + sweep * i / sides;
+            const double u = major * std::cos(t), v = major * ellipse.ratio * std::sin(t);
+            curve.points.push_back({ellipse.cx + u * std::cos(turn) - v * std::sin(turn),
+                                    ellipse.cy + u * std::sin(turn) + v * std::cos(turn)});
+        }
+        AddAnnotation(std::move(curve));
+    }
+
+    void addSpline(const DL_SplineData& spline) override {
+        Finish();
+        m_spline.emplace(Spline{spline.degree, {}, {}, {}, Styled(AnnotationKind::Polyline)});
+    }
+    void addControlPoint(const DL_ControlPointData& point) override {
+        if (m_spline) {
+            m_spline->controls.push_back({point.x, point.y});
+        }
+    }
+    void addKnot(const DL_KnotData& knot) override {
+        if (m_spline) {
+            m_spline->knots.push_back(knot.k);
+        }
+    }
+    void addFitPoint(const DL_FitPointData& point) override {
+        if (m_spline) {
+            m_spline->fits.push_back({point.x, point.y});
+        }
+    }
+
+    void addSolid(const DL_SolidData& solid) override {
+        Finish();
+        Annotation filled = Styled(AnnotationKind::Polygon);
+        // A SOLID's third and fourth corners come crosswise.
+        for (const int corner : {0, 1, 3, 2}) {
+            filled.points.push_back({solid.x[corner], solid.y[corner]});
+        }
+        filled.points.erase(std::unique(filled.points.begin(), filled.points.end()),
+                            filled.points.end());
+        filled.fill = Fill::Outline;
+        if (filled.points.size() >= 3) {
+            AddAnnotation(std::move(filled));
+        }
+    }
+
+    void addHatch(const DL_HatchData& hatch) override {
+        Finish();
+        if (!hatch.solid) {
+            ++m_skipped["HATCH (pattern)"];
+            return;
+        }
+        m_hatch.emplace();
+        m_hatchStyle = Styled(AnnotationKind::Polygon);
+    }
+    void addHatchLoop(const DL_HatchLoopData&) override {
+        if (m_hatch) {
+            m_hatch->emplace_back();
+        }
+    }
+    void addHatchEdge(const DL_HatchEdgeData& edge) override {
+        if (!m_hatch || m_hatch->empty()) {
+            return;
+        }
+        Polyline& loop = m_hatch->back();
+        constexpr int kPolyline = 0, kLine = 1, kArc = 2, kEllipse = 3;
+        if (edge.type == kPolyline) {
+            for (const std::vector<double>& vertex : edge.vertices) {
+                if (vertex.size() >= 2) {
+                    loop.push_back({vertex[0], vertex[1]});
+                }
+            }
+        } else if (edge.type == kLine) {
+            loop.insert(loop.end(), {{edge.x1, edge.y1}, {edge.x2, edge.y2}});
+        } else if (edge.type == kArc || edge.type == kEllipse) {
+            double sweep = edge.angle2 - edge.angle1;
+            sweep += sweep <= 0.0 ? 2 * std::numbers::pi : 0.0;
+            const double major = edge.type == kArc ? edge.radius : std::hypot(edge.mx, edge.my);
+            const double minor = edge.type == kArc ? edge.radius : major * edge.ratio;
+            const double turn = edge.type == kArc ? 0.0 : std::atan2(edge.my, edge.mx);
+            const int sides = std::max(4, m_options.circleSides / 4);
+            for (int i = 0; i <= sides; ++i) {
+                const double t =
+                    edge.ccw ? edge.angle1 + sweep * i / sides : -(edge.angle1 + sweep * i / sides);
+                const double u = major * std::cos(t), v = minor * std::sin(t);
+                loop.push_back({edge.cx + u * std::cos(turn) - v * std::sin(turn),
+                                edge.cy + u * std::sin(turn) + v * std::cos(turn)});
+            }
+        }
+    }
+
     void addPoint(const DL_PointData&) override { Skip("POINT"); }
-    void addEllipse(const DL_EllipseData&) override { Skip("ELLIPSE"); }
-    void addSpline(const DL_SplineData&) override { Skip("SPLINE"); }
-    void addHatch(const DL_HatchData&) override { Skip("HATCH"); }
-    void addSolid(const DL_SolidData&) override { Skip("SOLID"); }
     void addImage(const DL_ImageData&) override { Skip("IMAGE"); }
     void addLeader(const DL_LeaderData&) override { Skip("LEADER"); }
 
@@ -167,10 +309,11 @@ class Collector final : public DL_CreationAdapter {
         Place(m_top, Affine{}, "", "", 0, objects);
         DxfImport result;
         result.drawing.objects = objects.Take();
+        result.drawing.annotations = std::move(m_annotations);
         result.idsOf = std::move(m_idsOf);
         result.inBlocks = std::move(m_inBlocks);
         result.unit = m_unit;
-        if (result.drawing.objects.empty()) {
+        if (result.drawing.objects.empty() && result.drawing.annotations.empty()) {
             throw ConvertError(m_file +
                                ": the DXF holds no entity to convert (LINE, LWPOLYLINE, POLYLINE, "
                                "ARC, CIRCLE or INSERT)");
@@ -189,6 +332,132 @@ class Collector final : public DL_CreationAdapter {
     };
 
     std::string Layer() { return Utf8FromWindows1252(getAttributes().getLayer()); }
+
+    // The entity's own colour, by layer or by block as none.
+    std::optional<Colour> OwnColour() {
+        const DL_Attributes& attributes = getAttributes();
+        if (const int rgb = attributes.getColor24(); rgb >= 0) {
+            return Colour{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                          static_cast<std::uint8_t>(rgb)};
+        }
+        return AciColour(attributes.getColor());
+    }
+
+    // An annotation on the entity's layer, in its colour (its layer's when by layer).
+    Annotation Styled(AnnotationKind kind) {
+        Annotation annotation;
+        annotation.kind = kind;
+        annotation.layer = Layer();
+        constexpr int kByLayer = 256;
+        if (getAttributes().getColor() == kByLayer && getAttributes().getColor24() < 0) {
+            const auto layer = m_layerColours.find(annotation.layer);
+            annotation.colour = layer != m_layerColours.end() ? layer->second : std::nullopt;
+        } else {
+            annotation.colour = OwnColour();
+        }
+        return annotation;
+    }
+
+    void AddAnnotation(Annotation annotation) {
+        m_current->annotations.push_back(std::move(annotation));
+    }
+
+    void AddText(const DL_TextData& data, std::string text) {
+        Annotation label = Styled(AnnotationKind::Text);
+        label.text = std::move(text);
+        // Justified text hangs from its second alignment point.
+        const bool justified = data.hJustification != 0 || data.vJustification != 0;
+        label.at = justified ? Point{data.apx, data.apy} : Point{data.ipx, data.ipy};
+        // A TEXT's height is of its capitals, as ours is.
+        label.height = data.height;
+        label.angle = data.angle;
+        // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit.
+        label.align = data.hJustification == 2   ? HorizontalAlign::Right
+                      : data.hJustification == 0 ? HorizontalAlign::Left
+                                                 : HorizontalAlign::Centre;
+        label.valign = data.hJustification == 4 || data.vJustification == 2 ? VerticalAlign::Centre
+                       : data.vJustification == 3                           ? VerticalAlign::Top
+                                                                            : VerticalAlign::Bottom;
+        if (!label.text.empty() && label.height > 0.0) {
+            AddAnnotation(std::move(label));
+        }
+    }
+
+    // A B-spline through its control points by de Boor's rule, or through its fit points
+    // where it gives no control points.
+    void FinishSpline() {
+        Spline spline = std::move(*m_spline);
+        m_spline.reset();
+        Annotation& curve = spline.curve;
+        const std::size_t n = spline.controls.size();
+        const std::size_t p = spline.degree;
+        if (n >= 2 && p >= 1 && spline.knots.size() == n + p + 1) {
+            const std::vector<double>& u = spline.knots;
+            const int steps = static_cast<int>(n) * 8;
+            for (int i = 0; i <= steps; ++i) {
+                const double t = u[p] + (u[n] - u[p]) * i / steps;
+                std::size_t k = p;
+                while (k + 1 < n && t >= u[k + 1]) {
+                    ++k;
+                }
+                std::vector<Point> d(spline.controls.begin() + static_cast<long>(k - p),
+                                     spline.controls.begin() + static_cast<long>(k + 1));
+                for (std::size_t r = 1; r <= p; ++r) {
+                    for (std::size_t j = p; j >= r; --j) {
+                        const std::size_t at = j + k - p;
+                        const double span = u[at + p - r + 1] - u[at];
+                        const double a = span == 0.0 ? 0.0 : (t - u[at]) / span;
+                        d[j] = {(1 - a) * d[j - 1].x + a * d[j].x,
+                                (1 - a) * d[j - 1].y + a * d[j].y};
+                    }
+                }
+                curve.points.push_back(d[p]);
+            }
+        } else if (n >= 2) {
+            curve.points = spline.controls;
+        } else {
+            curve.points = ThroughPoints(spline.fits);
+        }
+        if (curve.points.size() >= 2) {
+            AddAnnotation(std::move(curve));
+        }
+    }
+
+    // A smooth curve through fit points (Catmull-Rom), each stretch in eight.
+    static Polyline ThroughPoints(const Polyline& fits) {
+        if (fits.size() < 3) {
+            return fits;
+        }
+        Polyline curve{fits.front()};
+        for (std::size_t i = 0; i + 1 < fits.size(); ++i) {
+            const Point p0 = fits[i == 0 ? 0 : i - 1], p1 = fits[i], p2 = fits[i + 1];
+            const Point p3 = fits[std::min(i + 2, fits.size() - 1)];
+            constexpr int kSteps = 8;
+            for (int k = 1; k <= kSteps; ++k) {
+                const double t = static_cast<double>(k) / kSteps, t2 = t * t, t3 = t2 * t;
+                const auto at = [&](double a, double b, double c, double d) {
+                    return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                                  (3 * b - a - 3 * c + d) * t3);
+                };
+                curve.push_back({at(p0.x, p1.x, p2.x, p3.x), at(p0.y, p1.y, p2.y, p3.y)});
+            }
+        }
+        return curve;
+    }
+
+    void FinishHatch() {
+        std::vector<Polyline> loops = std::move(*m_hatch);
+        m_hatch.reset();
+        for (Polyline& loop : loops) {
+            loop.erase(std::unique(loop.begin(), loop.end()), loop.end());
+            if (loop.size() >= 3) {
+                Annotation filled = m_hatchStyle;
+                filled.points = std::move(loop);
+                filled.fill = Fill::Outline;
+                AddAnnotation(std::move(filled));
+            }
+        }
+    }
 
     // Numbers the path entities of ENTITIES as they come; `m_ordinal` is the current one's.
     void Count() {
@@ -271,6 +540,12 @@ class Collector final : public DL_CreationAdapter {
     }
 
     void Finish() {
+        if (m_spline) {
+            FinishSpline();
+        }
+        if (m_hatch) {
+            FinishHatch();
+        }
         if (!m_polyline) {
             return;
         }
@@ -400,6 +675,14 @@ class Collector final : public DL_CreationAdapter {
                 m_inBlocks.emplace(id, outerBlock);
             }
         }
+        for (const Annotation& annotation : block.annotations) {
+            Annotation placed = Placed(annotation, transform, m_options.circleSides);
+            if (placed.layer == "0" && !insertLayer.empty()) {
+                placed.layer = insertLayer;
+            }
+            ForEachLength(placed, [this](double& value) { value = m_unit.ToMetres(value); });
+            m_annotations.push_back(std::move(placed));
+        }
         for (const Insert& insert : block.inserts) {
             PlaceInsert(insert, transform, insertLayer,
                         outerBlock.empty() ? insert.block : outerBlock, depth, objects);
@@ -456,7 +739,59 @@ class Collector final : public DL_CreationAdapter {
     std::map<std::string, int> m_skipped;
     Unit m_unit;
     std::map<const Block*, PlacedCount> m_placed;
+    std::map<std::string, std::optional<Colour>> m_layerColours;
+    std::vector<Annotation> m_annotations;
+    // MTEXT's text beyond its first 250 characters comes ahead of it in chunks.
+    std::string m_mtext;
+    struct Spline {
+        unsigned int degree = 3;
+        std::vector<Point> controls;
+        std::vector<double> knots;
+        std::vector<Point> fits;
+        Annotation curve;
+    };
+    std::optional<Spline> m_spline;
+    // A solid hatch's loops as their edges come.
+    std::optional<std::vector<Polyline>> m_hatch;
+    Annotation m_hatchStyle;
 };
+
+Annotation Placed(Annotation annotation, const Affine& transform, int circleSides) {
+    const Point origin = transform(annotation.at);
+    const Point xAxis{transform.a, transform.d};
+    const Point yAxis{transform.b, transform.e};
+    const double xScale = std::hypot(xAxis.x, xAxis.y);
+    const double yScale = std::hypot(yAxis.x, yAxis.y);
+    const bool mirrored = xAxis.x * yAxis.y - xAxis.y * yAxis.x < 0.0;
+    const double turn = std::atan2(xAxis.y, xAxis.x);
+    const bool round = std::abs(xScale - yScale) <= 1e-9 * xScale && !mirrored;
+    if ((annotation.kind == AnnotationKind::Arc || annotation.kind == AnnotationKind::Circle) &&
+        !round) {
+        const double sweep =
+            annotation.kind == AnnotationKind::Circle
+                ? 2 * std::numbers::pi
+                : std::fmod(annotation.end - annotation.start + 4 * std::numbers::pi,
+                            2 * std::numbers::pi);
+        const int sides = std::max(4, circleSides);
+        for (int i = 0; i <= sides; ++i) {
+            const double t = annotation.start + sweep * i / sides;
+            annotation.points.push_back({annotation.at.x + annotation.radius * std::cos(t),
+                                         annotation.at.y + annotation.radius * std::sin(t)});
+        }
+        annotation.kind = annotation.kind == AnnotationKind::Circle ? AnnotationKind::Polygon
+                                                                    : AnnotationKind::Polyline;
+    }
+    for (Point& point : annotation.points) {
+        point = transform(point);
+    }
+    annotation.at = origin;
+    annotation.height *= yScale;
+    annotation.radius *= xScale;
+    annotation.angle += turn;
+    annotation.start += turn;
+    annotation.end += turn;
+    return annotation;
+}
 
 }  // namespace
 

@@ -66,13 +66,16 @@ msp.add_polyline2d([(0, 300), (10, 300), (10, 310)], dxfattribs={'layer': 'Bus-1
 msp.add_arc((0, 400), 10, 0, 90)
 msp.add_circle((100, 400), 5)
 msp.add_arc((6, 500), 1, 0, 90, dxfattribs={'extrusion': (0, 0, -1)})
-msp.add_text('left out')
+msp.add_text('kept as a text')
+msp.add_point((5, 5))
 doc.saveas(out)
 )",
                                             DxfImportOptions{{"*WIRE*", "*CONN*"}, {"bus*"}});
     const Drawing& drawing = imported.drawing;
     EXPECT_EQ(drawing.units, "m");
-    EXPECT_EQ(imported.leftOut, std::vector<std::string>{"1 TEXT"});
+    EXPECT_EQ(imported.leftOut, std::vector<std::string>{"1 POINT"});
+    ASSERT_EQ(drawing.annotations.size(), 1u);
+    EXPECT_EQ(drawing.annotations[0].text, "kept as a text");
     ASSERT_EQ(drawing.objects.size(), 9u);
 
     const DrawingItem& line = Only(StartingAt(drawing, 0, 0));
