@@ -271,8 +271,7 @@ const char* const kConvertHelp = R"(IN may be:
     TEXT, MTEXT (without its formatting codes), the attributes of inserts,
     ELLIPSE, SPLINE, SOLID and solid HATCH become annotations with their layer
     and colour (by layer resolved), shown and exported and never gapped. Patterned
-    hatches, images and other entities are left out, and counted on standard
-    error.
+    hatches, images and other entities are left out.
   a KiCad 6 or later schematic (.kicad_sch): wires become connectors, chained
     where exactly two wire ends meet and nothing else is there; buses, bus entries
     and graphic lines become lines; symbol bodies and sheets "other" objects.
@@ -290,7 +289,9 @@ const char* const kConvertHelp = R"(IN may be:
     id comes from the project's and the folio's titles and the folio's number, so
     a folio converted again keeps its gaps. Texts are left out and counted.
   a morvane-drawing JSON file, written again in metres.
-The drawing is written in metres, whole or not at all; OUT may be -, standard output.)";
+What a file holds that is not read is listed on standard error, one line a kind
+with its count, unless --quiet. The drawing is written in metres, whole or not at
+all; OUT may be -, standard output.)";
 
 void AddConvert(CLI::App& program, CommandLine& line) {
     ConvertOptions& convert = line.convert;
@@ -314,6 +315,7 @@ void AddConvert(CLI::App& program, CommandLine& line) {
     CLI::Option* all = verb->add_flag("--all-folios", convert.allFolios,
                                       "convert every folio of a project into the folder OUT");
     verb->add_flag("--force", convert.force, "with --all-folios, write over drawings there");
+    verb->add_flag("--quiet", convert.quiet, "do not list what was left out");
     folio->excludes(list)->excludes(all);
     list->excludes(all);
 }

@@ -88,6 +88,8 @@ struct ConvertOptions {
     bool allFolios = false;
     // The folios may be written over drawings already there.
     bool force = false;
+    // What was left out is not listed.
+    bool quiet = false;
 };
 
 // morvane-host export DRAWING OUT [--format=F] [--style=S] [--labels] [--stroke=MM]

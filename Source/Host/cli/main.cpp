@@ -98,12 +98,8 @@ int Convert(const ConvertOptions& options) {
     for (const std::string& note : imported.notes) {
         std::cerr << "morvane-host: " << note << '\n';
     }
-    if (!imported.leftOut.empty()) {
-        std::string list;
-        for (const std::string& part : imported.leftOut) {
-            list += (list.empty() ? "" : ", ") + part;
-        }
-        std::cerr << "morvane-host: " << options.input << ": left out: " << list << '\n';
+    for (const std::string& part : options.quiet ? std::vector<std::string>{} : imported.leftOut) {
+        std::cerr << "morvane-host: " << options.input << ": left out: " << part << '\n';
     }
     for (const std::string& note : imported.notes) {
         std::cerr << "morvane-host: " << options.input << ": " << note << '\n';

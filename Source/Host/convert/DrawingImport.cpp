@@ -18,8 +18,12 @@ ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImport
     switch (sniffed.format) {
         case FileFormat::Drawing:
             return {ParseDrawing(text, name), {}};
-        case FileFormat::Kicad:
-            return {ReadKicadSchematic(text, name), {}, true};
+        case FileFormat::Kicad: {
+            ImportedDrawing imported;
+            imported.drawing = ReadKicadSchematic(text, name, &imported.leftOut);
+            imported.converted = true;
+            return imported;
+        }
         case FileFormat::Dxf: {
             DxfFile read = OpenDxf(text, name, options);
             return {std::move(read.import.drawing), std::move(read.import.leftOut), true,

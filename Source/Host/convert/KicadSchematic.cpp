@@ -950,15 +950,57 @@ class SchematicReader {
     int m_symbolShapes = 0;
 };
 
+// What of the sheet is not read, counted by kind ("2 image").
+std::vector<std::string> LeftOut(const SExpression& root) {
+    static const std::set<std::string> kRead = {"version",
+                                                "generator",
+                                                "generator_version",
+                                                "uuid",
+                                                "paper",
+                                                "title_block",
+                                                "lib_symbols",
+                                                "junction",
+                                                "no_connect",
+                                                "bus_entry",
+                                                "wire",
+                                                "bus",
+                                                "polyline",
+                                                "text",
+                                                "text_box",
+                                                "label",
+                                                "global_label",
+                                                "hierarchical_label",
+                                                "symbol",
+                                                "sheet",
+                                                "sheet_instances",
+                                                "symbol_instances",
+                                                "embedded_fonts"};
+    std::map<std::string, int> counts;
+    for (const SExpression& node : root.list) {
+        if (node.isList && !kRead.contains(node.Head())) {
+            ++counts[node.Head()];
+        }
+    }
+    std::vector<std::string> leftOut;
+    for (const auto& [kind, count] : counts) {
+        leftOut.push_back(std::to_string(count) + " " + kind);
+    }
+    return leftOut;
+}
+
 }  // namespace
 
-Drawing ReadKicadSchematic(std::string_view text, const std::string& file) {
+Drawing ReadKicadSchematic(std::string_view text, const std::string& file,
+                           std::vector<std::string>* leftOut) {
     const SExpression root = ParseSExpression(text, file);
     if (root.Head() != "kicad_sch") {
         throw ConvertError(file + ": expected a KiCad schematic (kicad_sch), found (" +
                            root.Head() + ")");
     }
     Drawing drawing = SchematicReader(root, file).Result();
+    if (leftOut != nullptr) {
+        *leftOut = LeftOut(root);
+    }
     if (drawing.objects.empty()) {
         throw ConvertError(file + ": the KiCad schematic holds nothing to draw");
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Host/drawing/Drawing.h"
 
@@ -13,6 +14,8 @@ namespace morvane::host {
 // notes, junction dots, no-connect marks and the paper with its title block as
 // annotations, placed as KiCad shows them. Ids come from the file's uuids.
 // A ConvertError names `file` and the line of what cannot be read.
-Drawing ReadKicadSchematic(std::string_view text, const std::string& file);
+// What the sheet holds that is not read goes to `leftOut`, counted by kind ("1 image").
+Drawing ReadKicadSchematic(std::string_view text, const std::string& file,
+                           std::vector<std::string>* leftOut = nullptr);
 
 }  // namespace morvane::host

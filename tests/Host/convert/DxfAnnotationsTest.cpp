@@ -169,5 +169,18 @@ TEST_F(DxfAnnotations, APdfExportHoldsTheTexts) {
     }
 }
 
+// One line a kind on standard error, as a user reads it, and none with --quiet.
+TEST_F(DxfAnnotations, ConvertListsWhatItLeftOutUnlessQuiet) {
+    const std::string drawing = (m_folder / "plant.json").string();
+    const testing::Outcome told = testing::RunHost({"convert", m_file, drawing}, m_folder);
+    ASSERT_EQ(told.status, 0) << told.err;
+    EXPECT_NE(told.err.find(m_file + ": left out: 1 HATCH (pattern)\n"), std::string::npos)
+        << told.err;
+    const testing::Outcome quiet =
+        testing::RunHost({"convert", m_file, drawing, "--quiet"}, m_folder);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("left out"), std::string::npos) << quiet.err;
+}
+
 }  // namespace
 }  // namespace morvane::host

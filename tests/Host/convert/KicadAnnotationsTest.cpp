@@ -243,5 +243,17 @@ TEST(KicadAnnotations, IdsComeFromTheFilesUuids) {
     EXPECT_EQ(Read(), drawing);
 }
 
+TEST(KicadAnnotations, WhatIsNotReadIsCountedByKind) {
+    std::vector<std::string> leftOut;
+    ReadKicadSchematic(R"((kicad_sch (version 20211123) (generator eeschema)
+  (wire (pts (xy 0 0) (xy 10 0)))
+  (image (at 10 10) (data "iVBORw0KGgo="))
+  (image (at 20 10) (data "iVBORw0KGgo="))
+  (netclass_flag "" (length 2.54) (shape round) (at 5 0 0))
+))",
+                       "images.kicad_sch", &leftOut);
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"2 image", "1 netclass_flag"}));
+}
+
 }  // namespace
 }  // namespace morvane::host
