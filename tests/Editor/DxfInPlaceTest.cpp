@@ -1,8 +1,13 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 
 #include "EditorFixture.h"
 #include "Host/convert/Ezdxf.h"
+#include "properties/DxfOptionsDialog.h"
 
 namespace morvane::editor::testing {
 namespace {
@@ -57,6 +62,52 @@ assert len(msp.query('INSERT')) == 1
     ASSERT_TRUE(Open(plan));
     EXPECT_EQ(StoreGaps("W1").size(), 1u);
     EXPECT_TRUE(StoreGaps("W2").empty());
+}
+
+std::size_t Connectors(const host::Drawing& drawing) {
+    return static_cast<std::size_t>(
+        std::count_if(drawing.objects.begin(), drawing.objects.end(),
+                      [](const auto& item) { return item.kind == host::ObjectKind::Connector; }));
+}
+
+TEST_F(DxfInPlace, TheFirstOpenAsksWhichLayersHoldConnectorsAndTheAnswerIsKept) {
+    ASSERT_EQ(RunEzdxf(m_folder, R"(
+doc = ezdxf.new('R2018')
+doc.layers.add('cables')
+doc.layers.add('frame')
+msp = doc.modelspace()
+msp.add_line((0, 50), (100, 50), dxfattribs={'layer': 'cables'})
+msp.add_line((50, 0), (50, 100), dxfattribs={'layer': 'cables'})
+doc.saveas(out)
+)"),
+              0);
+    const auto plan = m_folder / "plan.dxf";
+    std::filesystem::copy_file(EzdxfOut(m_folder), plan);
+    UseWindowForUser();
+    int asked = 0;
+    QString layers;
+    const auto answer = [&asked, &layers] {
+        auto* dialog = qobject_cast<DxfOptionsDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        ++asked;
+        layers = dialog->findChild<QLabel*>(QStringLiteral("fileLayers"))->text();
+        dialog->findChild<QLineEdit*>(QStringLiteral("connectorLayers"))->setText("cables");
+        dialog->grab().save(QString::fromStdString(
+            (std::filesystem::path(MORVANE_TEST_OUTPUT_DIR) / "dxf-options.png").string()));
+        dialog->accept();
+    };
+    QTimer::singleShot(0, answer);
+    ASSERT_TRUE(Open(plan));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(layers.contains("cables") && layers.contains("frame")) << layers.toStdString();
+    EXPECT_EQ(Connectors(m_window->Drawing()->Session().Engine().Current()), 2u);
+
+    QTimer::singleShot(0, answer);
+    ASSERT_TRUE(Open(plan));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Connectors(m_window->Drawing()->Session().Engine().Current()), 2u);
 }
 
 }  // namespace

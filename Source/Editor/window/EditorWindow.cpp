@@ -19,6 +19,7 @@
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/convert/DxfInPlace.h"
+#include "Host/convert/DxfOptionsText.h"
 #include "Host/convert/FileFormat.h"
 #include "Host/convert/QetProject.h"
 #include "Host/drawing/DrawingFile.h"
@@ -26,6 +27,7 @@
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
 #include "Host/records/DatabaseFiles.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/session/FittingGap.h"
 #include "Host/session/HostedGapBar.h"
@@ -35,6 +37,7 @@
 #include "document/ModalMessageBox.h"
 #include "platform/Gap.h"
 #include "properties/DrawingPropertiesDialog.h"
+#include "properties/DxfOptionsDialog.h"
 #include "properties/GapLength.h"
 #include "settings/PreferencesDialog.h"
 #include "window/BarDock.h"
@@ -176,6 +179,41 @@ void EditorWindow::Warn(const QString& text) {
     QMessageBox::warning(this, tr("Morvane"), text);
 }
 
+std::optional<host::DxfImportOptions> EditorWindow::DxfOptionsFor(
+    const std::filesystem::path& file) {
+    const std::string key = host::DocumentPath(file);
+    std::unique_ptr<host::GapDatabase> database;
+    try {
+        database = std::make_unique<host::GapDatabase>(DatabaseUrl());
+        if (const auto text = database->ImportOptions(key)) {
+            if (const auto kept = host::DxfOptionsFromText(*text)) {
+                return kept;
+            }
+        }
+    } catch (const host::DatabaseError& error) {
+        Warn(tr("How the DXF is read is not kept: %1").arg(QString::fromStdString(error.what())));
+        database.reset();
+    }
+    if (m_options.playing) {
+        return host::DxfImportOptions{};
+    }
+    const host::DxfPairs pairs = host::ReadDxfPairs(host::ReadWhole(file), file.string());
+    DxfOptionsDialog dialog(file.string(), host::LayOut(pairs).layers, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const host::DxfImportOptions options = dialog.Options();
+    if (database) {
+        try {
+            database->KeepImportOptions(key, host::DxfOptionsText(options));
+        } catch (const host::DatabaseError& error) {
+            Warn(tr("How the DXF is read is not kept: %1")
+                     .arg(QString::fromStdString(error.what())));
+        }
+    }
+    return options;
+}
+
 bool EditorWindow::Open(const QString& file) {
     const std::filesystem::path path(file.toStdString());
     host::FileFormat format = host::FileFormat::Drawing;
@@ -186,11 +224,21 @@ bool EditorWindow::Open(const QString& file) {
         return false;
     }
     if (format == host::FileFormat::Dxf) {
+        std::optional<host::DxfImportOptions> options;
+        try {
+            options = DxfOptionsFor(path);
+        } catch (const std::exception& error) {
+            Warn(QString::fromStdString(error.what()));
+            return false;
+        }
+        if (!options) {
+            return false;
+        }
         return OpenAs(
-            [this, &path] {
+            [this, &path, &options] {
                 return std::make_unique<OpenDrawing>(
-                    host::OpenDxf(host::ReadWhole(path), path.string(), host::DxfImportOptions{}),
-                    path, m_controls, m_database, std::cerr,
+                    host::OpenDxf(host::ReadWhole(path), path.string(), *options), path, m_controls,
+                    m_database, std::cerr,
                     [this](const std::string& text) { Warn(QString::fromStdString(text)); });
             },
             file);

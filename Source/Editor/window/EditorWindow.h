@@ -83,6 +83,9 @@ class EditorWindow final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // How a DXF is read: as kept for it, else as the user answers the first time it is
+    // opened (the answer kept); none when the user gives up.
+    std::optional<host::DxfImportOptions> DxfOptionsFor(const std::filesystem::path& file);
     bool OpenAs(const std::function<std::unique_ptr<OpenDrawing>()>& make, const QString& recent);
     void AskExport();
     bool SaveTo(const QString& file);

@@ -92,6 +92,7 @@ DxfLayout LayOut(const DxfPairs& read) {
     bool anyHandle = false;
     std::string section;
     bool inAppIds = false;
+    bool inLayers = false;
     DxfOrdinal ordinal = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const DxfPair& pair = pairs[i];
@@ -122,6 +123,12 @@ DxfLayout LayOut(const DxfPairs& read) {
             }
         }
         if (section == "TABLES") {
+            if (pair.code == 0) {
+                inLayers = Is(pair, 0, "LAYER");
+            } else if (inLayers && pair.code == 2) {
+                layout.layers.push_back(std::string(pair.Trimmed()));
+                inLayers = false;
+            }
             if (Is(pair, 0, "TABLE") && i + 1 < pairs.size() && Is(pairs[i + 1], 2, "APPID")) {
                 layout.appIdTable = i;
                 inAppIds = true;

@@ -39,6 +39,8 @@ struct DxfLayout {
     // the header, where a missing table or section goes.
     std::optional<std::size_t> tablesEnd;
     std::optional<std::size_t> afterHeader;
+    // The names of the LAYER table, in its order.
+    std::vector<std::string> layers;
 
     bool HasHandles() const { return nextHandle > 0; }
     const DxfEntity* Ordinal(DxfOrdinal ordinal) const;
