@@ -5,6 +5,7 @@
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/OutputFile.h"
 #include "Host/records/DatabasePaths.h"
+#include "Host/session/EngineDrawing.h"
 #include "document/StandardGapChange.h"
 
 namespace morvane::editor {
@@ -117,6 +118,17 @@ void OpenDrawing::Decide(const std::string& connector, ConflictDecision decision
     }
     m_session.Server()->KeepMine(connector);
     m_session.Server()->RecordPending();
+}
+
+void OpenDrawing::RestoreGaps(const std::string& connector, const host::Gaps& gaps) {
+    const auto object = m_session.Engine().Find(connector);
+    const auto store = object ? host::EngineDrawing::StoreOf(*object) : nullptr;
+    host::Gaps before = store ? store->Contents() : host::Gaps{};
+    if (!object || before == gaps) {
+        return;
+    }
+    m_history.Restore(connector, gaps);
+    m_stack.push(new GapChange(m_history, connector, std::move(before), gaps));
 }
 
 bool OpenDrawing::Follow(const std::string& connector, const host::RecordedConnector& theirs) {

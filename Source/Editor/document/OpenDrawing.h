@@ -66,6 +66,9 @@ class OpenDrawing {
     // gaps, outside the undo stack, and a command bound to it binds it afresh. True
     // when it did.
     bool Follow(const std::string& connector, const host::RecordedConnector& theirs);
+    // Gives the connector these gaps again (an old revision's) as one undo step, and
+    // records it.
+    void RestoreGaps(const std::string& connector, const host::Gaps& gaps);
     // The first connector whose record waits for a decision, or empty.
     std::string Conflicting() const;
     // Keeping mine records the connector's gaps over theirs at once, raising as

@@ -61,6 +61,13 @@ EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
     zoomOut = Add(view, QObject::tr("Zoom &Out"), QStringLiteral("zoomOut"),
                   {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     fit = Add(view, QObject::tr("&Fit"), QStringLiteral("fit"), {QKeySequence(Qt::Key_F)});
+    view->addSeparator();
+    connectorHistory = Add(view, QObject::tr("Connector &History"),
+                           QStringLiteral("connectorHistory"), {QKeySequence(Qt::Key_H)});
+    connectorHistory->setCheckable(true);
+    connectorHistory->setToolTip(
+        QObject::tr("Who changed the gaps of the connector the command is bound to, and "
+                    "when; restore an old revision (H)"));
 
     QMenu* tools = window.menuBar()->addMenu(QObject::tr("&Tools"));
     gapping =

@@ -29,6 +29,8 @@ struct EditorActions {
     QAction* zoomIn;
     QAction* zoomOut;
     QAction* fit;
+    // Shows or hides the history of the connector the command is bound to.
+    QAction* connectorHistory;
     QAction* gapping;
     QAction* gapAll;
     QAction* removeOrphans;

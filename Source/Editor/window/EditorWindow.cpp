@@ -42,6 +42,7 @@
 #include "settings/PreferencesDialog.h"
 #include "window/BarDock.h"
 #include "window/FolioChooser.h"
+#include "window/HistoryDock.h"
 #include "window/PendingRecordsBar.h"
 #include "window/SkippedCrossingsBar.h"
 
@@ -76,6 +77,7 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
       m_actions(*this, m_history),
       m_canvas(new DrawingCanvas(this)),
       m_dock(new BarDock(this)),
+      m_historyDock(new HistoryDock(this)),
       m_prompt(new QLabel(this)),
       m_pending(new PendingRecordsBar(this)),
       m_skipped(new SkippedCrossingsBar(this)) {
@@ -84,6 +86,26 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     // The window's size is the user's: showing the bar does not push a minimum on it.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     addDockWidget(Qt::TopDockWidgetArea, m_dock);
+    addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
+    m_historyDock->hide();
+    connect(m_actions.connectorHistory, &QAction::toggled, m_historyDock, [this](bool shown) {
+        m_historyDock->setVisible(shown);
+        ShowHistory(true);
+    });
+    connect(m_historyDock, &QDockWidget::visibilityChanged, m_actions.connectorHistory,
+            [this](bool shown) {
+                if (!isMinimized()) {
+                    m_actions.connectorHistory->setChecked(shown);
+                }
+            });
+    connect(m_historyDock, &HistoryDock::RestoreWanted, this,
+            [this](const std::string& connector, const host::Gaps& gaps) {
+                if (m_drawing) {
+                    m_drawing->RestoreGaps(connector, gaps);
+                    Settle();
+                    ShowHistory(true);
+                }
+            });
     m_prompt->setObjectName(QStringLiteral("prompt"));
     statusBar()->addWidget(m_prompt, 1);
     statusBar()->addPermanentWidget(m_skipped);
@@ -546,6 +568,7 @@ void EditorWindow::Settle() {
     DecideConflicts();
     const host::DatabaseServer& server = m_drawing->Session().Database();
     m_pending->Show(server.Pending().size(), server.Retryable());
+    ShowHistory(false);
     host::HostSession& session = m_drawing->Session();
     if (session.CommandRunning()) {
         m_dock->Hold(session.Bar()->Control().Widget(), session.Bar()->PreferredHeight());
@@ -624,6 +647,27 @@ void EditorWindow::ShowAbout() {
                            .arg(QStringLiteral(MORVANE_VERSION), database.toHtmlEscaped()));
 }
 
+void EditorWindow::ShowHistory(bool again) {
+    if (!m_historyDock->isVisible()) {
+        return;
+    }
+    if (!m_drawing) {
+        m_historyDock->Clear();
+        return;
+    }
+    host::HostSession& session = m_drawing->Session();
+    const std::string bound = session.BoundId();
+    const std::size_t records = session.Database().Recorded().size();
+    // Read again only when something may have changed, not on every pointer move.
+    if (!again && (bound.empty() || bound == m_historyDock->Connector()) &&
+        records == m_historyRecords) {
+        return;
+    }
+    m_historyRecords = records;
+    m_historyDock->Show(session.Database().Database(), session.Database().Path(),
+                        bound.empty() ? m_historyDock->Connector() : bound);
+}
+
 void EditorWindow::FollowOthers() {
     // A script plays as morvane-host plays it, where nobody else records.
     if (m_options.playing) {
@@ -633,6 +677,7 @@ void EditorWindow::FollowOthers() {
     connect(m_live.get(), &LiveRecords::Followed, this, [this](const QStringList& connectors) {
         m_canvas->update();
         Settle();
+        ShowHistory(true);
         statusBar()->showMessage(tr("Recorded by someone else: %1").arg(connectors.join(", ")),
                                  kToolMessageTime);
     });

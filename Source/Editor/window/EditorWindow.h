@@ -22,6 +22,7 @@ class QLabel;
 namespace morvane::editor {
 
 class BarDock;
+class HistoryDock;
 class BatchTools;
 class DrawingCanvas;
 class PendingRecordsBar;
@@ -94,6 +95,9 @@ class EditorWindow final : public QMainWindow {
     void ShowPreferences();
     // Shows what others record in the drawing's database while it is open.
     void FollowOthers();
+    // The history dock follows the connector the command is bound to; `again` reads it
+    // again even when that is the one shown.
+    void ShowHistory(bool again);
     void ShowDrawingProperties();
     // Arms Tools > Flip Gap: the next left click on the canvas flips the gap there.
     void ArmFlipGap();
@@ -120,6 +124,9 @@ class EditorWindow final : public QMainWindow {
     EditorActions m_actions;
     DrawingCanvas* m_canvas;
     BarDock* m_dock;
+    HistoryDock* m_historyDock;
+    // What the history dock shows was read after this many records of this server.
+    std::size_t m_historyRecords = 0;
     QLabel* m_prompt;
     PendingRecordsBar* m_pending;
     SkippedCrossingsBar* m_skipped;

@@ -19,8 +19,11 @@ class Watching : public ::testing::TestWithParam<TestDatabase::Backend> {
         if (!m_database) {
             GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
         }
+        // Tests beside this one on the same PostgreSQL server notify of drawings of their
+        // own, which must not be this one.
+        m_document = (m_folder / "plant.json").string();
         // The tables are there before anyone watches, as for a drawing opened.
-        GapDatabase(m_database->Url()).Read("plant.json");
+        GapDatabase(m_database->Url()).Read(m_document);
     }
 
     void RecordElsewhere(const std::string& document) {
@@ -31,15 +34,17 @@ class Watching : public ::testing::TestWithParam<TestDatabase::Backend> {
         recording->Commit();
     }
 
+    testing::TempFolder m_folder;
     std::unique_ptr<TestDatabase> m_database;
+    std::string m_document;
 };
 
 TEST_P(Watching, ARecordingOfTheDocumentIsNewsAndQuietIsNot) {
-    ChangeWatcher watcher(DatabaseUrl(m_database->Url()), "plant.json");
+    ChangeWatcher watcher(DatabaseUrl(m_database->Url()), m_document);
     // The first look is news: nobody listened before.
     EXPECT_TRUE(watcher.Wait(milliseconds(0)));
     EXPECT_FALSE(watcher.Wait(milliseconds(300)));
-    RecordElsewhere("plant.json");
+    RecordElsewhere(m_document);
     EXPECT_TRUE(watcher.Wait(milliseconds(2000)));
     EXPECT_FALSE(watcher.Wait(milliseconds(300)));
 }
@@ -52,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, Watching,
 class WatchingPostgres : public Watching {};
 
 TEST_P(WatchingPostgres, AnotherDocumentIsNoNewsAndALostConnectionIsSaidAndMadeAgain) {
-    ChangeWatcher watcher(DatabaseUrl(m_database->Url()), "plant.json");
+    ChangeWatcher watcher(DatabaseUrl(m_database->Url()), m_document);
     ASSERT_TRUE(watcher.Wait(milliseconds(0)));
-    RecordElsewhere("another.json");
+    RecordElsewhere(m_document + ".another");
     EXPECT_FALSE(watcher.Wait(milliseconds(500)));
 
     ASSERT_EQ(m_database->Count("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid))"
@@ -71,7 +76,7 @@ TEST_P(WatchingPostgres, AnotherDocumentIsNoNewsAndALostConnectionIsSaidAndMadeA
         DatabaseError);
     // Back, it tells of changes, as what was recorded meanwhile was not heard.
     EXPECT_TRUE(watcher.Wait(milliseconds(0)));
-    RecordElsewhere("plant.json");
+    RecordElsewhere(m_document);
     EXPECT_TRUE(watcher.Wait(milliseconds(2000)));
 }
 
