@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Host/records/GapDatabase.h"
+#include "support/AddressSpace.h"
 #include "support/TempFolder.h"
 
 namespace morvane::editor {
@@ -164,11 +165,11 @@ TEST_F(EditorPlay, ADrawingFromAPipePlaysAndOneThatNeverEndsIsRefused) {
         const auto err = m_folder / "err.txt";
         const std::string command =
             "bash -c " +
-            Quoted(
-                "ulimit -v 3000000; env -u XDG_RUNTIME_DIR "
-                "QT_QPA_PLATFORM=offscreen timeout 60 " +
-                Quoted(MORVANE_EDITOR_PROGRAM) + " " + drawing + " --play " +
-                Quoted(m_script.string()) + " --db " + Quoted(m_database) + " " + more) +
+            Quoted(test::BoundedAddressSpace() +
+                   "env -u XDG_RUNTIME_DIR "
+                   "QT_QPA_PLATFORM=offscreen timeout 60 " +
+                   Quoted(MORVANE_EDITOR_PROGRAM) + " " + drawing + " --play " +
+                   Quoted(m_script.string()) + " --db " + Quoted(m_database) + " " + more) +
             " 2>" + Quoted(err.string());
         const int status = std::system(command.c_str());
         return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadFile(err)};

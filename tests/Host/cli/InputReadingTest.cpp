@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HostProgramRun.h"
+#include "support/AddressSpace.h"
 
 namespace morvane::host {
 namespace {
@@ -14,9 +15,7 @@ using testing::kCrossings;
 using testing::Quoted;
 using testing::ReadFile;
 
-// A few kilobytes short of what the programs take with their libraries, so that reading
-// without a bound would fail where a bounded read does not.
-constexpr const char* kAddressSpace = "ulimit -v 3000000; ";
+const std::string kAddressSpace = test::BoundedAddressSpace();
 
 const std::string kScript =
     "{\"do\": \"start\"}\n"

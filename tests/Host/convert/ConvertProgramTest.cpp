@@ -9,6 +9,7 @@
 #include "Ezdxf.h"
 #include "Host/drawing/DrawingFile.h"
 #include "HostProgramRun.h"
+#include "support/AddressSpace.h"
 
 namespace morvane::host {
 namespace {
@@ -114,7 +115,7 @@ msp.add_blockref('B9', (0, 0))
         const auto err = m_folder / "err.txt";
         const std::string command =
             "bash -c " +
-            testing::Quoted("ulimit -v 3000000; " + testing::Quoted(MORVANE_HOST_PROGRAM) +
+            testing::Quoted(test::BoundedAddressSpace() + testing::Quoted(MORVANE_HOST_PROGRAM) +
                             " convert " + testing::Quoted(file) + " " +
                             testing::Quoted((m_folder / "out.json").string())) +
             " 2>" + testing::Quoted(err.string());
