@@ -30,8 +30,6 @@ enum class Outline : std::uint8_t { Rising, Falling, Polyline };
 struct Entry {
     std::uint32_t position;
     Outline outline;
-
-    friend bool operator==(const Entry&, const Entry&) = default;
 };
 
 using ObjectValue = std::pair<Box, Entry>;
