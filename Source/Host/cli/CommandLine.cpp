@@ -285,9 +285,9 @@ const char* const kConvertHelp = R"(IN may be:
     into the folder OUT as NN-TITLE.json, never over a file already there unless
     --force. Conductors become connectors, each routed as QElectroTech routes it
     where the file stores no path; the graphics of elements from the project's
-    collection, the folio's shapes and its frame "other" objects. The drawing's
-    id comes from the project's and the folio's titles and the folio's number, so
-    a folio converted again keeps its gaps. Texts are left out and counted.
+    collection "other" objects; texts, fills, shapes, the frame and the title
+    block annotations. The drawing's id comes from the project's and the folio's
+    titles and the folio's number, so a folio converted again keeps its gaps.
   a morvane-drawing JSON file, written again in metres.
 What a file holds that is not read is listed on standard error, one line a kind
 with its count, unless --quiet. The drawing is written in metres, whole or not at

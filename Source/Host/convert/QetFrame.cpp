@@ -91,10 +91,12 @@ std::vector<Annotation> QetFolioFrame(const QetProject& project, int number) {
     frame.push_back(Rectangle(0, top, third, kTitleBlockHeight));
     frame.push_back(Rectangle(third, top, third, kTitleBlockHeight));
     frame.push_back(Rectangle(2 * third, top, third, kTitleBlockHeight));
+    // Older files write "null" for a field never filled.
     const auto field = [&](const std::string& name, const std::string& value) {
-        return value.empty() ? std::string() : name + ": " + value;
+        return value.empty() || value == "null" ? std::string() : name + ": " + value;
     };
-    std::vector<std::string> left{field("Author", folio.AttributeOr("author", "")),
+    std::vector<std::string> left{field("Project", project.Title()),
+                                  field("Author", folio.AttributeOr("author", "")),
                                   field("Date", DateOf(folio.AttributeOr("date", ""))),
                                   field("Revision", folio.AttributeOr("indexrev", "")),
                                   field("Plant", folio.AttributeOr("plant", "")),
