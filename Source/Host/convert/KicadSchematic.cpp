@@ -31,6 +31,8 @@ constexpr double kDegrees = std::numbers::pi / 180.0;
 // KiCad's own defaults, in millimetres.
 constexpr double kPinNameOffset = 0.508;
 constexpr double kPinTextGap = 0.2;
+// A local label stands this share of its size above its wire.
+constexpr double kLabelLift = 0.15;
 
 // Paper sizes KiCad names, in millimetres, landscape.
 struct Paper {
@@ -343,7 +345,12 @@ class SchematicReader {
                     Add(SheetText(text, where, degrees, effects), "notes");
                 }
             } else if (kind == "label") {
-                Add(SheetText(text, where, degrees, effects), "label_local");
+                // Lifted off its wire, as KiCad sets it, so that the wire does not strike it.
+                Annotation label = SheetText(text, where, degrees, effects);
+                const double lift = effects.size * kLabelLift;
+                label.at = label.angle != 0.0 ? Point{where.x - lift, where.y}
+                                              : Point{where.x, where.y + lift};
+                Add(label, "label_local");
             } else {
                 const SExpression* shape = node.Child("shape");
                 const std::string shapeName =

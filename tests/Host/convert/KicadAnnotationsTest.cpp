@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectedText{"OUTSIDE", 170 - 0.2, 50 + 1.27, kQuarter, Centre, V::Bottom, "pin_name"},
         ExpectedText{"A note", 20, 150, 0, Left, V::Bottom, "notes"},
         ExpectedText{"Boxed", 20.75, 160.75, 0, Left, V::Top, "notes"},
-        ExpectedText{"NET_L", 100, 150, 0, Right, V::Bottom, "label_local"},
+        // Lifted off its wire by 0.15 of its size.
+        ExpectedText{"NET_L", 100, 150 - 1.27 * 0.15, 0, Right, V::Bottom, "label_local"},
         ExpectedText{"child", 20, 99, 0, Left, V::Bottom, "sheet"},
         ExpectedText{"File: child.kicad_sch", 20, 121, 0, Left, V::Top, "sheet"}),
     [](const auto& info) {
