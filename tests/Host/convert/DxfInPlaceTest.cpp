@@ -372,6 +372,17 @@ doc.saveas(out)
     EXPECT_EQ(found({}, (m_folder / "other.sqlite").string()), "0 crossings found");
 }
 
+TEST_F(DxfInPlaceCases, ADxfIsSavedInPlaceFromADxfOnlyAndRefusedBeforeAnythingRuns) {
+    const auto saved = m_folder / "crossings.dxf";
+    const testing::Outcome run =
+        RunHost({"gap-all", testing::kCrossings, "--db", Db(), "--save", saved.string()}, m_folder);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("a DXF is written back in place from a DXF only"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_FALSE(std::filesystem::exists(Db()));
+}
+
 TEST_F(DxfInPlaceCases, LibreCadPrintsASavedFile) {
     const std::string plan = Write(std::string("VERSION = 'R2018'\n") + kPlan);
     ASSERT_EQ(RunHost({"gap-all", plan, "--db", Db(), "--save", plan}, m_folder).status, 0);
