@@ -63,6 +63,9 @@ TEST_P(LargeRecord, AGapAllOfAHundredThousandConnectorsRecordsEachAsItsStoreHold
     }
     EXPECT_EQ(gapped.size(), result.changed.size());
     EXPECT_EQ(Stored(DocumentPath(file)), gapped);
+    // One change of the drawing for each connector recorded.
+    EXPECT_EQ(GapDatabase(m_database->Url()).LatestChange(DocumentPath(file)),
+              static_cast<std::int64_t>(result.changed.size()));
 }
 
 TEST_P(LargeRecord, ConnectorsHeldBackAndGivenAgainAreRecordedOnceEachAsLastGiven) {

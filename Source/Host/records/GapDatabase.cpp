@@ -104,11 +104,19 @@ struct GapDatabase::Writes {
                                  " VALUES (:document, :connector, :position, :x1, :y1, :x2, :y2)",
                   soci::use(document), soci::use(connector), soci::use(position), soci::use(gap.x1),
                   soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2))),
-          countChange((sql.prepare << "INSERT INTO drawing_changes (document, sequence)"
-                                      " VALUES (:document, 1) ON CONFLICT (document)"
-                                      " DO UPDATE SET sequence = drawing_changes.sequence + 1"
-                                      " RETURNING sequence",
+          // The drawing's count of changes is read once a recording and written back
+          // as it commits: a row updated once per connector would leave PostgreSQL a
+          // chain of versions to walk that grows with every connector recorded.
+          claimChanges((sql.prepare << "INSERT INTO drawing_changes (document, sequence)"
+                                       " VALUES (:document, 0) ON CONFLICT (document) DO NOTHING",
+                        soci::use(document))),
+          readChanges((sql.prepare << "SELECT sequence FROM drawing_changes"
+                                      " WHERE document = :document" +
+                                          std::string(url.IsPostgres() ? " FOR UPDATE" : ""),
                        soci::use(document), soci::into(sequence))),
+          storeChanges((sql.prepare << "UPDATE drawing_changes SET sequence = :sequence"
+                                       " WHERE document = :document",
+                        soci::use(sequence), soci::use(document))),
           keepRevision((sql.prepare << "INSERT INTO revisions (document, connector, revision,"
                                        " sequence, author, recorded_at, gaps) VALUES (:document,"
                                        " :connector, :next, :sequence, :author, " +
@@ -136,7 +144,9 @@ struct GapDatabase::Writes {
     soci::statement claimNext;
     soci::statement clear;
     soci::statement insert;
-    soci::statement countChange;
+    soci::statement claimChanges;
+    soci::statement readChanges;
+    soci::statement storeChanges;
     soci::statement keepRevision;
     std::unique_ptr<soci::statement> notify;
 };
@@ -451,10 +461,15 @@ std::optional<std::int64_t> GapDatabase::Recording::Write(const ConnectorGaps& r
             writes.gap = each;
             writes.insert.execute(true);
         }
-        writes.countChange.execute(true);
-        // Stepped to its end, or SQLite holds the statement open past the commit.
-        while (writes.countChange.fetch()) {
+        if (!m_sequence) {
+            writes.claimChanges.execute(true);
+            writes.readChanges.execute(true);
+            // Stepped to its end, or SQLite holds the statement open past the commit.
+            while (writes.readChanges.fetch()) {
+            }
+            m_sequence = writes.sequence;
         }
+        writes.sequence = ++*m_sequence;
         writes.author = m_database.m_user;
         writes.gapsText = RevisionGapsText(record.gaps);
         writes.keepRevision.execute(true);
@@ -522,6 +537,12 @@ std::optional<Gaps> GapDatabase::Recording::GapsAt(const std::string& connector,
 void GapDatabase::Recording::Commit() {
     soci::session& sql = Open();
     try {
+        if (m_sequence) {
+            Writes& writes = m_database.Prepared();
+            writes.document = m_document;
+            writes.sequence = *m_sequence;
+            writes.storeChanges.execute(true);
+        }
         sql.commit();
         m_open = false;
     } catch (const std::exception& error) {

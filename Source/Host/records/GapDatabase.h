@@ -140,6 +140,8 @@ class GapDatabase {
         GapDatabase& m_database;
         std::string m_document;
         bool m_open = true;
+        // The drawing's count of changes so far, once this recording has made one.
+        std::optional<long long> m_sequence;
     };
 
     std::unique_ptr<Recording> BeginRecording(const std::string& document);
