@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QTest>
 #include <cstdlib>
 
@@ -79,6 +80,47 @@ TEST_P(FollowingOthers, AConnectorChangedHereKeepsItsGapsAndIsNotRecordedOverThe
     Click(2, 0.15, 0.13);
     EXPECT_EQ(RecordedGaps("W1"), host::Gaps{kOtherOnW1});
     EXPECT_TRUE(m_window->Drawing()->Session().Database().Pending().empty());
+}
+
+// Whether the canvas shows the other side's colour within a few pixels of the model point.
+bool TheirColourNear(EditorWindow& window, double x, double y) {
+    const QImage picture = window.Canvas().grab().toImage();
+    double px = 0;
+    double py = 0;
+    window.Drawing()->Session().Engine().Window()->ModelToPixel(x, y, px, py);
+    for (int dx = -3; dx <= 3; ++dx) {
+        for (int dy = -3; dy <= 3; ++dy) {
+            const QColor seen =
+                picture.pixelColor(static_cast<int>(px) + dx, static_cast<int>(py) + dy);
+            if (seen.red() > 150 && seen.blue() > 150 && seen.green() < 80) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(EditorFixture, AConflictShowsTheirGapsBesideMineUntilItIsDecided) {
+    OpenCopy(kCrossings, "plant.json");
+    BindW1();
+    GapW1At(0.1002);
+    {
+        host::GapDatabase other(m_database.string());
+        auto recording = other.BeginRecording(m_window->Drawing()->Session().Database().Path());
+        ASSERT_TRUE(recording->Write({"W1", {kOtherOnW1}}, 0));
+        recording->Commit();
+    }
+    EXPECT_FALSE(TheirColourNear(*m_window, 0.14, 0.1));
+    // Let go, W1 is a conflict, which a playing window does not ask about.
+    Click(2, 0.15, 0.13);
+    ASSERT_EQ(m_window->Drawing()->Conflicting(), "W1");
+    m_window->Canvas().grab().save(QStringLiteral(MORVANE_TEST_OUTPUT_DIR "/conflict.png"));
+    EXPECT_TRUE(TheirColourNear(*m_window, 0.14, 0.1));
+    EXPECT_FALSE(TheirColourNear(*m_window, 0.1, 0.1));
+
+    m_window->Drawing()->Decide("W1", ConflictDecision::TakeTheirs);
+    m_window->Settle();
+    EXPECT_FALSE(TheirColourNear(*m_window, 0.14, 0.1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FollowingOthers,

@@ -19,6 +19,8 @@ constexpr std::int32_t kOutlineStyle = std::numeric_limits<std::int32_t>::min();
 const QColor kPreview(0xd6, 0x27, 0x28);
 const QColor kOutline(0x2c, 0xa0, 0x2c);
 const QColor kHighlight(0xff, 0xa5, 0x00);
+// Apart from the connectors' colours and the highlight's.
+const QColor kTheirs(0xc0, 0x00, 0xc0);
 
 QPen Cosmetic(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
@@ -63,6 +65,13 @@ void CanvasPainter::Highlight(const engine::DrawingObject& object) {
     glow.setAlpha(140);
     m_painter.setPen(Cosmetic(glow, 6));
     m_painter.drawPolyline(polygon);
+}
+
+void CanvasPainter::TheirGaps(std::span<const platform::Gap> gaps) {
+    m_painter.setPen(Cosmetic(kTheirs, 5));
+    for (const platform::Gap& gap : gaps) {
+        m_painter.drawLine(Pixel(gap.x1, gap.y1), Pixel(gap.x2, gap.y2));
+    }
 }
 
 }  // namespace morvane::editor

@@ -255,6 +255,11 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
     if (m_located) {
         canvas.Highlight(*m_located);
     }
+    for (const host::PendingRecord& held : m_session->Database().Pending()) {
+        if (held.theirs) {
+            canvas.TheirGaps(held.theirs->gaps);
+        }
+    }
     if (m_session->CommandRunning() && !m_pick) {
         canvas.Display(m_session->Engine().Application()->EngineDisplay()->Items());
     }
