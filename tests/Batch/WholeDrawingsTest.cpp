@@ -106,15 +106,16 @@ double ExpectGapsADraftsmanWouldSign(const host::Drawing& drawing, double half) 
         const std::string& id = objects[gap.connector]->Id();
         std::size_t held = 0;
         for (const Crossing& c : result.search.crossings) {
-            if ((c.connector == gap.connector || c.other == gap.connector) &&
-                InGapBox(c.at, e)) {
+            if ((c.connector == gap.connector || c.other == gap.connector) && InGapBox(c.at, e)) {
                 ++held;
             }
         }
         EXPECT_GE(held, gap.crossings) << id;
         EXPECT_GE(gap.crossings, 1u) << id;
 
-        const engine::Path& path = objects[gap.connector]->Polyline().GetPath();
+        // The sheet makes a view of the object when asked, which must outlive its path.
+        const auto object = objects[gap.connector];
+        const engine::Path& path = object->Polyline().GetPath();
         const engine::PathStations stations(path);
         const double from = Along(path, stations, e.x1, e.y1);
         const double to = Along(path, stations, e.x2, e.y2);

@@ -88,16 +88,14 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     addDockWidget(Qt::TopDockWidgetArea, m_dock);
     addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
     m_historyDock->hide();
-    connect(m_actions.connectorHistory, &QAction::toggled, m_historyDock, [this](bool shown) {
+    // Only the user's own toggle shows or hides the dock; the dock's visibility, which also
+    // changes as the window closes, only ticks the menu.
+    connect(m_actions.connectorHistory, &QAction::triggered, m_historyDock, [this](bool shown) {
         m_historyDock->setVisible(shown);
         ShowHistory(true);
     });
     connect(m_historyDock, &QDockWidget::visibilityChanged, m_actions.connectorHistory,
-            [this](bool shown) {
-                if (!isMinimized()) {
-                    m_actions.connectorHistory->setChecked(shown);
-                }
-            });
+            &QAction::setChecked);
     connect(m_historyDock, &HistoryDock::RestoreWanted, this,
             [this](const std::string& connector, const host::Gaps& gaps) {
                 if (m_drawing) {
