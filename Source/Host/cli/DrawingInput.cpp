@@ -11,6 +11,7 @@
 #include "Host/drawing/OutputFile.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
+#include "Host/session/FittingGap.h"
 
 namespace morvane::host {
 
@@ -90,8 +91,10 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
             for (const std::string& note : m_dxf->notes) {
                 diagnostics << "morvane-host: " << file << ": " << note << '\n';
             }
-            m_drawing =
-                std::make_unique<BatchDrawing>(m_dxf->import.drawing, file, database, diagnostics);
+            // Gapped at the size that fits it, as convert would have written it.
+            host::Drawing drawing = m_dxf->import.drawing;
+            GiveFittingGap(drawing);
+            m_drawing = std::make_unique<BatchDrawing>(drawing, file, database, diagnostics);
             return;
         }
         case FileFormat::Kicad:
@@ -99,7 +102,10 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
         case FileFormat::NotADrawing:
             break;
     }
-    const ImportedDrawing imported = ImportDrawing(file, options);
+    ImportedDrawing imported = ImportDrawing(file, options);
+    if (imported.converted) {
+        GiveFittingGap(imported.drawing);
+    }
     m_drawing = std::make_unique<BatchDrawing>(imported.drawing, file, database, diagnostics, user);
 }
 

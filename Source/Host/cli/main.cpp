@@ -53,6 +53,7 @@ Drawing ReadGiven(const std::string& file, const DxfImportOptions& dxf,
         return entries != nullptr ? LoadDrawing(file, *entries) : LoadDrawing(file);
     }
     ImportedDrawing imported = ImportDrawing(file, dxf);
+    GiveFittingGap(imported.drawing);
     for (const std::string& note : imported.notes) {
         std::cerr << "morvane-host: " << file << ": " << note << '\n';
     }

@@ -235,6 +235,15 @@ TEST_F(BatchVerbs, GapAllListsTheGapsGivenToTheOtherConnectorAndWhyOthersWereSki
         << text.out;
 }
 
+TEST_F(BatchVerbs, GapAllOnASchematicGapsItAtTheSizeThatFitsIt) {
+    const Outcome run =
+        Run({"gap-all", MORVANE_DRAWINGS_DIR "/sources/muxdata.kicad_sch", "--json", "--dry-run"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json summary = json::parse(run.out);
+    EXPECT_EQ(summary["gap"].get<double>(), 0.0005);
+    EXPECT_EQ(summary["gapped"], summary["crossings"]);
+}
+
 TEST_F(BatchVerbs, BadArgumentsAreRefusedBeforeAnythingChanges) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"gap-all", kCrossings, "--rule", "diagonal"},
