@@ -85,13 +85,13 @@ add_custom_target(morvane_data ALL DEPENDS ${MORVANE_DATA_BUILD}/Morvane.idl ${r
 install(FILES ${MORVANE_DATA_BUILD}/Morvane.idl DESTINATION ${MORVANE_DATA_DIR} COMPONENT runtime)
 install(FILES ${resource_outputs} DESTINATION ${MORVANE_DATA_DIR}/resources COMPONENT runtime)
 
-# A page of the manual for each program; the editor's desktop entry and icon with it.
-install(FILES ${PROJECT_SOURCE_DIR}/share/man/morvane-host.1
-    ${PROJECT_SOURCE_DIR}/share/man/morvane-idl.1 ${PROJECT_SOURCE_DIR}/share/man/morvane-register.1
+# A page of the manual for each program (see ManPages.cmake); the editor's desktop entry
+# and icon with it.
+include(${PROJECT_SOURCE_DIR}/cmake/ManPages.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/share/man/morvane-idl.1
+    ${PROJECT_SOURCE_DIR}/share/man/morvane-register.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 if(TARGET ${MORVANE_EDITOR_TARGET})
-    install(FILES ${PROJECT_SOURCE_DIR}/share/man/morvane.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
     install(FILES ${PROJECT_SOURCE_DIR}/share/morvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT runtime)
     install(FILES ${PROJECT_SOURCE_DIR}/share/morvane.svg
