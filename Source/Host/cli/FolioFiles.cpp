@@ -21,16 +21,14 @@ bool Kept(char c) {
     return byte >= 0x80 || std::isalnum(byte) != 0 || c == '-' || c == '_' || c == '.';
 }
 
-void PrintNotes(const std::string& file, const QetFolioDrawing& folio, std::ostream& err) {
-    for (const std::string& note : folio.notes) {
-        err << "morvane-host: " << note << '\n';
+// As a single folio converted says them.
+void PrintNotes(const std::string& file, const QetFolioDrawing& folio, bool quiet,
+                std::ostream& err) {
+    for (const std::string& part : quiet ? std::vector<std::string>{} : folio.leftOut) {
+        err << "morvane-host: " << file << ": left out: " << part << '\n';
     }
-    if (!folio.leftOut.empty()) {
-        std::string list;
-        for (const std::string& part : folio.leftOut) {
-            list += (list.empty() ? "" : ", ") + part;
-        }
-        err << "morvane-host: " << file << ": left out: " << list << '\n';
+    for (const std::string& note : folio.notes) {
+        err << "morvane-host: " << file << ": " << note << '\n';
     }
 }
 
@@ -86,7 +84,7 @@ void WriteAllFolios(const QetProject& project, const ConvertOptions& options, st
     for (std::size_t i = 0; i < folios.size(); ++i) {
         QetFolioDrawing folio = ConvertQetFolio(project, folios[i].number);
         GiveFittingGap(folio.drawing);
-        PrintNotes(project.File(), folio, err);
+        PrintNotes(project.File(), folio, options.quiet, err);
         SaveDrawing(folio.drawing, outputs[i].path);
         out << outputs[i].path << '\n';
     }

@@ -96,9 +96,6 @@ int Convert(const ConvertOptions& options) {
     if (imported.converted) {
         GiveFittingGap(imported.drawing);
     }
-    for (const std::string& note : imported.notes) {
-        std::cerr << "morvane-host: " << note << '\n';
-    }
     for (const std::string& part : options.quiet ? std::vector<std::string>{} : imported.leftOut) {
         std::cerr << "morvane-host: " << options.input << ": left out: " << part << '\n';
     }

@@ -331,9 +331,8 @@ class FolioReader {
             point = placement(point);
         }
         AddOther(box, element.line);
-        m_result.notes.push_back(m_project.File() + ":" + std::to_string(element.line) +
-                                 ": element \"" + type +
-                                 "\" has no definition in the project's collection; drawn as "
+        m_result.notes.push_back("element \"" + type + "\" (line " + std::to_string(element.line) +
+                                 ") has no definition in the project's collection; drawn as "
                                  "the box of its terminals");
     }
 

@@ -8,7 +8,8 @@
 
 namespace morvane::host {
 
-// A folio as a drawing, and what of it was left out or drawn otherwise.
+// A folio as a drawing, what of it was left out, and notes on what was drawn otherwise
+// (the file's name is not in them).
 struct QetFolioDrawing {
     Drawing drawing;
     std::vector<std::string> leftOut;

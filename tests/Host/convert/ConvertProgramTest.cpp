@@ -182,8 +182,9 @@ TEST_F(ConvertProgram, AProjectsFoliosAreListedAndConvertedOneByOneOrAllIntoAFol
     const auto one = m_folder / "control.json";
     Outcome converted = Run({"convert", kProject, one.string(), "--folio", "2"});
     ASSERT_EQ(converted.status, 0) << converted.err;
-    EXPECT_NE(converted.err.find("has no definition in the project's collection"),
-              std::string::npos)
+    EXPECT_EQ(Count(converted.err, kProject + ": element \"embed://import/parts/gone.elmt\" (line "
+                                              "65) has no definition in the project's collection"),
+              1u)
         << converted.err;
     EXPECT_EQ(Run({"convert", kProject, one.string(), "--folio", "3"}).err,
               "morvane-host: " + kProject + ": no folio 3: the project holds 2 (folios 1 to 2)\n");

@@ -218,7 +218,7 @@ TEST_F(QetFolio, AnElementWhoseDefinitionIsMissingIsDrawnAsTheBoxOfItsTerminalsW
     const QetFolioDrawing folio = Folio(m_text, 2);
     ASSERT_EQ(folio.notes.size(), 1u);
     EXPECT_EQ(folio.notes[0],
-              "press.qet:65: element \"embed://import/parts/gone.elmt\" has no definition in the "
+              "element \"embed://import/parts/gone.elmt\" (line 65) has no definition in the "
               "project's collection; drawn as the box of its terminals");
     const std::vector<const DrawingItem*> parts = OnLayer(folio.drawing, "elements");
     ASSERT_FALSE(parts.empty());
