@@ -94,7 +94,7 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
             // Gapped at the size that fits it, as convert would have written it.
             host::Drawing drawing = m_dxf->import.drawing;
             GiveFittingGap(drawing);
-            m_drawing = std::make_unique<BatchDrawing>(drawing, file, database, diagnostics);
+            m_drawing = std::make_unique<BatchDrawing>(drawing, file, database, diagnostics, user);
             return;
         }
         case FileFormat::Kicad:

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "Host/drawing/DrawingFile.h"
+#include "Host/convert/DrawingImport.h"
 #include "Host/records/ChangeWatcher.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
@@ -20,9 +20,9 @@ constexpr int kConflict = 3;
 // How long the watch waits for news before it asks the database itself.
 constexpr std::chrono::seconds kWatchPause{1};
 
-// The key the drawing's records are kept under.
+// The key the drawing's records are kept under, for a file of any format the verbs open.
 std::string DocumentOf(const std::string& file) {
-    return DocumentKey(LoadDrawing(file), file);
+    return DocumentKey(ImportDrawing(file, {}).drawing, file);
 }
 
 // "1 gap", "2 gaps".

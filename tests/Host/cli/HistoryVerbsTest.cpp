@@ -9,6 +9,7 @@
 
 #include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
+#include "convert/Ezdxf.h"
 #include "records/TestDatabase.h"
 
 namespace morvane::host {
@@ -145,6 +146,28 @@ TEST_P(HistoryVerbs, WatchPrintsTheChangesOfAnotherProgramAsTheyAreRecorded) {
     EXPECT_EQ(lines[1]["connector"], "W4");
     EXPECT_EQ(lines[1]["author"], "ada");
     EXPECT_EQ(lines[1]["after"].size(), 4u);
+}
+
+TEST_P(HistoryVerbs, ADxfGappedDirectlyIsRecordedUnderTheUserGivenAndItsHistoryRead) {
+    ASSERT_EQ(testing::RunEzdxf(m_folder,
+                                "doc = ezdxf.new('R2000')\n"
+                                "msp = doc.modelspace()\n"
+                                "msp.add_line((0, 10), (100, 10), "
+                                "dxfattribs={'layer': 'WIRES'})\n"
+                                "msp.add_line((50, 0), (50, 20), "
+                                "dxfattribs={'layer': 'WIRES'})\n"
+                                "doc.saveas(out)\n"),
+              0);
+    const std::string plan = (m_folder / "plan.dxf").string();
+    std::filesystem::rename(testing::EzdxfOut(m_folder), plan);
+    const Outcome gapped = Host({"gap-all", plan, "--user", "ada"});
+    ASSERT_EQ(gapped.status, 0) << gapped.err;
+    m_drawing = plan;
+    const json history = History();
+    ASSERT_FALSE(history.empty());
+    for (const json& revision : history) {
+        EXPECT_EQ(revision["author"], "ada");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HistoryVerbs,
