@@ -31,6 +31,12 @@ constexpr std::size_t kBandBytes = std::size_t{1} << 20;
 // How many boxes ahead of the one gridded the next is asked for.
 constexpr std::size_t kAhead = 8;
 
+// A locked add waits for the stores before it, each write of an entry to a cell far
+// from the last one among them: alone, a thread counts with plain adds.
+std::uint32_t Take(std::uint32_t& counter, bool alone) {
+    return alone ? counter++ : std::atomic_ref(counter).fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
@@ -38,6 +44,13 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         m_start.assign(5, 0);
         return;
     }
+    const bool alone = tbb::this_task_arena::max_concurrency() == 1;
+    Size(boxes);
+    Count(boxes, alone);
+    Fill(boxes, WritingOrder(boxes, alone), alone);
+}
+
+void BoxGrid::Size(std::span<const engine::Box> boxes) {
     engine::Point lo = boxes.front().min_corner();
     engine::Point hi = boxes.front().max_corner();
     double extents = 0.0;
@@ -79,40 +92,24 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
         }
         side *= 2.0;
     }
+}
 
-    // Calls `visit` with each run a box of cells `c` is listed in: the run of each cell's
-    // list that the box starts (see m_start).
-    const auto forEachRun = [&](const Cells& c, auto&& visit) {
-        for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
-            for (std::uint32_t column = c.column0; column <= c.column1; ++column) {
-                const std::size_t first = (std::size_t{row} * m_columns + column) * 4;
-                if (c.column0 == column) {
-                    visit(first + (c.row0 == row ? 1 : 0));
-                } else {
-                    visit(first + (c.row0 == row ? 2 : 3));
-                }
-            }
-        }
-    };
-    // A locked add waits for the stores before it, each write of an entry to a cell
-    // far from the last one among them: alone, a thread counts with plain adds.
-    const bool alone = tbb::this_task_arena::max_concurrency() == 1;
-    const auto take = [alone](std::uint32_t& counter) {
-        return alone ? counter++ : std::atomic_ref(counter).fetch_add(1, std::memory_order_relaxed);
-    };
+void BoxGrid::Count(std::span<const engine::Box> boxes, bool alone) {
     m_start.assign(std::size_t{m_columns} * m_rows * 4 + 1, 0);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                              forEachRun(CellsOf(boxes[i]),
-                                         [&](std::size_t run) { take(m_start[run + 1]); });
+                              ForEachRun(CellsOf(boxes[i]),
+                                         [&](std::size_t run) { Take(m_start[run + 1], alone); });
                           }
                       });
     for (std::size_t k = 1; k < m_start.size(); ++k) {
         m_start[k] += m_start[k - 1];
     }
-    m_entries = std::make_unique_for_overwrite<Entry[]>(m_start.back());
-    std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
+}
+
+std::vector<std::uint32_t> BoxGrid::WritingOrder(std::span<const engine::Box> boxes,
+                                                 bool alone) const {
     // Past the caches, the boxes are taken by the band of rows they start in, each band's
     // entries about as many as the caches hold, and written to all their cells in that
     // order: the entries are then written a few places at a time, not scattered over the
@@ -120,37 +117,45 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
     // and so mostly do the runs, which the search sorts quicker for it.
     std::vector<std::uint32_t> order;
     const std::size_t bytes = m_start.back() * sizeof(Entry);
-    if (bytes > kCachedBytes) {
-        const std::size_t rowsPerBand = std::max<std::size_t>(1, m_rows * kBandBytes / bytes);
-        // Threads would wait on each other at a band's counter: they take the boxes by
-        // the cell they start in, a counter each.
-        const auto keyOf = [&](std::size_t column, std::size_t row) {
-            return alone ? row / rowsPerBand : row * m_columns + column;
-        };
-        const std::size_t cells = std::size_t{m_columns} * m_rows;
-        const std::size_t keys = alone ? (m_rows + rowsPerBand - 1) / rowsPerBand : cells;
-        std::vector<std::uint32_t> place(keys + 1);
-        for (std::size_t cell = 0; cell < cells; ++cell) {
-            place[keyOf(cell % m_columns, cell / m_columns) + 1] +=
-                m_start[4 * cell + 2] - m_start[4 * cell + 1];
-        }
-        for (std::size_t key = 0; key < keys; ++key) {
-            place[key + 1] += place[key];
-        }
-        // A box with its corners the wrong way round is in no cell.
-        order.resize(place[keys]);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
-                          [&](const tbb::blocked_range<std::size_t>& range) {
-                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                  const Cells c = CellsOf(boxes[i]);
-                                  if (c.column0 > c.column1 || c.row0 > c.row1) {
-                                      continue;
-                                  }
-                                  order[take(place[keyOf(c.column0, c.row0)])] =
-                                      static_cast<std::uint32_t>(i);
-                              }
-                          });
+    if (bytes <= kCachedBytes) {
+        return order;
     }
+    const std::size_t rowsPerBand = std::max<std::size_t>(1, m_rows * kBandBytes / bytes);
+    // Threads would wait on each other at a band's counter: they take the boxes by the cell
+    // they start in, a counter each.
+    const auto keyOf = [&](std::size_t column, std::size_t row) {
+        return alone ? row / rowsPerBand : row * m_columns + column;
+    };
+    const std::size_t cells = std::size_t{m_columns} * m_rows;
+    const std::size_t keys = alone ? (m_rows + rowsPerBand - 1) / rowsPerBand : cells;
+    std::vector<std::uint32_t> place(keys + 1);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        place[keyOf(cell % m_columns, cell / m_columns) + 1] +=
+            m_start[4 * cell + 2] - m_start[4 * cell + 1];
+    }
+    for (std::size_t key = 0; key < keys; ++key) {
+        place[key + 1] += place[key];
+    }
+    // A box with its corners the wrong way round is in no cell.
+    order.resize(place[keys]);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                              const Cells c = CellsOf(boxes[i]);
+                              if (c.column0 > c.column1 || c.row0 > c.row1) {
+                                  continue;
+                              }
+                              order[Take(place[keyOf(c.column0, c.row0)], alone)] =
+                                  static_cast<std::uint32_t>(i);
+                          }
+                      });
+    return order;
+}
+
+void BoxGrid::Fill(std::span<const engine::Box> boxes, const std::vector<std::uint32_t>& order,
+                   bool alone) {
+    m_entries = std::make_unique_for_overwrite<Entry[]>(m_start.back());
+    std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
     tbb::parallel_for(
         tbb::blocked_range<std::size_t>(0, order.empty() ? boxes.size() : order.size(),
                                         kBoxesPerTask),
@@ -163,7 +168,8 @@ BoxGrid::BoxGrid(std::span<const engine::Box> boxes) {
                 const engine::Box& b = boxes[i];
                 const Entry e{b.min_corner().x, b.min_corner().y, b.max_corner().x,
                               b.max_corner().y, i};
-                forEachRun(CellsOf(b), [&](std::size_t run) { m_entries[take(next[run])] = e; });
+                ForEachRun(CellsOf(b),
+                           [&](std::size_t run) { m_entries[Take(next[run], alone)] = e; });
             }
         });
 }

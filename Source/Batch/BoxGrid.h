@@ -81,6 +81,33 @@ class BoxGrid {
                 Row(box.max_corner().y)};
     }
 
+    // The grid's origin, scale and size: cells of about half a typical box, made coarser
+    // until the boxes' entries are few enough.
+    void Size(std::span<const engine::Box> boxes);
+    // How many entries each run of each cell takes, as the starts of the runs (m_start).
+    void Count(std::span<const engine::Box> boxes, bool alone);
+    // Past the caches, the boxes in the order they are best written in; else nothing, for
+    // the boxes' own order.
+    std::vector<std::uint32_t> WritingOrder(std::span<const engine::Box> boxes, bool alone) const;
+    // Writes each box's entry into every run it is listed in.
+    void Fill(std::span<const engine::Box> boxes, const std::vector<std::uint32_t>& order,
+              bool alone);
+    // Calls `visit` with each run a box of cells `c` is listed in: the run of each cell's
+    // list that the box starts (see m_start).
+    template <class Visit>
+    void ForEachRun(const Cells& c, Visit&& visit) const {
+        for (std::uint32_t row = c.row0; row <= c.row1; ++row) {
+            for (std::uint32_t column = c.column0; column <= c.column1; ++column) {
+                const std::size_t first = (std::size_t{row} * m_columns + column) * 4;
+                if (c.column0 == column) {
+                    visit(first + (c.row0 == row ? 1 : 0));
+                } else {
+                    visit(first + (c.row0 == row ? 2 : 3));
+                }
+            }
+        }
+    }
+
     engine::Point m_origin;
     // Cells per unit of length.
     double m_scale = 1.0;
