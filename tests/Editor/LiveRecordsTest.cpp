@@ -43,6 +43,13 @@ class FollowingOthers : public EditorFixture, public ::testing::WithParamInterfa
         recording->Commit();
     }
 
+    QPoint PixelOf(double x, double y) {
+        double px = 0;
+        double py = 0;
+        m_window->Drawing()->Session().Engine().Window()->ModelToPixel(x, y, px, py);
+        return QPoint(static_cast<int>(px), static_cast<int>(py));
+    }
+
     bool ShowsWithinASecond(const std::string& connector, const host::Gaps& gaps) {
         return QTest::qWaitFor([&] { return StoreGaps(connector) == gaps; }, 1000);
     }
@@ -56,6 +63,12 @@ TEST_P(FollowingOthers, AnotherUsersGapsAppearWithoutAClickAndAreNoStepOfTheUndo
     EXPECT_LE(TiledAgainstDirect(m_window->Canvas(), "followed"), 1);
     EXPECT_EQ(m_window->Drawing()->History().count(), 0);
     EXPECT_FALSE(m_window->Drawing()->Modified());
+    // The gap's tooltip says who placed it; nowhere near a gap, there is none.
+    EXPECT_TRUE(m_window->Canvas()
+                    .GapToolTipAt(PixelOf(0.05, 0.16))
+                    .startsWith("Gap of W2, placed by ben at 20"))
+        << m_window->Canvas().GapToolTipAt(PixelOf(0.05, 0.16)).toStdString();
+    EXPECT_TRUE(m_window->Canvas().GapToolTipAt(PixelOf(0.12, 0.13)).isEmpty());
 
     // Bound and unchanged here: bound afresh with their gaps, which the command then
     // heals like any other.

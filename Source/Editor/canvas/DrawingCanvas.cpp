@@ -1,8 +1,10 @@
 #include "canvas/DrawingCanvas.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <boost/geometry/algorithms/expand.hpp>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "Host/export/AnnotationPainter.h"
+#include "Host/records/RevisionGaps.h"
 #include "Host/session/EngineDrawing.h"
 #include "Host/session/HostSession.h"
 #include "canvas/AnnotationRegion.h"
@@ -237,6 +240,68 @@ void DrawingCanvas::Click(std::int16_t button, engine::Point at,
     Locate(at);
     update();
     emit Delivered();
+}
+
+QString DrawingCanvas::GapToolTipAt(QPoint pixel) const {
+    if (m_session == nullptr) {
+        return {};
+    }
+    // Within a few pixels of a gap's ends or the middle of its span.
+    constexpr int kReach = 4;
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+    engine::Window& window = *m_session->Engine().Window();
+    window.PixelToModel(pixel.x() - kReach, pixel.y() - kReach, x0, y0);
+    window.PixelToModel(pixel.x() + kReach, pixel.y() + kReach, x1, y1);
+    const double reach = std::max(std::abs(x1 - x0), std::abs(y1 - y0)) / 2;
+    const double x = (x0 + x1) / 2;
+    const double y = (y0 + y1) / 2;
+    const auto& objects = m_session->Engine().Sheet()->AllObjects();
+    for (const std::uint32_t place : m_session->Engine().StoredPlaces()) {
+        const auto object = objects[place];
+        const auto store = host::EngineDrawing::StoreOf(*object);
+        for (const platform::Gap& gap : store ? store->Contents() : host::Gaps{}) {
+            const double cx = (gap.x1 + gap.x2) / 2;
+            const double cy = (gap.y1 + gap.y2) / 2;
+            const double half = std::hypot(gap.x2 - gap.x1, gap.y2 - gap.y1) / 2;
+            if (std::hypot(x - cx, y - cy) > half + reach) {
+                continue;
+            }
+            const host::DatabaseServer& server = m_session->Database();
+            host::HistoryFilter filter;
+            filter.connector = object->Id();
+            try {
+                const auto history = server.Database().History(server.Path(), filter);
+                if (const host::Revision* placed = host::PlacedBy(history, gap)) {
+                    return tr("Gap of %1, placed by %2 at %3")
+                        .arg(QString::fromStdString(object->Id()),
+                             QString::fromStdString(placed->author.value_or("an unknown author")),
+                             QString::fromStdString(placed->time.value_or("an unknown time")));
+                }
+            } catch (const host::DatabaseError&) {
+                return {};
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
+bool DrawingCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = GapToolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void DrawingCanvas::paintEvent(QPaintEvent*) {

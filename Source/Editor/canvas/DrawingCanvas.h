@@ -71,11 +71,16 @@ class DrawingCanvas final : public QWidget {
     void PickPoint(const QCursor& cursor, std::function<void(std::optional<engine::Point>)> pick);
     bool Picking() const { return static_cast<bool>(m_pick); }
 
+    // Who placed the gap under the pixel, and when, as the database's history tells;
+    // empty where there is no gap or nobody is known to have placed it.
+    QString GapToolTipAt(QPoint pixel) const;
+
   signals:
     // The command was handed a pointer event; what it did is on the display now.
     void Delivered();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

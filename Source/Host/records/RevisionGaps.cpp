@@ -1,7 +1,10 @@
 #include "Host/records/RevisionGaps.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "Host/records/GapDatabase.h"
 
 namespace morvane::host {
 
@@ -28,6 +31,18 @@ Gaps RevisionGapsFromText(const std::string& text) {
                            row[3].get<double>()});
     }
     return gaps;
+}
+
+const Revision* PlacedBy(const std::vector<Revision>& history, const Gap& gap) {
+    const Revision* placed = nullptr;
+    for (auto revision = history.rbegin(); revision != history.rend(); ++revision) {
+        if (std::find(revision->after.begin(), revision->after.end(), gap) ==
+            revision->after.end()) {
+            break;
+        }
+        placed = &*revision;
+    }
+    return placed;
 }
 
 }  // namespace morvane::host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Host/drawing/Gap.h"
 
@@ -11,5 +12,10 @@ namespace morvane::host {
 std::string RevisionGapsText(const Gaps& gaps);
 // Raises std::runtime_error when the text is not of that form.
 Gaps RevisionGapsFromText(const std::string& text);
+
+struct Revision;
+// The revision that placed the gap: the first of the latest revisions of its connector
+// (`history`, oldest first) that all hold it; none when the latest does not.
+const Revision* PlacedBy(const std::vector<Revision>& history, const Gap& gap);
 
 }  // namespace morvane::host
