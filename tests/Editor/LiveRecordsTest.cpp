@@ -1,6 +1,10 @@
+#include <sys/wait.h>
+
 #include <QImage>
+#include <QStatusBar>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 
 #include "CanvasPictures.h"
 #include "EditorFixture.h"
@@ -134,6 +138,77 @@ TEST_F(EditorFixture, AConflictShowsTheirGapsBesideMineUntilItIsDecided) {
     m_window->Drawing()->Decide("W1", ConflictDecision::TakeTheirs);
     m_window->Settle();
     EXPECT_FALSE(TheirColourNear(*m_window, 0.14, 0.1));
+}
+
+// A PostgreSQL server of the test's own, which it stops and starts again.
+class OwnServer {
+  public:
+    explicit OwnServer(const std::filesystem::path& folder) : m_folder(folder) {
+        m_status = Run("init");
+    }
+    ~OwnServer() {
+        if (m_status == 0) {
+            Run("stop");
+        }
+    }
+    // 77: no PostgreSQL server is installed.
+    int Status() const { return m_status; }
+    std::string Url() const {
+        return "postgresql://morvane@/morvane_test?host=" + m_folder.string();
+    }
+    int Run(const std::string& verb) const {
+        const int status =
+            std::system((std::string(MORVANE_SOURCE_DIR "/scripts/postgres-server ") + verb + " '" +
+                         m_folder.string() + "'")
+                            .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    std::filesystem::path m_folder;
+    int m_status;
+};
+
+TEST_F(EditorFixture, AServerThatGoesAwayAndComesBackLosesNothingAndIsCaughtUpWith) {
+    const auto serverFolder = m_folder / "server";
+    std::filesystem::create_directories(serverFolder);
+    const OwnServer server(serverFolder);
+    if (server.Status() == 77) {
+        GTEST_SKIP() << "no PostgreSQL server installed";
+    }
+    ASSERT_EQ(server.Status(), 0);
+    m_database = server.Url();
+    UseWindowForUser();
+    OpenCopy(kCrossings, "plant.json");
+    const auto pending = [this] {
+        return m_window->Drawing()->Session().Database().Pending().size();
+    };
+
+    ASSERT_EQ(server.Run("stop"), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return m_window->statusBar()->currentMessage().contains("cannot be reached"); },
+        3000))
+        << m_window->statusBar()->currentMessage().toStdString();
+    // Gapped while the server is away: held back, not lost.
+    BindW1();
+    GapW1At(0.1002);
+    Click(2, 0.15, 0.13);
+    const host::Gaps mine = StoreGaps("W1");
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(pending(), 1u);
+
+    ASSERT_EQ(server.Run("start"), 0);
+    // Back, what was held back is recorded, and what others record is followed again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending() == 0; }, 5000));
+    EXPECT_EQ(RecordedGaps("W1"), mine);
+    {
+        host::GapDatabase other(m_database.string());
+        other.SetUser("ben");
+        auto recording = other.BeginRecording(m_window->Drawing()->Session().Database().Path());
+        ASSERT_TRUE(recording->Write({"W2", {kOnW2}}, 0));
+        recording->Commit();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoreGaps("W2") == host::Gaps{kOnW2}; }, 3000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FollowingOthers,
