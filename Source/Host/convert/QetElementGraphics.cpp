@@ -75,6 +75,14 @@ bool IsClosed(const Polyline& outline) {
     return outline.size() > 3 && outline.front() == outline.back();
 }
 
+std::optional<Colour> FillOf(const std::string& style) {
+    return QetColour(QetStyleValue(style, "filling"));
+}
+
+bool IsDrawnText(const XmlNode& part) {
+    return part.name == "text" && !part.AttributeOr("text", "").empty();
+}
+
 }  // namespace
 
 double QetLetterHeight(double points) {
@@ -102,7 +110,7 @@ QetElementDrawing DrawElementParts(const XmlNode& description, const QetPlacemen
             point = placement(point);
         }
         const std::string style = part.AttributeOr("style", "");
-        const std::optional<Colour> fill = QetColour(QetStyleValue(style, "filling"));
+        const std::optional<Colour> fill = FillOf(style);
         if (fill && IsClosed(outline)) {
             Annotation filled;
             filled.kind = AnnotationKind::Polygon;
@@ -115,7 +123,7 @@ QetElementDrawing DrawElementParts(const XmlNode& description, const QetPlacemen
         if (outline.size() >= 2) {
             drawing.outlines.push_back(std::move(outline));
         }
-        if (part.name == "text" && !part.AttributeOr("text", "").empty()) {
+        if (IsDrawnText(part)) {
             // A static text stands on its baseline and turns with its element.
             const Point at = placement({QetNumber(part, "x"), QetNumber(part, "y")});
             drawing.annotations.push_back(QetSceneText(
@@ -127,6 +135,19 @@ QetElementDrawing DrawElementParts(const XmlNode& description, const QetPlacemen
         }
     }
     return drawing;
+}
+
+double QetElementPoints(const XmlNode& description) {
+    double points = 0;
+    for (const XmlNode& part : description.children) {
+        const Polyline outline = PartOutline(part);
+        points += static_cast<double>(outline.size());
+        if (IsClosed(outline) && FillOf(part.AttributeOr("style", ""))) {
+            points += static_cast<double>(outline.size() - 1);
+        }
+        points += IsDrawnText(part) ? 1.0 : 0.0;
+    }
+    return points;
 }
 
 }  // namespace morvane::host

@@ -31,4 +31,8 @@ Annotation QetSceneText(const std::string& text, Point at, double points, double
 // folio gives the texts their values.
 QetElementDrawing DrawElementParts(const XmlNode& description, const QetPlacement& placement);
 
+// The points DrawElementParts makes of one placing of `description`, counted without placing
+// it, so that a folio placing a large definition many times is refused before it is drawn.
+double QetElementPoints(const XmlNode& description);
+
 }  // namespace morvane::host

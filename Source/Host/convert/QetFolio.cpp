@@ -7,6 +7,7 @@
 #include <numbers>
 #include <set>
 
+#include "Host/convert/ImportBudget.h"
 #include "Host/convert/ImportedObjects.h"
 #include "Host/convert/QetElementGraphics.h"
 #include "Host/convert/QetFrame.h"
@@ -117,7 +118,9 @@ class FolioReader {
             "qet-" + Digest(project.Title() + '\n' + title + '\n' + std::to_string(number));
         m_annotations = QetFolioFrame(project, number);
         if (const XmlNode* elements = m_folio.Child("elements")) {
-            for (const XmlNode* element : elements->Children("element")) {
+            const std::vector<const XmlNode*> placed = elements->Children("element");
+            CheckElementsBudget(placed);
+            for (const XmlNode* element : placed) {
                 ReadElement(*element);
             }
         }
@@ -193,6 +196,27 @@ class FolioReader {
             m_leftOut[what].count += count;
             m_leftOut[what].plural = plural.empty() ? what + "s" : plural;
         }
+    }
+
+    // Definitions of thousands of parts placed thousands of times are refused before any is
+    // drawn.
+    void CheckElementsBudget(const std::vector<const XmlNode*>& elements) const {
+        std::map<const XmlNode*, double> ofDescription;
+        double points = 0;
+        for (const XmlNode* element : elements) {
+            const XmlNode* definition = m_project.Definition(element->AttributeOr("type", ""));
+            const XmlNode* description =
+                definition != nullptr ? definition->Child("description") : nullptr;
+            if (description == nullptr) {
+                continue;
+            }
+            auto known = ofDescription.find(description);
+            if (known == ofDescription.end()) {
+                known = ofDescription.emplace(description, QetElementPoints(*description)).first;
+            }
+            points += known->second;
+        }
+        CheckImportBudget(m_project.File(), points, static_cast<double>(elements.size()));
     }
 
     void ReadElement(const XmlNode& element) {

@@ -106,9 +106,26 @@ msp.add_blockref('B9', (0, 0))
         rings += "(symbol (lib_id \"x:Rings\") (at 0 " + std::to_string(k) + " 0))\n";
     }
     const std::string symbols = File("rings.kicad_sch", rings + ")\n");
+    // 2,000 placings of an element of 2,000 circles, each of 33 points.
+    std::string coils = "<project title=\"Coils\"><diagram title=\"One\" order=\"1\"><elements>\n";
+    for (int k = 0; k < 2000; ++k) {
+        coils += "<element type=\"embed://import/coil.elmt\" uuid=\"{c" + std::to_string(k) +
+                 "}\" x=\"0\" y=\"" + std::to_string(k) + "\" orientation=\"0\"/>\n";
+    }
+    coils +=
+        "</elements></diagram><collection><category name=\"import\">"
+        "<element name=\"coil.elmt\"><definition type=\"element\"><description>\n";
+    for (int k = 0; k < 2000; ++k) {
+        coils += "<circle x=\"" + std::to_string(k) + "\" y=\"0\" diameter=\"8\"/>\n";
+    }
+    const std::string elements =
+        File("coils.qet", coils +
+                              "</description></definition></element></category>"
+                              "</collection></project>\n");
     const std::pair<std::string, const char*> cases[] = {
         {nested, "would make 340787200 points, more than the 10000000 an import may make"},
         {symbols, "would make 100000000 points, more than the 10000000 an import may make"},
+        {elements, "would make 132000000 points, more than the 10000000 an import may make"},
     };
     for (const auto& [file, says] : cases) {
         SCOPED_TRACE(file);

@@ -7,6 +7,7 @@
 
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
+#include "Host/convert/QetElementGraphics.h"
 #include "Host/convert/QetFolio.h"
 #include "Host/convert/QetProject.h"
 #include "support/TempFolder.h"
@@ -98,6 +99,25 @@ TEST_F(QetFolio, AnElementIsDrawnFromItsDefinitionTurnedAsItIsOnEachOfTheFourWay
         const std::vector<Point> polygon = Scene(*parts[first + 5]);
         EXPECT_EQ(polygon.size(), 4u) << "a polygon is closed unless it says otherwise";
     }
+}
+
+// The budget counts what a placing would make before any is placed: it must count what
+// drawing one makes, fills and texts included.
+TEST_F(QetFolio, WhatAnElementWouldMakeIsCountedAsDrawingItMakes) {
+    const QetProject project(m_text, "press.qet");
+    const XmlNode* definition = project.Definition("embed://import/parts/probe.elmt");
+    ASSERT_NE(definition, nullptr);
+    const XmlNode& description = *definition->Child("description");
+    const QetElementDrawing drawn = DrawElementParts(description, QetPlacement({100, 100}, 1));
+    std::size_t made = 0;
+    for (const Polyline& outline : drawn.outlines) {
+        made += outline.size();
+    }
+    for (const Annotation& annotation : drawn.annotations) {
+        made += annotation.kind == AnnotationKind::Text ? 1 : annotation.points.size();
+    }
+    ASSERT_EQ(drawn.texts, 1u);
+    EXPECT_EQ(QetElementPoints(description), static_cast<double>(made));
 }
 
 TEST_F(QetFolio, ConductorsFollowTheirStoredSegmentsOrTheRouteQElectroTechTakesByDefault) {
