@@ -1,6 +1,7 @@
 #include "Host/drawing/DrawingExtent.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Host/drawing/CoordinateBound.h"
 #include "Host/drawing/DrawingFieldChecks.h"
@@ -18,6 +19,15 @@ bool Within(double x, double y) {
     std::snprintf(far, sizeof far, "%g", WithinBound(x) ? y : x);
     place.Refuse(field, "lies " + std::string(far) + " m from the origin, beyond the 1e9 m " +
                             "a drawing may reach");
+}
+
+// A text's height, an arc's or circle's radius, a junction's diameter or a no-connect's side
+// past the bound reaches past it as far as a coordinate would.
+[[noreturn]] void RefuseSize(const Place& place, const std::string& field, double metres) {
+    char far[64];
+    std::snprintf(far, sizeof far, "%g", metres);
+    place.Refuse(field,
+                 "measures " + std::string(far) + " m, beyond the 1e9 m " + "a drawing may reach");
 }
 
 }  // namespace
@@ -48,6 +58,15 @@ void CheckExtent(const std::string& file, const DrawingSink& entries,
         const Annotation& annotation = annotations[index];
         if (!Within(annotation.at.x, annotation.at.y)) {
             Refuse(Place(file, "annotations", index), "at", annotation.at.x, annotation.at.y);
+        }
+        const std::pair<const char*, double> sizes[] = {{"height", annotation.height},
+                                                        {"radius", annotation.radius},
+                                                        {"diameter", annotation.diameter},
+                                                        {"size", annotation.size}};
+        for (const auto& [field, metres] : sizes) {
+            if (!WithinBound(metres)) {
+                RefuseSize(Place(file, "annotations", index), field, metres);
+            }
         }
         for (std::size_t k = 0; k < annotation.points.size(); ++k) {
             const Point point = annotation.points[k];

@@ -212,6 +212,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnnotation{"HugeNumber",
                       WithAnnotations(R"({"kind": "junction", "at": [0, 1e999]})"),
                       {"annotations[0]", "\"at[1]\"", "finite"}},
+        // A size at the bound is taken; the first past it is named with its field.
+        BadAnnotation{
+            "TextHeightBeyondTheBound",
+            WithAnnotations(R"({"kind": "text", "text": "a", "at": [0, 0], "height": 1e9},)"
+                            R"( {"kind": "text", "text": "b", "at": [0, 0],)"
+                            R"( "height": 1.0000001e9})"),
+            {"annotations[1]", "\"height\"", "measures 1e+09 m, beyond the 1e9 m"}},
+        BadAnnotation{"ArcRadiusBeyondTheBound",
+                      WithAnnotations(R"({"kind": "circle", "centre": [0, 0], "radius": 1e9},)"
+                                      R"( {"kind": "arc", "centre": [0, 0], "radius": 2e9,)"
+                                      R"( "start": 0, "end": 1})"),
+                      {"annotations[1]", "\"radius\"", "measures 2e+09 m"}},
+        BadAnnotation{"CircleRadiusBeyondTheBoundInMillimetres",
+                      WithAnnotations(R"({"kind": "circle", "centre": [0, 0], "radius": 1e12},)"
+                                      R"( {"kind": "circle", "centre": [0, 0], "radius": 1e300})",
+                                      "", "mm"),
+                      {"annotations[1]", "\"radius\"", "measures 1e+297 m"}},
+        BadAnnotation{"JunctionDiameterBeyondTheBound",
+                      WithAnnotations(R"({"kind": "junction", "at": [0, 0], "diameter": 1e9},)"
+                                      R"( {"kind": "junction", "at": [0, 0], "diameter": 1e240})"),
+                      {"annotations[1]", "\"diameter\"", "measures 1e+240 m"}},
+        BadAnnotation{"NoConnectSizeBeyondTheBound",
+                      WithAnnotations(R"({"kind": "no-connect", "at": [0, 0], "size": 1e9},)"
+                                      R"( {"kind": "no-connect", "at": [0, 0], "size": 1e10})"),
+                      {"annotations[1]", "\"size\"", "measures 1e+10 m"}},
         BadAnnotation{"SheetNotAnObject",
                       WithAnnotations(kText, R"(, "sheet": "A4")"),
                       {"drawing", "\"sheet\"", "JSON object"}},
