@@ -7,6 +7,7 @@
 #include "Batch/Flip.h"
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
+#include "Host/cli/Counts.h"
 #include "Host/cli/DrawingInput.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/records/DatabaseFiles.h"
@@ -93,9 +94,10 @@ std::size_t Meetings(const batch::GapAllResult& result, batch::MeetingKind kind)
 void PrintGapAll(const BatchDrawing& drawing, const batch::GapAllResult& result, bool dryRun,
                  std::ostream& out) {
     const Units units(drawing.MetresPerUnit());
-    out << result.search.crossings.size() << " crossings found; " << result.placed.size()
-        << (dryRun ? " gaps would be placed on " : " gaps placed on ") << result.Gapped()
-        << " of them; " << result.skipped.size() << " skipped\n";
+    out << Counted(result.search.crossings.size(), "crossing", "crossings") << " found; "
+        << Counted(result.placed.size(), "gap", "gaps")
+        << (dryRun ? " would be placed on " : " placed on ") << result.Gapped() << " of them; "
+        << result.skipped.size() << " skipped\n";
     for (const batch::Crossing& c : result.search.crossings) {
         if (c.handedOver != 0) {
             out << "  given to " << IdAt(drawing, c.Interrupted()) << " at " << units.At(c.at)
@@ -211,7 +213,7 @@ int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& di
     BatchDrawing& drawing = input.Drawing();
     const batch::TidyResult result = batch::RemoveOrphanGaps(drawing.Sheet());
     const Units units(drawing.MetresPerUnit());
-    out << "removed " << result.removed.size() << " orphan gaps\n";
+    out << "removed " << Counted(result.removed.size(), "orphan gap", "orphan gaps") << '\n';
     for (const batch::RemovedGap& removed : result.removed) {
         out << "  " << IdAt(drawing, removed.connector) << ": " << units.Span(removed.ends) << '\n';
     }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "Host/cli/Counts.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/records/ChangeWatcher.h"
 #include "Host/records/DatabasePaths.h"
@@ -25,9 +26,8 @@ std::string DocumentOf(const std::string& file) {
     return DocumentKey(ImportDrawing(file, {}).drawing, file);
 }
 
-// "1 gap", "2 gaps".
 std::string GapCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " gap" : " gaps");
+    return Counted(count, "gap", "gaps");
 }
 
 // How many of `of` are not in `in`, each gap counted as often as it stands there.

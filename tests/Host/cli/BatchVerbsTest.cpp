@@ -93,7 +93,7 @@ TEST_F(BatchVerbs, TidyRemovesTheOrphanGapsAndRecordsTheConnector) {
                    {"id": "W2", "kind": "connector", "points": [[0.5, -0.5], [0.5, 0.5]]})");
     const Outcome run = Run({"tidy", drawing, "--save", File("tidy.json")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("removed 1 orphan gaps"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("removed 1 orphan gap\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("W1: (0.197, 0) - (0.203, 0)"), std::string::npos) << run.out;
     const Gaps kept{{0.497, 0, 0.503, 0}};
     EXPECT_EQ(GapsIn(LoadDrawing(File("tidy.json")), "W1"), kept);

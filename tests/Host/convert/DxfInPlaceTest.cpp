@@ -366,8 +366,8 @@ doc.saveas(out)
         return run.out.substr(0, run.out.find(';'));
     };
     EXPECT_EQ(found({}, Db()), "0 crossings found");
-    EXPECT_EQ(found({"--connector-layers=cables"}, Db()), "1 crossings found");
-    EXPECT_EQ(found({}, Db()), "1 crossings found");
+    EXPECT_EQ(found({"--connector-layers=cables"}, Db()), "1 crossing found");
+    EXPECT_EQ(found({}, Db()), "1 crossing found");
     // Another database knows nothing of the file.
     EXPECT_EQ(found({}, (m_folder / "other.sqlite").string()), "0 crossings found");
 }
