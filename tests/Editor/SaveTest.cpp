@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EditorFixture.h"
+#include "support/ForeignFields.h"
 
 namespace morvane::editor::testing {
 namespace {
@@ -55,6 +56,18 @@ TEST_F(Save, SavedGapsComeBackAndTheRecordsFollowAMovedFile) {
     ASSERT_TRUE(m_window->CloseDrawing(false));
     ASSERT_TRUE(Open(moved));
     EXPECT_EQ(StoreGaps("W1").size(), 2u);
+}
+
+TEST_F(Save, FieldsTheEditorDoesNotKnowAreKept) {
+    const auto file = m_folder / "foreign.json";
+    std::ofstream(file, std::ios::binary) << test::WithForeignFields(test::ReadFile(kCrossings));
+    ASSERT_TRUE(Open(file));
+    BindW1AndGapAtL1(*this);
+    ASSERT_TRUE(m_window->Save());
+
+    const std::string saved = test::ReadFile(file);
+    test::ExpectForeignFieldsKept(saved);
+    EXPECT_EQ(nlohmann::json::parse(saved)["objects"][0]["gaps"].size(), 1u);
 }
 
 TEST_F(Save, SavedAsAnotherFileItIsAnotherDrawing) {

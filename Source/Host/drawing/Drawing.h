@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Host/drawing/Annotation.h"
@@ -43,6 +44,9 @@ struct Drawing {
     std::optional<double> gap;
     // Ids of the selected objects, in order.
     std::vector<std::string> selection;
+    // Top-level fields this program does not know, each key with its JSON text as read, in
+    // the file's order: the tools that wrote them get them back on save.
+    std::vector<std::pair<std::string, std::string>> others;
 
     bool operator==(const Drawing&) const = default;
 };

@@ -259,6 +259,7 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields, DrawingS
         drawing.sheet = SheetOf(place, fields.sheet, *unit);
     }
     drawing.selection = SelectionOf(place, fields, entries, byId);
+    drawing.others = fields.others;
     drawing.annotations = std::move(annotations.kept);
     AnnotationsToMetres(drawing.annotations, *unit);
     entries.ToMetres(*unit);

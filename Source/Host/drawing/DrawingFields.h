@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morvane::host {
@@ -137,6 +138,8 @@ struct DrawingFields {
     FieldShape annotations;
     ReadField<SheetFields> sheet;
     ReadField<std::vector<TextField>> selection;
+    // Every other field: its key and its JSON text.
+    std::vector<std::pair<std::string, std::string>> others;
 };
 
 }  // namespace morvane::host

@@ -304,8 +304,36 @@ class DrawingReader {
         } else if (key == "selection") {
             ReadSelection(value);
         } else {
-            SkipValue(value);
+            KeepOther(key, value);
         }
+    }
+
+    // Kept as its text, which is checked as any other value is.
+    void KeepOther(std::string_view key, json::value value) {
+        std::string_view raw;
+        switch (TypeOf(value)) {
+            case json::json_type::object:
+                raw = Get(Get(value.get_object()).raw_json());
+                break;
+            case json::json_type::array:
+                raw = Get(Get(value.get_array()).raw_json());
+                break;
+            default:
+                raw = value.raw_json_token();
+                break;
+        }
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' ||
+                                raw.back() == '\r')) {
+            raw.remove_suffix(1);
+        }
+        const simdjson::padded_string copy(raw);
+        json::parser parser;
+        json::document document;
+        Check(parser.iterate(copy).get(document));
+        SkipValue(document);
+        // Of a key given twice the last counts, as for the known fields.
+        std::erase_if(m_fields.others, [key](const auto& other) { return other.first == key; });
+        m_fields.others.emplace_back(key, raw);
     }
 
     void ReadEntries(json::value value) {

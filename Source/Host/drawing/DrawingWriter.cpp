@@ -216,6 +216,9 @@ std::string DrawingText(const Drawing& drawing) {
     if (!drawing.selection.empty()) {
         text += ",\n \"selection\": " + nlohmann::json(drawing.selection).dump();
     }
+    for (const auto& [key, value] : drawing.others) {
+        text += ",\n " + nlohmann::json(key).dump() + ": " + value;
+    }
     text += "}\n";
     return text;
 }

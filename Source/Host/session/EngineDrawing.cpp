@@ -33,6 +33,7 @@ EngineDrawing::EngineDrawing(const Drawing& header, EngineEntries entries,
       m_gap(header.gap),
       m_annotations(header.annotations),
       m_paper(header.sheet),
+      m_others(header.others),
       m_layers(entries.TakeLayers()),
       m_sheet(entries.Sheet()),
       m_count(m_sheet->Size()),
@@ -146,6 +147,7 @@ Drawing EngineDrawing::Current() const {
     drawing.gap = m_gap;
     drawing.annotations = m_annotations;
     drawing.sheet = m_paper;
+    drawing.others = m_others;
     const engine::Sheet& sheet = *m_sheet;
     drawing.objects.reserve(sheet.Size());
     for (std::uint32_t position = 0; position < sheet.Size(); ++position) {

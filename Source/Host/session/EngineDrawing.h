@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Engine/Application.h"
@@ -14,8 +15,8 @@
 #include "Engine/Sheet.h"
 #include "Engine/Window.h"
 #include "Host/drawing/Drawing.h"
-#include "Host/session/EngineEntries.h"
 #include "Host/records/GapStore.h"
+#include "Host/session/EngineEntries.h"
 #include "Host/session/StoredObjects.h"
 
 namespace morvane::host {
@@ -83,6 +84,7 @@ class EngineDrawing {
     std::optional<double> m_gap;
     std::vector<Annotation> m_annotations;
     std::optional<host::Sheet> m_paper;
+    std::vector<std::pair<std::string, std::string>> m_others;
     // The engine keeps no layers: those of objects imported with one, by id.
     std::map<std::string, std::string> m_layers;
     platform::Ref<engine::Sheet> m_sheet;

@@ -8,6 +8,7 @@
 #include "Host/drawing/DrawingFile.h"
 #include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
+#include "support/ForeignFields.h"
 
 namespace morvane::host {
 namespace {
@@ -76,6 +77,17 @@ TEST_F(BatchVerbs, GapAllGapsTheDrawingRecordsWhatItPlacedAndASecondRunAddsNothi
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_TRUE(json::parse(second.out)["placed"].empty());
     EXPECT_EQ(Recorded(kCrossings), recorded);
+}
+
+TEST_F(BatchVerbs, SaveKeepsTheFieldsItDoesNotKnow) {
+    const std::string drawing = File("foreign.json");
+    std::ofstream(drawing, std::ios::binary) << test::WithForeignFields(test::ReadFile(kCrossings));
+    const Outcome run = Run({"gap-all", drawing, "--save", File("gapped.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const std::string saved = test::ReadFile(File("gapped.json"));
+    test::ExpectForeignFieldsKept(saved);
+    EXPECT_FALSE(json::parse(saved)["objects"][0]["gaps"].empty());
 }
 
 TEST_F(BatchVerbs, ADryRunListsTheGapsButRecordsNothing) {

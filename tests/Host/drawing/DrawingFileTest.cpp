@@ -5,6 +5,7 @@
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/DrawingWriter.h"
 #include "HostProgramRun.h"
+#include "support/ForeignFields.h"
 
 namespace morvane::host {
 namespace {
@@ -197,12 +198,14 @@ TEST(DrawingFile, ALaterKeyOfTheSameNameCounts) {
         Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
               R"( "points": [[0, 0], [2, 0], [2, 2]], "id": "W2"})",
               R"(, "objects": [{"id": "L1", "kind": "line", "points": [[0, 0], [1, 1]]}],)"
-              R"( "selection": ["X"], "selection": ["L1"])"),
+              R"( "selection": ["X"], "source": [1], "selection": ["L1"], "source": "new")"),
         "twice.json");
 
     ASSERT_EQ(drawing.objects.size(), 1u);
     EXPECT_EQ(drawing.objects[0].id, "L1");
     EXPECT_EQ(drawing.selection, (std::vector<std::string>{"L1"}));
+    EXPECT_EQ(drawing.others,
+              (std::vector<std::pair<std::string, std::string>>{{"source", R"("new")"}}));
     Drawing entry =
         ParseDrawing(Drawn(R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]],)"
                            R"( "points": [[0, 0], [2, 0], [2, 2]], "id": "W2"})"),
@@ -227,6 +230,22 @@ TEST(DrawingFile, ReadsEveryKindAndIgnoresUnknownFields) {
     EXPECT_EQ(drawing.objects[2].kind, ObjectKind::Other);
     EXPECT_EQ(drawing.objects[2].points.size(), 3u);
     EXPECT_EQ(drawing.selection, (std::vector<std::string>{"W1", "L1"}));
+}
+
+// Whether read as one document or in windows, and whether they come before "objects" or
+// after everything.
+TEST(DrawingFile, FieldsItDoesNotKnowAreWrittenBackAsRead) {
+    const std::string after = test::WithForeignFields(Drawn(kWire, R"(, "selection": ["W1"])"));
+    const std::string first = R"({"format": "morvane-drawing", )" + test::ForeignMembers() +
+                              R"(, "version": 1, "units": "m", "objects": [)" + kWire + "]}";
+    for (const std::string& text : {after, first}) {
+        for (std::size_t windowBytes : {0, 7, 1 << 20}) {
+            SCOPED_TRACE(text + " in windows of " + std::to_string(windowBytes));
+            const Drawing drawing = ParseDrawing(text, "kept.json", windowBytes);
+            test::ExpectForeignFieldsKept(DrawingText(drawing));
+            EXPECT_EQ(ParseDrawing(DrawingText(drawing), "again.json"), drawing);
+        }
+    }
 }
 
 // The drawing read, as written again, or the message it was refused with.
