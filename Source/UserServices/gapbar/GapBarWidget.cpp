@@ -69,14 +69,24 @@ GapBarWidget::GapBarWidget(double twipsPerPixelX, double twipsPerPixelY)
     setFont(type);
 
     m_check1->setObjectName(QStringLiteral("Check1"));
+    // The command reads only the size: the tick unlocks the size and the heal button.
+    m_check1->setToolTip(
+        QStringLiteral("Tick to choose the gap size and to heal all gaps of the connector; "
+                       "a click on the drawing gaps or ungaps either way"));
+    const QString sizeTip = QStringLiteral(
+        "Standard: a click gaps the crossing nearest it at the drawing's "
+        "standard size, or ungaps the gap there. Manual: two clicks along "
+        "the connector place a gap between them");
 
     m_lblSize->setObjectName(QStringLiteral("lblSize"));
     m_lblSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblSize->setEnabled(false);
+    m_lblSize->setToolTip(sizeTip);
 
     m_cboSize->setObjectName(QStringLiteral("cboSize"));
     m_cboSize->addItems({QStringLiteral("Standard"), QStringLiteral("Manual Gap")});
     m_cboSize->setEnabled(false);
+    m_cboSize->setToolTip(sizeTip);
 
     m_tbarButtons->setObjectName(QStringLiteral("tbarButtons"));
     m_tbarButtons->setMovable(false);

@@ -91,6 +91,13 @@ TEST_F(GapBarTest, NewBarStartsWithStandardGapsAndTheHealButtonOff) {
     EXPECT_FALSE(widget.tbarButtons().isEnabled());
     ASSERT_EQ(widget.tbarButtons().actions().size(), 1);
     EXPECT_EQ(widget.HealButton().toolTip(), "Heal All Gaps on this object");
+    // The tick says what it unlocks; the size's label and list share a tip naming each size.
+    EXPECT_TRUE(widget.Check1().toolTip().contains("gap size"))
+        << widget.Check1().toolTip().toStdString();
+    EXPECT_EQ(widget.lblSize().toolTip(), widget.cboSize().toolTip());
+    for (const QString& size : SizeItems(*bar)) {
+        EXPECT_TRUE(widget.cboSize().toolTip().contains(size + ":")) << size.toStdString();
+    }
     EXPECT_EQ(widget.lblStyle().text(), "Style:");
     EXPECT_TRUE(widget.lblStyle().isEnabled());
     EXPECT_EQ(widget.icboStyle().currentText(), "cboStyle");
