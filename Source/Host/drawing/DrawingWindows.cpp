@@ -76,144 +76,166 @@ void DrawingWindows::SendBatch() {
 }
 
 bool DrawingWindows::Step(const char* at, const char* const end) {
+    while (at != end) {
+        at = InArray() ? ScanEntries(at, end) : ScanTop(at, end);
+    }
+    return m_state != State::GivenUp;
+}
+
+bool DrawingWindows::InArray() const {
+    return m_state == State::BeforeEntry || m_state == State::BeforeEntryOrEnd ||
+           m_state == State::InEntry || m_state == State::InEntryString ||
+           m_state == State::AfterEntry;
+}
+
+const char* DrawingWindows::GiveUp(const char* end) {
+    m_state = State::GivenUp;
+    return end;
+}
+
+const char* DrawingWindows::ScanTop(const char* at, const char* const end) {
+    while (at != end && m_state != State::BeforeEntryOrEnd) {
+        at = StepTop(at, end);
+    }
+    return at;
+}
+
+const char* DrawingWindows::StepTop(const char* at, const char* const end) {
+    const char c = *at;
+    switch (m_state) {
+        case State::BeforeDrawing:
+            if (c == '{') {
+                m_state = State::BeforeKeyOrEnd;
+            } else if (!IsSpace(c)) {
+                return GiveUp(end);
+            }
+            break;
+        case State::BeforeKeyOrEnd:
+        case State::BeforeKey:
+            if (c == '"') {
+                m_key.clear();
+                m_state = State::InKey;
+            } else if (c == '}' && m_state == State::BeforeKeyOrEnd) {
+                m_state = State::AfterDrawing;
+            } else if (!IsSpace(c)) {
+                return GiveUp(end);
+            }
+            break;
+        case State::InKey:
+            if (c == '\\') {
+                return GiveUp(end);
+            }
+            if (c == '"') {
+                m_keyArray = m_key == "objects"       ? std::optional(Array::Objects)
+                             : m_key == "annotations" ? std::optional(Array::Annotations)
+                                                      : std::nullopt;
+                m_state = State::BeforeColon;
+            } else if (m_key.size() <= 11) {
+                m_key += c;
+            }
+            break;
+        case State::BeforeColon:
+            if (c == ':') {
+                m_state = State::BeforeValue;
+            } else if (!IsSpace(c)) {
+                return GiveUp(end);
+            }
+            break;
+        case State::BeforeValue:
+            if (IsSpace(c)) {
+                break;
+            }
+            if (m_keyArray) {
+                const std::size_t array = Index(*m_keyArray);
+                if (m_seen[array]) {
+                    return GiveUp(end);
+                }
+                m_seen[array] = true;
+                if (c == '[') {
+                    OpenArray();
+                    return at + 1;
+                }
+            }
+            BeginValue(c);
+            break;
+        case State::InValue:
+            if (m_depth == 0) {
+                m_state = State::AfterValue;
+                return at;
+            }
+            if (c == '"') {
+                m_state = State::InString;
+            } else if (c == '{' || c == '[') {
+                ++m_depth;
+            } else if ((c == '}' || c == ']') && --m_depth == 0) {
+                m_state = State::AfterValue;
+            }
+            break;
+        case State::InString:
+            if (m_escaped) {
+                m_escaped = false;
+            } else if (c == '\\') {
+                m_escaped = true;
+            } else if (c == '"') {
+                m_state = State::InValue;
+            }
+            break;
+        case State::InScalar:
+            if (IsSpace(c) || c == ',' || c == '}' || c == ']' || c == '"' || c == '[' ||
+                c == '{') {
+                m_state = State::AfterValue;
+                return at;
+            }
+            break;
+        case State::AfterValue:
+            if (c == ',') {
+                m_state = State::BeforeKey;
+            } else if (c == '}') {
+                m_state = State::AfterDrawing;
+            } else if (!IsSpace(c)) {
+                return GiveUp(end);
+            }
+            break;
+        case State::AfterDrawing:
+            if (!IsSpace(c)) {
+                return GiveUp(end);
+            }
+            break;
+        default:
+            return GiveUp(end);
+    }
+    m_rest += c;
+    return at + 1;
+}
+
+void DrawingWindows::OpenArray() {
+    m_split[Index(*m_keyArray)] = true;
+    m_array = m_keyArray;
+    m_first = 0;
+    m_rest += "[]";
+    m_state = State::BeforeEntryOrEnd;
+}
+
+void DrawingWindows::BeginValue(char c) {
+    m_depth = 0;
+    if (c == '{' || c == '[') {
+        m_depth = 1;
+        m_state = State::InValue;
+    } else if (c == '"') {
+        m_state = State::InString;
+    } else {
+        m_state = State::InScalar;
+    }
+}
+
+const char* DrawingWindows::ScanEntries(const char* at, const char* const end) {
     // Where the bytes of the entry being read begin in this window.
     const char* entry = at;
-    auto giveUp = [&] {
-        m_state = State::GivenUp;
-        return false;
-    };
-    while (at != end) {
-        const char c = *at;
+    while (at != end && m_state != State::AfterValue) {
         switch (m_state) {
-            case State::BeforeDrawing:
-                if (c == '{') {
-                    m_state = State::BeforeKeyOrEnd;
-                } else if (!IsSpace(c)) {
-                    return giveUp();
-                }
-                break;
-            case State::BeforeKeyOrEnd:
-            case State::BeforeKey:
-                if (c == '"') {
-                    m_key.clear();
-                    m_state = State::InKey;
-                } else if (c == '}' && m_state == State::BeforeKeyOrEnd) {
-                    m_state = State::AfterDrawing;
-                } else if (!IsSpace(c)) {
-                    return giveUp();
-                }
-                break;
-            case State::InKey:
-                if (c == '\\') {
-                    return giveUp();
-                }
-                if (c == '"') {
-                    m_keyArray = m_key == "objects"       ? std::optional(Array::Objects)
-                                 : m_key == "annotations" ? std::optional(Array::Annotations)
-                                                          : std::nullopt;
-                    m_state = State::BeforeColon;
-                } else if (m_key.size() <= 11) {
-                    m_key += c;
-                }
-                break;
-            case State::BeforeColon:
-                if (c == ':') {
-                    m_state = State::BeforeValue;
-                } else if (!IsSpace(c)) {
-                    return giveUp();
-                }
-                break;
-            case State::BeforeValue:
-                if (IsSpace(c)) {
-                    break;
-                }
-                if (m_keyArray) {
-                    const std::size_t array = Index(*m_keyArray);
-                    if (m_seen[array]) {
-                        return giveUp();
-                    }
-                    m_seen[array] = true;
-                    if (c == '[') {
-                        m_split[array] = true;
-                        m_array = m_keyArray;
-                        m_first = 0;
-                        m_rest += "[]";
-                        m_state = State::BeforeEntryOrEnd;
-                        ++at;
-                        continue;
-                    }
-                }
-                m_depth = 0;
-                if (c == '{' || c == '[') {
-                    m_depth = 1;
-                    m_state = State::InValue;
-                } else if (c == '"') {
-                    m_state = State::InString;
-                } else {
-                    m_state = State::InScalar;
-                }
-                break;
-            case State::InValue:
-                if (m_depth == 0) {
-                    m_state = State::AfterValue;
-                    continue;
-                }
-                if (c == '"') {
-                    m_state = State::InString;
-                } else if (c == '{' || c == '[') {
-                    ++m_depth;
-                } else if ((c == '}' || c == ']') && --m_depth == 0) {
-                    m_state = State::AfterValue;
-                }
-                break;
-            case State::InString:
-                if (m_escaped) {
-                    m_escaped = false;
-                } else if (c == '\\') {
-                    m_escaped = true;
-                } else if (c == '"') {
-                    m_state = State::InValue;
-                }
-                break;
-            case State::InScalar:
-                if (IsSpace(c) || c == ',' || c == '}' || c == ']' || c == '"' || c == '[' ||
-                    c == '{') {
-                    m_state = State::AfterValue;
-                    continue;
-                }
-                break;
-            case State::AfterValue:
-                if (c == ',') {
-                    m_state = State::BeforeKey;
-                } else if (c == '}') {
-                    m_state = State::AfterDrawing;
-                } else if (!IsSpace(c)) {
-                    return giveUp();
-                }
-                break;
-            case State::AfterDrawing:
-                if (!IsSpace(c)) {
-                    return giveUp();
-                }
-                break;
             case State::BeforeEntryOrEnd:
             case State::BeforeEntry:
-                if (IsSpace(c)) {
-                    ++at;
-                    continue;
-                }
-                if (c == ',' || (c == ']' && m_state == State::BeforeEntry)) {
-                    return giveUp();
-                }
-                if (c == ']') {
-                    m_state = State::AfterValue;
-                    ++at;
-                    continue;
-                }
-                entry = at;
-                m_depth = 0;
-                m_open = c == '{' || c == '[' ? c : '\0';
-                m_state = State::InEntry;
+                at = BeforeEntry(at, end, entry);
                 continue;
             case State::InEntry: {
                 at = NextMark(at, end,
@@ -241,14 +263,14 @@ bool DrawingWindows::Step(const char* at, const char* const end) {
                 continue;
             }
             case State::AfterEntry:
-                ++at;
-                if (c == ',' || c == ']') {
-                    EndEntry(c == ']');
-                } else if (!IsSpace(c)) {
-                    return giveUp();
+                if (*at == ',' || *at == ']') {
+                    EndEntry(*at == ']');
+                } else if (!IsSpace(*at)) {
+                    return GiveUp(end);
                 }
+                ++at;
                 continue;
-            case State::InEntryString: {
+            case State::InEntryString:
                 if (m_escaped) {
                     m_escaped = false;
                     ++at;
@@ -265,17 +287,33 @@ bool DrawingWindows::Step(const char* at, const char* const end) {
                 }
                 ++at;
                 continue;
-            }
-            case State::GivenUp:
-                return false;
+            default:
+                return GiveUp(end);
         }
-        m_rest += c;
-        ++at;
     }
     if (m_state == State::InEntry || m_state == State::InEntryString) {
         Keep(entry, end);
     }
-    return true;
+    return at;
+}
+
+const char* DrawingWindows::BeforeEntry(const char* at, const char* const end, const char*& entry) {
+    const char c = *at;
+    if (IsSpace(c)) {
+        return at + 1;
+    }
+    if (c == ',' || (c == ']' && m_state == State::BeforeEntry)) {
+        return GiveUp(end);
+    }
+    if (c == ']') {
+        m_state = State::AfterValue;
+        return at + 1;
+    }
+    entry = at;
+    m_depth = 0;
+    m_open = c == '{' || c == '[' ? c : '\0';
+    m_state = State::InEntry;
+    return at;
 }
 
 }  // namespace morvane::host

@@ -42,6 +42,8 @@ class DrawingWindows {
     bool SplitEntries(Array array) const { return m_split[Index(array)]; }
 
   private:
+    // Outside the arrays split, looking for the next member of the drawing (ScanTop), then
+    // inside one, splitting its entries (ScanEntries).
     enum class State {
         BeforeDrawing,
         BeforeKey,
@@ -53,18 +55,31 @@ class DrawingWindows {
         InString,
         InScalar,
         AfterValue,
+        AfterDrawing,
         BeforeEntry,
         BeforeEntryOrEnd,
         InEntry,
         InEntryString,
         AfterEntry,
-        AfterDrawing,
         GivenUp,
     };
 
     static std::size_t Index(Array array) { return array == Array::Objects ? 0 : 1; }
 
     bool Step(const char* at, const char* end);
+    bool InArray() const;
+    // Nothing more is read: returns `end`.
+    const char* GiveUp(const char* end);
+
+    // Each returns where the text goes on from: ScanTop up to the first entry of an array
+    // split, ScanEntries up to the end of that array; either at the end of the window.
+    const char* ScanTop(const char* at, const char* end);
+    const char* StepTop(const char* at, const char* end);
+    void OpenArray();
+    void BeginValue(char c);
+
+    const char* ScanEntries(const char* at, const char* end);
+    const char* BeforeEntry(const char* at, const char* end, const char*& entry);
     void Keep(const char* from, const char* to);
     void EndEntry(bool last);
     void SendBatch();
