@@ -7,21 +7,6 @@
 
 #include "FuzzOracle.h"
 #include "Host/drawing/DrawingFile.h"
-#include "Host/drawing/DrawingWriter.h"
-
-namespace {
-
-// The drawing as written again, or the refusal.
-std::string Outcome(std::string_view text, std::size_t windowBytes) {
-    try {
-        return "read: " + morvane::host::DrawingText(morvane::host::ParseDrawing(
-                              text, morvane::fuzz::kInputName, windowBytes));
-    } catch (const morvane::host::DrawingFileError& error) {
-        return error.what();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace morvane;
@@ -32,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t before = 1 + (static_cast<std::size_t>(data[0]) * 16) % 4096;
     std::string text(host::kDrawingWindowBytes - before, ' ');
     text.append(reinterpret_cast<const char*>(data), size);
-    const std::string whole = Outcome(text, 0);
-    const std::string windowed = Outcome(text, host::kDrawingWindowBytes);
+    const std::string whole = fuzz::ReadOutcome(text, 0);
+    const std::string windowed = fuzz::ReadOutcome(text, host::kDrawingWindowBytes);
     if (windowed != whole) {
         fuzz::Fail("read in windows of 1 MiB: " + windowed + "\nas one document: " + whole);
     }

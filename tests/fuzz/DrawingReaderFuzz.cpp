@@ -7,21 +7,6 @@
 
 #include "FuzzOracle.h"
 #include "Host/drawing/DrawingFile.h"
-#include "Host/drawing/DrawingWriter.h"
-
-namespace {
-
-// The drawing as written again, or the refusal.
-std::string Outcome(std::string_view text, std::size_t windowBytes) {
-    try {
-        return "read: " + morvane::host::DrawingText(morvane::host::ParseDrawing(
-                              text, morvane::fuzz::kInputName, windowBytes));
-    } catch (const morvane::host::DrawingFileError& error) {
-        return error.what();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace morvane;
@@ -32,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::CheckDrawing(*drawing);
         fuzz::CheckRoundTrip(*drawing);
     }
-    const std::string whole = Outcome(text, 0);
+    const std::string whole = fuzz::ReadOutcome(text, 0);
     for (std::size_t windowBytes : {3, 64}) {
-        if (Outcome(text, windowBytes) != whole) {
+        if (fuzz::ReadOutcome(text, windowBytes) != whole) {
             fuzz::Fail("read in windows of " + std::to_string(windowBytes) +
-                       " bytes, not as one document: " + Outcome(text, windowBytes) +
+                       " bytes, not as one document: " + fuzz::ReadOutcome(text, windowBytes) +
                        "\nas one document: " + whole);
         }
     }

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "Host/drawing/DrawingFile.h"
-#include "Host/drawing/DrawingWriter.h"
 #include "Host/drawing/DrawingUnits.h"
+#include "Host/drawing/DrawingWriter.h"
 
 namespace morvane::fuzz {
 
@@ -113,6 +113,14 @@ void CheckRoundTrip(const Drawing& drawing) {
     if (again != drawing) {
         Fail("the drawing read back differs from the one written:\n" + text + "\nread back as\n" +
              host::DrawingText(again));
+    }
+}
+
+std::string ReadOutcome(std::string_view text, std::size_t windowBytes) {
+    try {
+        return "read: " + host::DrawingText(host::ParseDrawing(text, kInputName, windowBytes));
+    } catch (const host::DrawingFileError& error) {
+        return error.what();
     }
 }
 

@@ -42,4 +42,8 @@ void CheckDrawing(const host::Drawing& drawing);
 // Written as a file and read back, the drawing is the same.
 void CheckRoundTrip(const host::Drawing& drawing);
 
+// The drawing read from `text` in windows of `windowBytes` (0: as one document) and
+// written again, or the reader's refusal, so that two ways of reading compare as texts.
+std::string ReadOutcome(std::string_view text, std::size_t windowBytes);
+
 }  // namespace morvane::fuzz
