@@ -9,6 +9,7 @@
 #include "Host/records/ChangeWatcher.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
+#include "Host/records/RevisionGaps.h"
 
 namespace morvane::host {
 
@@ -50,22 +51,17 @@ std::string Line(const Revision& revision) {
            GapCount(revision.after.size()) + " now";
 }
 
-nlohmann::json GapsJson(const host::Gaps& gaps) {
-    nlohmann::json rows = nlohmann::json::array();
-    for (const Gap& gap : gaps) {
-        rows.push_back({gap.x1, gap.y1, gap.x2, gap.y2});
-    }
-    return rows;
-}
-
 nlohmann::json Json(const Revision& revision) {
     const auto optional = [](const std::optional<std::string>& text) {
         return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
     };
-    return {{"change", revision.sequence},      {"connector", revision.connector},
-            {"revision", revision.revision},    {"author", optional(revision.author)},
-            {"time", optional(revision.time)},  {"before", GapsJson(revision.before)},
-            {"after", GapsJson(revision.after)}};
+    return {{"change", revision.sequence},
+            {"connector", revision.connector},
+            {"revision", revision.revision},
+            {"author", optional(revision.author)},
+            {"time", optional(revision.time)},
+            {"before", RevisionGapsJson(revision.before)},
+            {"after", RevisionGapsJson(revision.after)}};
 }
 
 }  // namespace

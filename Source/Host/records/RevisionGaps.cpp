@@ -8,12 +8,16 @@
 
 namespace morvane::host {
 
-std::string RevisionGapsText(const Gaps& gaps) {
+nlohmann::json RevisionGapsJson(const Gaps& gaps) {
     nlohmann::json rows = nlohmann::json::array();
     for (const Gap& gap : gaps) {
         rows.push_back({gap.x1, gap.y1, gap.x2, gap.y2});
     }
-    return rows.dump();
+    return rows;
+}
+
+std::string RevisionGapsText(const Gaps& gaps) {
+    return RevisionGapsJson(gaps).dump();
 }
 
 Gaps RevisionGapsFromText(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,9 @@
 
 namespace morvane::host {
 
-// A revision's gaps as the revisions table keeps them, one text: [[x1, y1, x2, y2], ...],
-// each number written so that it reads back as the same double.
+// Gaps as JSON, [[x1, y1, x2, y2], ...]: the revisions table keeps this as text, each
+// number written so that it reads back as the same double.
+nlohmann::json RevisionGapsJson(const Gaps& gaps);
 std::string RevisionGapsText(const Gaps& gaps);
 // Raises std::runtime_error when the text is not of that form.
 Gaps RevisionGapsFromText(const std::string& text);
