@@ -1,13 +1,12 @@
 #include "Host/cli/DrawingInput.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/convert/DxfOptionsText.h"
 #include "Host/convert/FileFormat.h"
+#include "Host/convert/TextEncoding.h"
 #include "Host/drawing/OutputFile.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
@@ -18,10 +17,7 @@ namespace morvane::host {
 namespace {
 
 bool NamesADxf(const std::string& file) {
-    std::string extension = std::filesystem::path(file).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".dxf";
+    return AsciiLower(std::filesystem::path(file).extension().string()) == ".dxf";
 }
 
 FileFormat FormatOf(const std::string& file) {

@@ -1,20 +1,14 @@
 #include "Host/convert/FileFormat.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "Host/convert/ConvertError.h"
+#include "Host/convert/TextEncoding.h"
 #include "Host/drawing/InputFile.h"
 
 namespace morvane::host {
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string_view Trimmed(std::string_view text) {
     const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -43,7 +37,7 @@ bool LooksLikeDxf(std::string_view head) {
 
 Sniffed SniffFormat(std::string_view head, const std::filesystem::path& file) {
     const std::string_view text = Trimmed(head);
-    const std::string extension = Lower(file.extension().string());
+    const std::string extension = AsciiLower(file.extension().string());
     if (text.empty()) {
         return {FileFormat::NotADrawing, "an empty file"};
     }

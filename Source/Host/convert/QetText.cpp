@@ -5,15 +5,11 @@
 #include <cstdlib>
 #include <map>
 
+#include "Host/convert/TextEncoding.h"
+
 namespace morvane::host {
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // One character reference or entity at `at` (just after its '&'), appended as UTF-8;
 // the position after it.
@@ -59,7 +55,7 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 std::string QetPlainText(const std::string& text) {
-    const std::string lower = Lower(text);
+    const std::string lower = AsciiLower(text);
     if (lower.find("<html") == std::string::npos && lower.find("<!doctype") == std::string::npos) {
         return text;
     }
@@ -130,7 +126,7 @@ std::optional<Colour> QetColour(const std::string& name) {
         }
         key = key.substr(next);
     }
-    const auto found = kColours.find(Lower(key));
+    const auto found = kColours.find(AsciiLower(key));
     return found != kColours.end() ? std::optional<Colour>(found->second) : std::nullopt;
 }
 

@@ -3,6 +3,9 @@
 #include <iconv.h>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace morvane::host {
 
 namespace {
@@ -63,6 +66,12 @@ std::string Utf8FromWindows1252(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string AsciiLower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 }  // namespace morvane::host
