@@ -1,7 +1,6 @@
 #include "Host/records/DatabaseFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -13,14 +12,6 @@ constexpr std::string_view kScheme = "file:";
 constexpr std::string_view kMemory = ":memory:";
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-int HexDigit(char c) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 // Reads `text` up to one of `stops` with its %HH escapes decoded, as SQLite does: an escaped
 // NUL ends the text there, though the reading goes on to the stop. Leaves `text` at the stop.
 std::string DecodedUntil(std::string_view& text, std::string_view stops) {
@@ -29,9 +20,9 @@ std::string DecodedUntil(std::string_view& text, std::string_view stops) {
     std::size_t i = 0;
     for (; i < text.size() && stops.find(text[i]) == std::string_view::npos; ++i) {
         char c = text[i];
-        if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-            HexDigit(text[i + 2]) >= 0) {
-            c = static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        if (c == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+            HexDigitValue(text[i + 2]) >= 0) {
+            c = static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
             i += 2;
         }
         ended = ended || c == '\0';

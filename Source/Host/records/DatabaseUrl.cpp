@@ -12,20 +12,12 @@ constexpr std::string_view kHidden = "***";
 // Where the driver may cut a secret into pieces that its messages then quote.
 constexpr std::string_view kUrlDelimiters = "/?#@:&,";
 
-int HexValue(char c) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 std::string PercentDecoded(std::string_view text) {
     std::string decoded;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
+            const int high = HexDigitValue(text[i + 1]);
+            const int low = HexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 decoded += static_cast<char>(high * 16 + low);
                 i += 2;
@@ -159,6 +151,14 @@ std::string DatabaseUrl::Scrub(std::string text) const {
         }
     }
     return text;
+}
+
+int HexDigitValue(char c) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
 }  // namespace morvane::host

@@ -29,4 +29,8 @@ class DatabaseUrl {
     std::string m_name;
 };
 
+// The value of a hexadecimal digit of a %HH escape, either case, or -1 for any other
+// character.
+int HexDigitValue(char c);
+
 }  // namespace morvane::host
