@@ -81,6 +81,7 @@ void DrawingCanvas::Show(host::HostSession* session) {
     m_panFrom.reset();
     m_pick = nullptr;
     unsetCursor();
+    m_kept.Forget();
     if (m_session != nullptr) {
         const host::EngineDrawing& engine = m_session->Engine();
         engine.Window()->Resize(width(), height());
@@ -332,7 +333,7 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
 
 void DrawingCanvas::resizeEvent(QResizeEvent* event) {
     if (m_session != nullptr) {
-        m_session->Engine().Window()->Resize(width(), height());
+        m_kept.Resize(*m_session->Engine().Window(), width(), height());
     }
     QWidget::resizeEvent(event);
 }

@@ -11,6 +11,7 @@
 
 #include "Engine/Point.h"
 #include "Host/drawing/Gap.h"
+#include "canvas/KeptView.h"
 #include "canvas/RegionPainter.h"
 #include "platform/Object.h"
 
@@ -108,6 +109,7 @@ class DrawingCanvas final : public QWidget {
     platform::Ref<engine::DrawingObject> m_located;
     std::function<void(std::optional<engine::Point>)> m_pick;
     QCursor m_pickCursor;
+    KeptView m_kept;
 };
 
 }  // namespace morvane::editor

@@ -18,6 +18,12 @@ void BarDock::Hold(QWidget* bar, int preferredHeight) {
         bar->show();
     }
     bar->setFixedHeight(preferredHeight);
+    for (QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisibleTo(bar) && control->geometry().bottom() >= preferredHeight) {
+            control->hide();
+            m_belowRow.append(control);
+        }
+    }
     show();
 }
 
@@ -29,6 +35,12 @@ void BarDock::Release() {
         m_bar->setMinimumHeight(0);
         m_bar->setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    for (const QPointer<QWidget>& control : m_belowRow) {
+        if (control) {
+            control->show();
+        }
+    }
+    m_belowRow.clear();
     m_bar.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QList>
 #include <QPointer>
 
 namespace morvane::editor {
@@ -14,7 +15,9 @@ class BarDock final : public QDockWidget {
   public:
     explicit BarDock(QWidget* parent = nullptr);
 
-    // The ribbon shows what the bar's preferred height leaves visible of it.
+    // The ribbon shows the bar's first row, as high as the bar prefers: a control that
+    // reaches below that height (the style row) is hidden, where its top edge would show
+    // as a line under the row.
     void Hold(QWidget* bar, int preferredHeight);
     // Hides the dock and hands the bar's widget back, hidden, without a parent and free
     // to take any height.
@@ -23,6 +26,8 @@ class BarDock final : public QDockWidget {
 
   private:
     QPointer<QWidget> m_bar;
+    // The controls hidden below the row, shown again as the bar goes.
+    QList<QPointer<QWidget>> m_belowRow;
 };
 
 }  // namespace morvane::editor
