@@ -267,7 +267,8 @@ const char* const kConvertHelp = R"(IN may be:
   an ASCII DXF (R12 to 2018): LINE, LWPOLYLINE, 2D POLYLINE, ARC and CIRCLE, and the
     entities of inserted blocks, placed by their inserts. Entities on a connector
     layer become connectors, on a line layer lines, on any other layer "other"
-    objects. Units come from the header's $INSUNITS, or --units when it has none.
+    objects, but for ARC and CIRCLE, which are arcs and circles shown there. Units
+    come from the header's $INSUNITS, or --units when it has none.
     TEXT, MTEXT (without its formatting codes), the attributes of inserts,
     ELLIPSE, SPLINE, SOLID and solid HATCH become annotations with their layer
     and colour (by layer resolved), shown and exported and never gapped. Patterned

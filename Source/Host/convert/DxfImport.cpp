@@ -43,10 +43,20 @@ struct Affine {
 
 constexpr DxfOrdinal kInBlock = ~DxfOrdinal{0};
 
+// An annotation as read, and whether its colour is its layer's, which an insert's layer
+// gives it in place of layer 0's.
+struct StyledAnnotation : Annotation {
+    bool byLayer = false;
+};
+
 struct Shape {
     std::string layer;
     Polyline points;
     DxfOrdinal ordinal = kInBlock;
+    // An ARC's or CIRCLE's own shape, drawn as such where it is not an object, before the
+    // annotation of its block numbered `annotationsBefore`.
+    std::optional<StyledAnnotation> round = std::nullopt;
+    std::size_t annotationsBefore = 0;
 };
 
 struct Insert {
@@ -66,7 +76,7 @@ struct Block {
     std::vector<Shape> shapes;
     std::vector<Insert> inserts;
     // In the file's units, in the block's own frame.
-    std::vector<Annotation> annotations;
+    std::vector<StyledAnnotation> annotations;
 };
 
 // Where an annotation of a block lands once the block is placed by `transform`: an arc or
@@ -99,14 +109,18 @@ class Collector final : public DL_CreationAdapter {
         if (sweep <= 0.0) {
             sweep += 360.0;
         }
-        AddOcs(Round(arc.cx, arc.cy, arc.radius, arc.angle1 * std::numbers::pi / 180,
-                     sweep * std::numbers::pi / 180));
+        const double start = arc.angle1 * std::numbers::pi / 180;
+        AddOcs(Round(arc.cx, arc.cy, arc.radius, start, sweep * std::numbers::pi / 180));
+        AddRound(AnnotationKind::Arc, {arc.cx, arc.cy}, arc.radius, start,
+                 start + sweep * std::numbers::pi / 180);
     }
 
     void addCircle(const DL_CircleData& circle) override {
         Finish();
         Count();
         AddOcs(Round(circle.cx, circle.cy, circle.radius, 0.0, 2 * std::numbers::pi));
+        AddRound(AnnotationKind::Circle, {circle.cx, circle.cy}, circle.radius, 0.0,
+                 2 * std::numbers::pi);
     }
 
     void addPolyline(const DL_PolylineData& polyline) override {
@@ -179,7 +193,7 @@ class Collector final : public DL_CreationAdapter {
         Finish();
         const std::string text = MTextPlain(Utf8FromWindows1252(m_mtext + data.text));
         m_mtext.clear();
-        Annotation mtext = Styled(AnnotationKind::Text);
+        StyledAnnotation mtext = Styled(AnnotationKind::Text);
         mtext.text = text;
         mtext.at = {data.ipx, data.ipy};
         // MTEXT's height is of its capitals, as ours is.
@@ -202,7 +216,7 @@ class Collector final : public DL_CreationAdapter {
             sweep += 2 * std::numbers::pi;
         }
         const bool whole = std::abs(sweep - 2 * std::numbers::pi) < 1e-9;
-        Annotation curve = Styled(whole ? AnnotationKind::Polygon : AnnotationKind::Polyline);
+        StyledAnnotation curve = Styled(whole ? AnnotationKind::Polygon : AnnotationKind::Polyline);
         const int sides =
             std::max(8, static_cast<int>(m_options.circleSides * sweep / (2 * std::numbers::pi)));
         for (int i = 0; i <= sides - (whole ? 1 : 0); ++i) {
@@ -236,7 +250,7 @@ class Collector final : public DL_CreationAdapter {
 
     void addSolid(const DL_SolidData& solid) override {
         Finish();
-        Annotation filled = Styled(AnnotationKind::Polygon);
+        StyledAnnotation filled = Styled(AnnotationKind::Polygon);
         // A SOLID's third and fourth corners come crosswise.
         for (const int corner : {0, 1, 3, 2}) {
             filled.points.push_back({solid.x[corner], solid.y[corner]});
@@ -344,26 +358,32 @@ class Collector final : public DL_CreationAdapter {
     }
 
     // An annotation on the entity's layer, in its colour (its layer's when by layer).
-    Annotation Styled(AnnotationKind kind) {
-        Annotation annotation;
+    StyledAnnotation Styled(AnnotationKind kind) {
+        StyledAnnotation annotation;
         annotation.kind = kind;
         annotation.layer = Layer();
         constexpr int kByLayer = 256;
-        if (getAttributes().getColor() == kByLayer && getAttributes().getColor24() < 0) {
-            const auto layer = m_layerColours.find(annotation.layer);
-            annotation.colour = layer != m_layerColours.end() ? layer->second : std::nullopt;
+        annotation.byLayer =
+            getAttributes().getColor() == kByLayer && getAttributes().getColor24() < 0;
+        if (annotation.byLayer) {
+            annotation.colour = LayerColour(annotation.layer);
         } else {
             annotation.colour = OwnColour();
         }
         return annotation;
     }
 
-    void AddAnnotation(Annotation annotation) {
+    std::optional<Colour> LayerColour(const std::string& layer) const {
+        const auto found = m_layerColours.find(layer);
+        return found != m_layerColours.end() ? found->second : std::nullopt;
+    }
+
+    void AddAnnotation(StyledAnnotation annotation) {
         m_current->annotations.push_back(std::move(annotation));
     }
 
     void AddText(const DL_TextData& data, std::string text) {
-        Annotation label = Styled(AnnotationKind::Text);
+        StyledAnnotation label = Styled(AnnotationKind::Text);
         label.text = std::move(text);
         // Justified text hangs from its second alignment point.
         const bool justified = data.hJustification != 0 || data.vJustification != 0;
@@ -388,7 +408,7 @@ class Collector final : public DL_CreationAdapter {
     void FinishSpline() {
         Spline spline = std::move(*m_spline);
         m_spline.reset();
-        Annotation& curve = spline.curve;
+        StyledAnnotation& curve = spline.curve;
         const std::size_t n = spline.controls.size();
         const std::size_t p = spline.degree;
         if (n >= 2 && p >= 1 && spline.knots.size() == n + p + 1) {
@@ -451,7 +471,7 @@ class Collector final : public DL_CreationAdapter {
         for (Polyline& loop : loops) {
             loop.erase(std::unique(loop.begin(), loop.end()), loop.end());
             if (loop.size() >= 3) {
-                Annotation filled = m_hatchStyle;
+                StyledAnnotation filled = m_hatchStyle;
                 filled.points = std::move(loop);
                 filled.fill = Fill::Outline;
                 AddAnnotation(std::move(filled));
@@ -533,6 +553,31 @@ class Collector final : public DL_CreationAdapter {
             }
         }
         m_current->shapes.push_back(Shape{std::move(layer), std::move(points), ordinal});
+    }
+
+    // The arc or circle the shape just added is, in the drawing's plane.
+    void AddRound(AnnotationKind kind, Point centre, double radius, double start, double end) {
+        if (radius <= 0.0) {
+            return;
+        }
+        StyledAnnotation round = Styled(kind);
+        round.at = centre;
+        round.radius = radius;
+        if (kind == AnnotationKind::Arc) {
+            round.start = start;
+            round.end = end;
+        }
+        // Seen from below, x runs the other way: the arc runs back from pi - end to pi - start.
+        if (Below()) {
+            round.at.x = -centre.x;
+            if (kind == AnnotationKind::Arc) {
+                round.start = std::numbers::pi - end;
+                round.end = std::numbers::pi - start;
+            }
+        }
+        Shape& shape = m_current->shapes.back();
+        shape.round = std::move(round);
+        shape.annotationsBefore = m_current->annotations.size();
     }
 
     void Add(Polyline points) {
@@ -652,6 +697,8 @@ class Collector final : public DL_CreationAdapter {
 
     void Place(const Block& block, const Affine& transform, const std::string& insertLayer,
                const std::string& outerBlock, int depth, ImportedObjects& objects) {
+        // Arcs and circles that are no objects, placed among the annotations in file order.
+        std::vector<std::pair<std::size_t, const StyledAnnotation*>> rounds;
         for (const Shape& shape : block.shapes) {
             // Layer 0 in a block takes the insert's layer.
             const std::string& layer =
@@ -660,6 +707,10 @@ class Collector final : public DL_CreationAdapter {
                                         ? ObjectKind::Connector
                                     : Matches(m_options.lineLayers, layer) ? ObjectKind::Line
                                                                            : ObjectKind::Other;
+            if (kind == ObjectKind::Other && shape.round) {
+                rounds.emplace_back(shape.annotationsBefore, &*shape.round);
+                continue;
+            }
             Polyline points;
             for (const Point& point : shape.points) {
                 const Point placed = transform(point);
@@ -675,18 +726,32 @@ class Collector final : public DL_CreationAdapter {
                 m_inBlocks.emplace(id, outerBlock);
             }
         }
-        for (const Annotation& annotation : block.annotations) {
-            Annotation placed = Placed(annotation, transform, m_options.circleSides);
-            if (placed.layer == "0" && !insertLayer.empty()) {
-                placed.layer = insertLayer;
+        auto round = rounds.begin();
+        for (std::size_t k = 0; k <= block.annotations.size(); ++k) {
+            for (; round != rounds.end() && round->first <= k; ++round) {
+                AddPlaced(*round->second, transform, insertLayer);
             }
-            ForEachLength(placed, [this](double& value) { value = m_unit.ToMetres(value); });
-            m_annotations.push_back(std::move(placed));
+            if (k < block.annotations.size()) {
+                AddPlaced(block.annotations[k], transform, insertLayer);
+            }
         }
         for (const Insert& insert : block.inserts) {
             PlaceInsert(insert, transform, insertLayer,
                         outerBlock.empty() ? insert.block : outerBlock, depth, objects);
         }
+    }
+
+    void AddPlaced(const StyledAnnotation& annotation, const Affine& transform,
+                   const std::string& insertLayer) {
+        Annotation placed = Placed(annotation, transform, m_options.circleSides);
+        if (placed.layer == "0" && !insertLayer.empty()) {
+            placed.layer = insertLayer;
+            if (annotation.byLayer) {
+                placed.colour = LayerColour(insertLayer);
+            }
+        }
+        ForEachLength(placed, [this](double& value) { value = m_unit.ToMetres(value); });
+        m_annotations.push_back(std::move(placed));
     }
 
     void PlaceInsert(const Insert& insert, const Affine& transform, const std::string& insertLayer,
@@ -748,12 +813,12 @@ class Collector final : public DL_CreationAdapter {
         std::vector<Point> controls;
         std::vector<double> knots;
         std::vector<Point> fits;
-        Annotation curve;
+        StyledAnnotation curve;
     };
     std::optional<Spline> m_spline;
     // A solid hatch's loops as their edges come.
     std::optional<std::vector<Polyline>> m_hatch;
-    Annotation m_hatchStyle;
+    StyledAnnotation m_hatchStyle;
 };
 
 Annotation Placed(Annotation annotation, const Affine& transform, int circleSides) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "Host/convert/DxfImport.h"
@@ -180,6 +181,93 @@ TEST_F(DxfAnnotations, ConvertListsWhatItLeftOutUnlessQuiet) {
         testing::RunHost({"convert", m_file, drawing, "--quiet"}, m_folder);
     ASSERT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("left out"), std::string::npos) << quiet.err;
+}
+
+// Arcs and circles off the connector and line layers, written by an independent writer in
+// millimetres: on their own, seen from below, and in a block placed turned and stretched.
+const char* const kRoundScript = R"(
+doc = ezdxf.new("R2010")
+doc.header["$INSUNITS"] = 4
+doc.layers.add("NOTES", color=3)
+doc.layers.add("WIRES", color=5)
+msp = doc.modelspace()
+msp.add_circle((10, 10), 5, dxfattribs={"layer": "NOTES"})
+msp.add_arc((30, 10), 4, 350, 80, dxfattribs={"layer": "NOTES", "color": 1})
+msp.add_arc((50, 10), 2, 0, 90, dxfattribs={"extrusion": (0, 0, -1)})
+msp.add_arc((70, 10), 3, 0, 180, dxfattribs={"layer": "WIRES"})
+msp.add_text("between", height=2, dxfattribs={"layer": "NOTES", "insert": (0, 30)})
+ring = doc.blocks.new("RING")
+ring.add_circle((0, 0), 2)
+ring.add_arc((0, 0), 3, 0, 90)
+msp.add_blockref("RING", (100, 10), dxfattribs={"rotation": 90, "layer": "NOTES"})
+msp.add_blockref("RING", (120, 10), dxfattribs={"xscale": 2, "yscale": 1})
+doc.saveas(out)
+)";
+
+bool SameAngle(double a, double b) {
+    const double turn = 2 * std::numbers::pi;
+    const double apart = std::fmod(std::abs(a - b), turn);
+    return std::min(apart, turn - apart) < 1e-9;
+}
+
+TEST(DxfRounds, ArcsAndCirclesOffTheObjectLayersAreShownAsArcsAndCircles) {
+    test::TempFolder folder;
+    ASSERT_EQ(testing::RunEzdxf(folder, kRoundScript), 0);
+    const std::string file = testing::EzdxfOut(folder).string();
+    const DxfImport read = ReadDxf(test::ReadFile(file), file, DxfImportOptions{});
+    const double pi = std::numbers::pi;
+    struct Expected {
+        AnnotationKind kind;
+        const char* layer;
+        Point centre;
+        double radius, start, end;
+        std::optional<Colour> colour;
+    };
+    const std::optional<Colour> any;
+    const Expected expected[] = {
+        {AnnotationKind::Circle, "NOTES", {0.010, 0.010}, 0.005, 0, 0, Colour{0, 255, 0}},
+        {AnnotationKind::Arc,
+         "NOTES",
+         {0.030, 0.010},
+         0.004,
+         -pi / 18,
+         4 * pi / 9,
+         Colour{255, 0, 0}},
+        // Seen from below, x runs the other way, and so does the arc.
+        {AnnotationKind::Arc, "0", {-0.050, 0.010}, 0.002, pi / 2, pi, any},
+        {AnnotationKind::Text, "NOTES", {0, 0.030}, 0, 0, 0, Colour{0, 255, 0}},
+        // Layer 0 in a block takes the insert's; turned a quarter, the arc turns with it.
+        {AnnotationKind::Circle, "NOTES", {0.100, 0.010}, 0.002, 0, 0, Colour{0, 255, 0}},
+        {AnnotationKind::Arc, "NOTES", {0.100, 0.010}, 0.003, pi / 2, pi, any},
+    };
+    const std::vector<Annotation>& all = read.drawing.annotations;
+    ASSERT_EQ(all.size(), std::size(expected) + 2);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const Expected& want = expected[i];
+        const Annotation& got = all[i];
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.layer, want.layer);
+        EXPECT_NEAR(got.at.x, want.centre.x, 1e-12);
+        EXPECT_NEAR(got.at.y, want.centre.y, 1e-12);
+        EXPECT_NEAR(got.radius, want.radius, 1e-12);
+        if (want.kind == AnnotationKind::Arc) {
+            EXPECT_TRUE(SameAngle(got.start, want.start)) << got.start;
+            EXPECT_TRUE(SameAngle(got.end, want.end)) << got.end;
+        }
+        if (want.colour) {
+            EXPECT_EQ(got.colour, want.colour);
+        }
+    }
+    // Stretched, a circle is round no more: the block's two become their points.
+    EXPECT_EQ(all[6].kind, AnnotationKind::Polygon);
+    EXPECT_EQ(all[7].kind, AnnotationKind::Polyline);
+    EXPECT_NEAR(all[6].points[0].x, 0.124, 1e-12);
+
+    // On a connector layer an arc stays an object, of its points.
+    ASSERT_EQ(read.drawing.objects.size(), 1u);
+    EXPECT_EQ(read.drawing.objects[0].kind, ObjectKind::Connector);
+    EXPECT_EQ(read.drawing.objects[0].points.size(), 33u);
 }
 
 }  // namespace
