@@ -845,16 +845,23 @@ Annotation Placed(Annotation annotation, const Affine& transform, int circleSide
         }
         annotation.kind = annotation.kind == AnnotationKind::Circle ? AnnotationKind::Polygon
                                                                     : AnnotationKind::Polyline;
+        annotation.at = {};
+        annotation.radius = annotation.start = annotation.end = 0.0;
     }
     for (Point& point : annotation.points) {
         point = transform(point);
     }
-    annotation.at = origin;
+    if (annotation.kind != AnnotationKind::Polygon && annotation.kind != AnnotationKind::Polyline) {
+        annotation.at = origin;
+    }
     annotation.height *= yScale;
     annotation.radius *= xScale;
-    annotation.angle += turn;
-    annotation.start += turn;
-    annotation.end += turn;
+    if (annotation.kind == AnnotationKind::Text) {
+        annotation.angle += turn;
+    } else if (annotation.kind == AnnotationKind::Arc) {
+        annotation.start += turn;
+        annotation.end += turn;
+    }
     return annotation;
 }
 
