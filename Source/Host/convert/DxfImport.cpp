@@ -333,6 +333,7 @@ class Collector final : public DL_CreationAdapter {
                                "ARC, CIRCLE or INSERT)");
         }
         result.drawing.units = "m";
+        CheckShownExtent(m_file, result.drawing);
         for (const auto& [kind, count] : m_skipped) {
             result.leftOut.push_back(std::to_string(count) + " " + kind);
         }

@@ -6,6 +6,7 @@
 
 #include "Host/convert/ConvertError.h"
 #include "Host/drawing/CoordinateBound.h"
+#include "Host/drawing/DrawingExtent.h"
 
 namespace morvane::host {
 
@@ -63,6 +64,12 @@ void ImportedObjects::CheckExtent(const DrawingItem& item, int line) const {
                                ": a coordinate is not a finite number, or lies beyond the 1e9 m "
                                "from the origin that a drawing may reach");
         }
+    }
+}
+
+void CheckShownExtent(const std::string& file, const Drawing& drawing) {
+    if (auto refusal = ShownBeyondBound(file, drawing.annotations, drawing.sheet)) {
+        throw ConvertError(*refusal);
     }
 }
 

@@ -37,4 +37,9 @@ class ImportedObjects {
     int m_counts[3] = {0, 0, 0};
 };
 
+// Raises ConvertError, in the words the drawing reader refuses them in, when an annotation
+// or the sheet of an imported drawing (in metres) lies or reaches beyond the coordinate
+// bound.
+void CheckShownExtent(const std::string& file, const Drawing& drawing);
+
 }  // namespace morvane::host

@@ -1005,6 +1005,7 @@ Drawing ReadKicadSchematic(std::string_view text, const std::string& file,
                            root.Head() + ")");
     }
     Drawing drawing = SchematicReader(root, file).Result();
+    CheckShownExtent(file, drawing);
     if (leftOut != nullptr) {
         *leftOut = LeftOut(root);
     }

@@ -156,6 +156,7 @@ class FolioReader {
         for (Annotation& annotation : m_annotations) {
             m_result.drawing.annotations.push_back(ToMetres(std::move(annotation)));
         }
+        CheckShownExtent(m_project.File(), m_result.drawing);
         for (const auto& [what, part] : m_leftOut) {
             m_result.leftOut.push_back(std::to_string(part.count) + " " +
                                        (part.count == 1 ? what : part.plural));

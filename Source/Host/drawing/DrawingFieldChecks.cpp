@@ -12,7 +12,11 @@
 namespace morvane::host {
 
 void Place::Refuse(const std::string& field, const std::string& problem) const {
-    throw DrawingFileError(m_file + ": " + Object() + ": field \"" + field + "\": " + problem);
+    throw DrawingFileError(Message(field, problem));
+}
+
+std::string Place::Message(const std::string& field, const std::string& problem) const {
+    return m_file + ": " + Object() + ": field \"" + field + "\": " + problem;
 }
 
 std::string Place::Object() const {
@@ -264,7 +268,7 @@ Drawing DrawingOf(const std::string& file, const DrawingFields& fields, DrawingS
     AnnotationsToMetres(drawing.annotations, *unit);
     entries.ToMetres(*unit);
     CheckDistinctInMetres(file, entries, *unit);
-    CheckExtent(file, entries, drawing.annotations);
+    CheckExtent(file, entries, drawing.annotations, drawing.sheet);
     return drawing;
 }
 

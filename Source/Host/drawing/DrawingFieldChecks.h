@@ -27,6 +27,8 @@ class Place {
         : m_file(file), m_array(array), m_index(index) {}
 
     [[noreturn]] void Refuse(const std::string& field, const std::string& problem) const;
+    // The refusal's text, for a refusal raised as another error.
+    std::string Message(const std::string& field, const std::string& problem) const;
 
   private:
     std::string Object() const;

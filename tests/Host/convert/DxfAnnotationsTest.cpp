@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Host/convert/DxfImport.h"
 #include "HostProgramRun.h"
@@ -167,6 +169,35 @@ TEST_F(DxfAnnotations, APdfExportHoldsTheTexts) {
     const std::string found = test::ReadFile(words);
     for (const char* text : {"PUMP", "RIGHT", "Line one", "V101"}) {
         EXPECT_NE(found.find(text), std::string::npos) << text << " in:\n" << found;
+    }
+}
+
+// A text's size is bounded as the drawing reader bounds it, once placed: a block's small
+// text scaled up by its insert is refused as a large text is, and nothing is written.
+TEST_F(DxfAnnotations, ATextPastTheBoundIsRefusedInTheDrawingReadersWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"msp.add_text('HUGE', height=2e9, dxfattribs={'insert': (0, 0)})\n",
+         "annotations[0]: field \"height\": measures 2e+09 m, beyond the 1e9 m a drawing may "
+         "reach"},
+        {"block = doc.blocks.new('TAG')\n"
+         "block.add_text('SMALL', height=1, dxfattribs={'insert': (0, 0)})\n"
+         "msp.add_blockref('TAG', (0, 0), dxfattribs={'xscale': 3e9, 'yscale': 3e9})\n",
+         "annotations[0]: field \"height\": measures 3e+09 m"},
+    };
+    for (const auto& [entities, says] : cases) {
+        SCOPED_TRACE(entities);
+        ASSERT_EQ(testing::RunEzdxf(m_folder, std::string("doc = ezdxf.new('R2010')\n"
+                                                          "doc.header['$INSUNITS'] = 6\n"
+                                                          "msp = doc.modelspace()\n"
+                                                          "msp.add_line((0, 0), (1, 0))\n") +
+                                                  entities + "doc.saveas(out)\n"),
+                  0);
+        const std::string file = testing::EzdxfOut(m_folder).string();
+        const std::string drawing = (m_folder / "large.json").string();
+        const testing::Outcome told = testing::RunHost({"convert", file, drawing}, m_folder);
+        EXPECT_EQ(told.status, 2) << told.err;
+        EXPECT_NE(told.err.find(file + ": " + says), std::string::npos) << told.err;
+        EXPECT_FALSE(std::filesystem::exists(drawing));
     }
 }
 

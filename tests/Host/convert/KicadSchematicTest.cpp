@@ -190,6 +190,14 @@ TEST(KicadSchematic, RefusesWhatIsNoSchematicWithTheFileAndTheLine) {
         {"(kicad_sch (version 20211123)\n  (bus (pts (xy 0 1e12) (xy 0 0)))\n"
          "  (bus (pts (xy 0 -1.0001e12) (xy 0 0))))",
          "joints.kicad_sch:3: L2: a coordinate is not a finite number, or lies beyond the 1e9 m"},
+        // What is shown is bounded as the reader of a drawing bounds it, in its words.
+        {"(kicad_sch (version 20211123) (wire (pts (xy 0 0) (xy 1 0)))\n"
+         "  (text \"big\" (at 0 0 0) (effects (font (size 2e12 2e12)))))",
+         "joints.kicad_sch: annotations[0]: field \"height\": measures 2e+09 m, beyond the 1e9 m "
+         "a drawing may reach"},
+        {"(kicad_sch (version 20211123) (paper \"User\" 3e12 100)\n"
+         "  (wire (pts (xy 0 0) (xy 1 0))))",
+         "joints.kicad_sch: drawing: field \"sheet.size\": measures 3e+09 m"},
         {ManyCircles(500, 1000),
          "joints.kicad_sch: would make 12500000 points, more than the 10000000"},
         {ManyCircles(1, 1000001), "would place 1000001 copies of blocks or symbols"},

@@ -253,6 +253,28 @@ TEST_F(QetFolio, AnElementWhoseDefinitionIsMissingIsDrawnAsTheBoxOfItsTerminalsW
     EXPECT_EQ(Scene(connector->points.front()), (Point{190, 220}));
 }
 
+// An element's text is bounded as the drawing reader bounds a text, once placed.
+TEST(QetElementTexts, ATextPastTheBoundIsRefusedInTheDrawingReadersWords) {
+    const std::string project =
+        "<project title=\"Big\"><diagram title=\"One\" order=\"1\"><elements>"
+        "<element type=\"embed://import/tag.elmt\" uuid=\"{t}\" x=\"0\" y=\"0\" "
+        "orientation=\"0\"/></elements></diagram><collection><category name=\"import\">"
+        "<element name=\"tag.elmt\"><definition type=\"element\"><description>"
+        "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\"/>"
+        "<text x=\"0\" y=\"0\" size=\"1e13\" text=\"TAG\"/>"
+        "</description></definition></element></category></collection></project>";
+    try {
+        Folio(project, 1);
+        FAIL() << "accepted";
+    } catch (const ConvertError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("press.qet: annotations[", 0), 0u) << message;
+        EXPECT_NE(message.find("]: field \"height\": measures 2.4"), std::string::npos) << message;
+        EXPECT_NE(message.find("e+09 m, beyond the 1e9 m a drawing may reach"), std::string::npos)
+            << message;
+    }
+}
+
 TEST(QetProjectInput, WhatIsNoProjectOrNoFolioOfItIsRefusedInOneLineNamingTheFile) {
     struct Case {
         const char* what;

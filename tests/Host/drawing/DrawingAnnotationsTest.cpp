@@ -247,6 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
                       WithAnnotations(kText, R"(, "sheet": {"paper": "A4", "corner": [0, 0],)"
                                              R"( "size": [0, 1]})"),
                       {"drawing", "\"sheet.size\"", "above 0"}},
+        // The sheet is bounded as what is drawn on it is, in metres whatever the units.
+        BadAnnotation{"SheetCornerBeyondTheBound",
+                      WithAnnotations(kText, R"(, "sheet": {"paper": "A4", "corner": [0, -2e9],)"
+                                             R"( "size": [1, 1]})"),
+                      {"drawing", "\"sheet.corner\"", "lies -2e+09 m from the origin"}},
+        BadAnnotation{"SheetSizeBeyondTheBoundInMillimetres",
+                      WithAnnotations(kText,
+                                      R"(, "sheet": {"paper": "User", "corner": [0, 0],)"
+                                      R"( "size": [1e12, 1.5e12]})",
+                                      "mm"),
+                      {"drawing", "\"sheet.size\"", "measures 1.5e+09 m, beyond the 1e9 m"}},
         BadAnnotation{"SheetCommentNotAString",
                       WithAnnotations(kText, R"(, "sheet": {"paper": "A4", "corner": [0, 0],)"
                                              R"( "size": [1, 1], "comments": ["a", 2]})"),
