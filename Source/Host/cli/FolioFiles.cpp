@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "Host/convert/ConvertError.h"
+#include "Host/convert/ImportBudget.h"
 #include "Host/convert/QetFolio.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/OutputPaths.h"
@@ -81,6 +82,14 @@ void WriteAllFolios(const QetProject& project, const ConvertOptions& options, st
         outputs.push_back({"folio " + std::to_string(folio.number), file.string()});
     }
     CheckOutputs({{"the file to convert", options.input}}, outputs);
+    // One import, one budget: folios each within it may still place too much together.
+    QetPlacing placing;
+    for (const QetFolioEntry& folio : folios) {
+        const QetPlacing one = QetFolioPlacing(project, folio.number);
+        placing.points += one.points;
+        placing.copies += one.copies;
+    }
+    CheckImportBudget(project.File(), placing.points, placing.copies);
     for (std::size_t i = 0; i < folios.size(); ++i) {
         QetFolioDrawing folio = ConvertQetFolio(project, folios[i].number);
         GiveFittingGap(folio.drawing);

@@ -109,6 +109,33 @@ Annotation ShapeOf(const XmlNode& shape) {
     return annotation;
 }
 
+// What drawing `elements` would make, counted without drawing them: thousands of parts
+// placed thousands of times are refused before any is drawn.
+QetPlacing ElementsPlacing(const QetProject& project, const std::vector<const XmlNode*>& elements) {
+    std::map<const XmlNode*, double> ofDescription;
+    QetPlacing placing;
+    placing.copies = static_cast<double>(elements.size());
+    for (const XmlNode* element : elements) {
+        const XmlNode* definition = project.Definition(element->AttributeOr("type", ""));
+        const XmlNode* description =
+            definition != nullptr ? definition->Child("description") : nullptr;
+        if (description == nullptr) {
+            continue;
+        }
+        auto known = ofDescription.find(description);
+        if (known == ofDescription.end()) {
+            known = ofDescription.emplace(description, QetElementPoints(*description)).first;
+        }
+        placing.points += known->second;
+    }
+    return placing;
+}
+
+std::vector<const XmlNode*> ElementsOf(const XmlNode& folio) {
+    const XmlNode* elements = folio.Child("elements");
+    return elements != nullptr ? elements->Children("element") : std::vector<const XmlNode*>{};
+}
+
 class FolioReader {
   public:
     FolioReader(const QetProject& project, int number)
@@ -117,12 +144,11 @@ class FolioReader {
         m_result.drawing.id =
             "qet-" + Digest(project.Title() + '\n' + title + '\n' + std::to_string(number));
         m_annotations = QetFolioFrame(project, number);
-        if (const XmlNode* elements = m_folio.Child("elements")) {
-            const std::vector<const XmlNode*> placed = elements->Children("element");
-            CheckElementsBudget(placed);
-            for (const XmlNode* element : placed) {
-                ReadElement(*element);
-            }
+        const std::vector<const XmlNode*> placed = ElementsOf(m_folio);
+        const QetPlacing placing = ElementsPlacing(m_project, placed);
+        CheckImportBudget(m_project.File(), placing.points, placing.copies);
+        for (const XmlNode* element : placed) {
+            ReadElement(*element);
         }
         if (const XmlNode* conductors = m_folio.Child("conductors")) {
             for (const XmlNode* conductor : conductors->Children("conductor")) {
@@ -197,27 +223,6 @@ class FolioReader {
             m_leftOut[what].count += count;
             m_leftOut[what].plural = plural.empty() ? what + "s" : plural;
         }
-    }
-
-    // Definitions of thousands of parts placed thousands of times are refused before any is
-    // drawn.
-    void CheckElementsBudget(const std::vector<const XmlNode*>& elements) const {
-        std::map<const XmlNode*, double> ofDescription;
-        double points = 0;
-        for (const XmlNode* element : elements) {
-            const XmlNode* definition = m_project.Definition(element->AttributeOr("type", ""));
-            const XmlNode* description =
-                definition != nullptr ? definition->Child("description") : nullptr;
-            if (description == nullptr) {
-                continue;
-            }
-            auto known = ofDescription.find(description);
-            if (known == ofDescription.end()) {
-                known = ofDescription.emplace(description, QetElementPoints(*description)).first;
-            }
-            points += known->second;
-        }
-        CheckImportBudget(m_project.File(), points, static_cast<double>(elements.size()));
     }
 
     void ReadElement(const XmlNode& element) {
@@ -450,6 +455,10 @@ class FolioReader {
 
 QetFolioDrawing ConvertQetFolio(const QetProject& project, int number) {
     return FolioReader(project, number).Result();
+}
+
+QetPlacing QetFolioPlacing(const QetProject& project, int number) {
+    return ElementsPlacing(project, ElementsOf(project.Folio(number)));
 }
 
 }  // namespace morvane::host

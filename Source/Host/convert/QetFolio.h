@@ -26,4 +26,12 @@ struct QetFolioDrawing {
 // the folio converted again after an edit keeps its gaps.
 QetFolioDrawing ConvertQetFolio(const QetProject& project, int number);
 
+// The points and the copies of elements that converting folio `number` would place, counted
+// without placing them, for the import budget of several folios.
+struct QetPlacing {
+    double points = 0;
+    double copies = 0;
+};
+QetPlacing QetFolioPlacing(const QetProject& project, int number);
+
 }  // namespace morvane::host

@@ -144,6 +144,43 @@ msp.add_blockref('B9', (0, 0))
     }
 }
 
+// Ten folios, each placing an element of 1,000 circles 31 times: 1,023,000 points a folio,
+// well within the budget one at a time, over it together.
+TEST_F(ConvertProgram, AllFoliosOfAProjectCountAgainstOneBudget) {
+    std::string project = "<project title=\"Coils\">\n";
+    for (int folio = 1; folio <= 10; ++folio) {
+        project += "<diagram title=\"F" + std::to_string(folio) + "\" order=\"" +
+                   std::to_string(folio) + "\"><elements>\n";
+        for (int k = 0; k < 31; ++k) {
+            project += "<element type=\"embed://import/coil.elmt\" uuid=\"{c" + std::to_string(k) +
+                       "}\" x=\"0\" y=\"" + std::to_string(10 * k) + "\" orientation=\"0\"/>\n";
+        }
+        project += "</elements></diagram>\n";
+    }
+    project +=
+        "<collection><category name=\"import\"><element name=\"coil.elmt\">"
+        "<definition type=\"element\"><description>\n";
+    for (int k = 0; k < 1000; ++k) {
+        project += "<circle x=\"" + std::to_string(k) + "\" y=\"0\" diameter=\"8\"/>\n";
+    }
+    const std::string file = File("coils.qet", project +
+                                                   "</description></definition></element>"
+                                                   "</category></collection></project>\n");
+    const Outcome one = Run({"convert", file, (m_folder / "one.json").string(), "--folio", "1"});
+    EXPECT_EQ(one.status, 0) << one.err;
+
+    const auto folder = m_folder / "folios";
+    std::filesystem::create_directory(folder);
+    const Outcome all = Run({"convert", file, folder.string(), "--all-folios"});
+    EXPECT_EQ(all.status, 2);
+    EXPECT_NE(
+        all.err.find(file + ": would make 10230000 points, more than the 10000000 an import may "
+                            "make"),
+        std::string::npos)
+        << all.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no folio written";
+}
+
 TEST_F(ConvertProgram, AFileThatIsNoDrawingIsRefusedInOneLineAndNothingIsWritten) {
     struct Case {
         std::string verb;
