@@ -131,13 +131,28 @@ void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
 
     std::vector<std::pair<ConnectorGaps, std::int64_t>> written;
     std::vector<std::pair<ConnectorGaps, RecordedConnector>> conflicts;
+    std::map<std::string, CrossedGaps> crossedNow;
     try {
         if (!m_read.Known()) {
             m_read.Adopt(m_database->Read(m_path));
         }
+        if (m_crossings && !m_crossed) {
+            m_crossed = m_database->Crossings(m_path);
+        }
         auto recording = m_database->BeginRecording(m_path);
         for (const ConnectorGaps& record : batch) {
-            if (auto revision = recording->Write(record, m_read.BaseOf(record.connector))) {
+            GapCrossings crossings;
+            if (m_crossings && !record.gaps.empty()) {
+                const auto recorded = m_crossed->find(record.connector);
+                crossings =
+                    CrossingsOf(record.gaps, m_crossings(record.connector),
+                                recorded == m_crossed->end() ? CrossedGaps{} : recorded->second);
+            }
+            if (auto revision =
+                    recording->Write(record, m_read.BaseOf(record.connector), crossings)) {
+                if (m_crossed) {
+                    crossedNow[record.connector] = Crossed(record.gaps, crossings);
+                }
                 written.emplace_back(record, *revision);
                 continue;
             }
@@ -150,6 +165,9 @@ void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
             }
         }
         recording->Commit();
+        for (auto& [connector, crossed] : crossedNow) {
+            (*m_crossed)[connector] = std::move(crossed);
+        }
     } catch (const DatabaseError& error) {
         std::vector<std::string> held;
         for (const ConnectorGaps& record : batch) {

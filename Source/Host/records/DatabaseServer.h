@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Host/records/GapCrossings.h"
 #include "Host/records/GapDatabase.h"
 #include "Host/records/GapStore.h"
 #include "Host/records/PendingRecords.h"
@@ -83,6 +86,9 @@ class DatabaseServer final : public platform::IDatabaseServer,
           m_read(std::move(read)) {}
 
     platform::Ref<platform::IRecordLookup> RecordLookup() override { return shared_from_this(); }
+    // Where each connector crosses other objects, for the crossing every new gap is
+    // recorded with; without it, gaps are recorded with no crossing.
+    void SetCrossings(CrossingLookup lookup) { m_crossings = std::move(lookup); }
     // A connector answers a ConnectorRecord, the open document a DocumentRecord.
     platform::Ref<platform::Object> Query(const platform::Ref<platform::Object>& object) override;
 
@@ -135,6 +141,9 @@ class DatabaseServer final : public platform::IDatabaseServer,
     platform::Ref<platform::Object> m_document;
     std::string m_path;
     ConnectorNaming m_naming;
+    CrossingLookup m_crossings;
+    // The crossings of the gaps recorded, read with the first recording and kept since.
+    std::optional<std::map<std::string, CrossedGaps>> m_crossed;
     ReadRecords m_read;
     PendingRecords m_pending;
     RecordLog m_log;

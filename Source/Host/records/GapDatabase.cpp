@@ -100,10 +100,12 @@ struct GapDatabase::Writes {
           clear((sql.prepare << "DELETE FROM gaps WHERE document = :document"
                                 " AND connector = :connector",
                  soci::use(document), soci::use(connector))),
-          insert((sql.prepare << "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2)"
-                                 " VALUES (:document, :connector, :position, :x1, :y1, :x2, :y2)",
+          insert((sql.prepare << "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2,"
+                                 " crossed, crossed_along) VALUES (:document, :connector,"
+                                 " :position, :x1, :y1, :x2, :y2, :crossed, :crossed_along)",
                   soci::use(document), soci::use(connector), soci::use(position), soci::use(gap.x1),
-                  soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2))),
+                  soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2),
+                  soci::use(crossed, crossedGiven), soci::use(crossedAlong, crossedGiven))),
           // The drawing's count of changes is read once a recording and written back
           // as it commits: a row updated once per connector would leave PostgreSQL a
           // chain of versions to walk that grows with every connector recorded.
@@ -137,6 +139,9 @@ struct GapDatabase::Writes {
     long long sequence = 0;
     int position = 0;
     Gap gap;
+    std::string crossed;
+    double crossedAlong = 0.0;
+    soci::indicator crossedGiven = soci::i_null;
     std::string author;
     std::string gapsText;
     std::string notice;
@@ -280,6 +285,44 @@ std::map<std::string, Gaps> GapDatabase::Recorded(const std::string& document) {
         gaps.emplace(connector, std::move(record.gaps));
     }
     return gaps;
+}
+
+std::map<std::string, CrossedGaps> GapDatabase::Crossings(const std::string& document) {
+    soci::session& sql = Connected();
+    std::map<std::string, CrossedGaps> crossed;
+    try {
+        std::string connector;
+        std::array<double, 4> ends{};
+        std::array<soci::indicator, 4> given{};
+        std::string other;
+        double along = 0.0;
+        soci::indicator otherGiven = soci::i_null;
+        soci::indicator alongGiven = soci::i_null;
+        const auto number = [&](const char* column) { return NumberColumn(m_url, column); };
+        soci::statement rows =
+            (sql.prepare << "SELECT connector, " + number("x1") + ", " + number("y1") + ", " +
+                                number("x2") + ", " + number("y2") + ", crossed, " +
+                                number("crossed_along") +
+                                " FROM gaps WHERE document = :document"
+                                " ORDER BY connector, position",
+             soci::use(document), soci::into(connector), soci::into(ends[0], given[0]),
+             soci::into(ends[1], given[1]), soci::into(ends[2], given[2]),
+             soci::into(ends[3], given[3]), soci::into(other, otherGiven),
+             soci::into(along, alongGiven));
+        rows.execute();
+        while (rows.fetch()) {
+            if (const std::optional<Gap> gap = CheckedGap(ends, given)) {
+                const bool known =
+                    otherGiven == soci::i_ok && alongGiven == soci::i_ok && std::isfinite(along);
+                crossed[connector].push_back(
+                    {*gap, known ? std::optional(GapCrossing{other, along}) : std::nullopt});
+            }
+        }
+    } catch (const std::exception& error) {
+        Disconnect();
+        throw Failure("cannot read the crossings of " + document + " from " + Name(), error);
+    }
+    return crossed;
 }
 
 std::vector<Revision> GapDatabase::History(const std::string& document,
@@ -441,7 +484,8 @@ void GapDatabase::Recording::Fail(const std::string& what, const std::exception&
 }
 
 std::optional<std::int64_t> GapDatabase::Recording::Write(const ConnectorGaps& record,
-                                                          std::int64_t base) {
+                                                          std::int64_t base,
+                                                          const GapCrossings& crossings) {
     Open();
     try {
         Writes& writes = m_database.Prepared();
@@ -457,6 +501,13 @@ std::optional<std::int64_t> GapDatabase::Recording::Write(const ConnectorGaps& r
         writes.clear.execute(true);
         writes.position = 0;
         for (const Gap& each : record.gaps) {
+            const std::optional<GapCrossing>& crossing =
+                static_cast<std::size_t>(writes.position) < crossings.size()
+                    ? crossings[static_cast<std::size_t>(writes.position)]
+                    : std::nullopt;
+            writes.crossedGiven = crossing ? soci::i_ok : soci::i_null;
+            writes.crossed = crossing ? crossing->other : std::string();
+            writes.crossedAlong = crossing ? crossing->along : 0.0;
             ++writes.position;
             writes.gap = each;
             writes.insert.execute(true);

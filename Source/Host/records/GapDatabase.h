@@ -11,6 +11,7 @@
 
 #include "Host/drawing/Gap.h"
 #include "Host/records/DatabaseUrl.h"
+#include "Host/records/GapCrossings.h"
 
 namespace soci {
 class session;
@@ -101,6 +102,11 @@ class GapDatabase {
     // What the last Recorded left out, one message each.
     const std::vector<std::string>& LeftOut() const { return m_leftOut; }
 
+    // Every gap recorded for the document beside the crossing it was recorded for, by
+    // connector, in store order; a gap whose row does not hold four finite numbers is
+    // left out, as Read leaves it out.
+    std::map<std::string, CrossedGaps> Crossings(const std::string& document);
+
     // The document's revisions that pass the filter, in the order they were committed.
     std::vector<Revision> History(const std::string& document, const HistoryFilter& filter = {});
     // The number of the document's latest change, 0 before its first.
@@ -122,8 +128,10 @@ class GapDatabase {
 
         // Replaces the connector's record and gaps if its revision is still `base`,
         // answering the new revision. Answers nothing, and writes nothing, when
-        // someone else has recorded the connector since: a conflict.
-        std::optional<std::int64_t> Write(const ConnectorGaps& record, std::int64_t base);
+        // someone else has recorded the connector since: a conflict. `crossings` are
+        // the gaps' crossings, one a gap, or none known when empty.
+        std::optional<std::int64_t> Write(const ConnectorGaps& record, std::int64_t base,
+                                          const GapCrossings& crossings = {});
         // The connector's record as the database holds it now.
         RecordedConnector Current(const std::string& connector);
         // The gaps the connector held at that revision, or none when the history has no

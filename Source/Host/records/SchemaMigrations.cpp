@@ -82,9 +82,17 @@ void ImportOptions(soci::session& sql) {
                   " document TEXT NOT NULL PRIMARY KEY, options TEXT NOT NULL)"});
 }
 
+// The crossing each gap was made for (GapCrossing): the other object's id and where
+// along the connector it crossed. The gaps recorded before are of no known crossing.
+void GapCrossings(soci::session& sql) {
+    Execute(sql, {"ALTER TABLE gaps ADD COLUMN crossed TEXT",
+                  "ALTER TABLE gaps ADD COLUMN crossed_along DOUBLE PRECISION"});
+}
+
 // In the order they were made; a step is never changed once released, only followed.
 const std::vector<Migration>& Migrations() {
-    static const std::vector<Migration> steps = {ConnectorsAndGaps, Revisions, ImportOptions};
+    static const std::vector<Migration> steps = {ConnectorsAndGaps, Revisions, ImportOptions,
+                                                 GapCrossings};
     return steps;
 }
 

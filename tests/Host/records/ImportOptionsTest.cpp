@@ -45,6 +45,8 @@ TEST_P(ImportOptions, ADatabaseOfTheSchemaBeforeUpgradesOnOpenAndKeepsItsRecords
         recording->Commit();
     }
     m_backing->Execute("DROP TABLE import_options");
+    m_backing->Execute("ALTER TABLE gaps DROP COLUMN crossed");
+    m_backing->Execute("ALTER TABLE gaps DROP COLUMN crossed_along");
     m_backing->Execute("UPDATE schema_version SET version = 2");
 
     GapDatabase database(m_backing->Url());
