@@ -6,6 +6,7 @@
 #include "Batch/FittingGap.h"
 #include "Batch/Flip.h"
 #include "Batch/GapAll.h"
+#include "Batch/Refresh.h"
 #include "Batch/Tidy.h"
 #include "Host/cli/Counts.h"
 #include "Host/cli/DrawingInput.h"
@@ -13,6 +14,7 @@
 #include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/DatabaseUrl.h"
+#include "Host/session/GapRefresh.h"
 
 namespace morvane::host {
 
@@ -174,6 +176,89 @@ std::string CheckedDatabase(const std::string& drawing, const std::optional<std:
     return url;
 }
 
+const char* OrphanKey(batch::OrphanReason reason) {
+    switch (reason) {
+        case batch::OrphanReason::Gone:
+            return "gone";
+        case batch::OrphanReason::AlreadyGapped:
+            return "already gapped";
+        case batch::OrphanReason::NoRoom:
+            return "no room";
+        case batch::OrphanReason::NextToAGap:
+            return "next to a gap";
+        case batch::OrphanReason::NoCrossing:
+        case batch::OrphanReason::None:
+            break;
+    }
+    return "no crossing";
+}
+
+std::string OrphanText(const GapRefresh::Row& row) {
+    const std::string other = row.other.value_or("");
+    switch (row.gap.why) {
+        case batch::OrphanReason::Gone:
+            return other + " is gone from the drawing";
+        case batch::OrphanReason::AlreadyGapped:
+            return "every crossing of the two is gapped already";
+        case batch::OrphanReason::NoRoom:
+            return "no room for a visible gap at their crossing between the corners and ends "
+                   "near it";
+        case batch::OrphanReason::NextToAGap:
+            return "a gap there would leave a stub of " + row.connector +
+                   " shorter than its half-width beside the gap across the bend";
+        case batch::OrphanReason::NoCrossing:
+        case batch::OrphanReason::None:
+            break;
+    }
+    return row.connector + " and " + other + " no longer cross";
+}
+
+void PrintRefresh(const GapRefresh& refresh, const Units& units, std::ostream& out) {
+    out << Counted(refresh.Count(batch::RefreshOutcome::Kept), "gap", "gaps") << " kept, "
+        << refresh.Count(batch::RefreshOutcome::Moved) << " moved, "
+        << refresh.Count(batch::RefreshOutcome::Orphaned) << " orphaned";
+    if (const std::size_t left = refresh.Count(batch::RefreshOutcome::Unchanged); left != 0) {
+        out << "; " << Counted(left, "gap", "gaps") << " over no known crossing left where "
+            << (left == 1 ? "it is" : "they are");
+    }
+    out << '\n';
+    for (const GapRefresh::Row& row : refresh.gaps) {
+        if (row.gap.outcome == batch::RefreshOutcome::Moved) {
+            out << "  moved " << row.connector << " x " << *row.other << ": "
+                << units.Span(row.gap.before) << " to " << units.Span(row.gap.after) << '\n';
+        }
+    }
+    for (const GapRefresh::Row& row : refresh.gaps) {
+        if (row.gap.outcome == batch::RefreshOutcome::Orphaned) {
+            out << "  orphaned " << row.connector << " x " << *row.other << " at "
+                << units.Span(row.gap.before) << ": " << OrphanText(row) << '\n';
+        }
+    }
+}
+
+nlohmann::json RefreshJson(const GapRefresh& refresh, const Units& units, bool recorded) {
+    nlohmann::json moved = nlohmann::json::array();
+    nlohmann::json orphaned = nlohmann::json::array();
+    for (const GapRefresh::Row& row : refresh.gaps) {
+        if (row.gap.outcome == batch::RefreshOutcome::Moved) {
+            moved.push_back({{"connector", row.connector},
+                             {"other", *row.other},
+                             {"from", units.Array(row.gap.before)},
+                             {"to", units.Array(row.gap.after)}});
+        } else if (row.gap.outcome == batch::RefreshOutcome::Orphaned) {
+            orphaned.push_back({{"connector", row.connector},
+                                {"other", *row.other},
+                                {"gap", units.Array(row.gap.before)},
+                                {"reason", OrphanKey(row.gap.why)}});
+        }
+    }
+    return {{"kept", refresh.Count(batch::RefreshOutcome::Kept)},
+            {"moved", std::move(moved)},
+            {"orphaned", std::move(orphaned)},
+            {"left", refresh.Count(batch::RefreshOutcome::Unchanged)},
+            {"recorded", recorded}};
+}
+
 }  // namespace
 
 int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
@@ -218,6 +303,28 @@ int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& di
         out << "  " << IdAt(drawing, removed.connector) << ": " << units.Span(removed.ends) << '\n';
     }
     return Keep(input, result.changed, arguments.save) ? kDone : kRefused;
+}
+
+int RefreshVerb(const RefreshArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
+    DrawingInput input(arguments.drawing, arguments.dxf,
+                       CheckedDatabase(arguments.drawing, arguments.database, arguments.save),
+                       diagnostics, arguments.user);
+    BatchDrawing& drawing = input.Drawing();
+    GapRefresh refresh;
+    try {
+        refresh = PlanRefresh(drawing.Engine(), drawing.Server());
+    } catch (const DatabaseError& error) {
+        diagnostics << "morvane-host: " << error.what() << '\n';
+        return kRefused;
+    }
+    const bool recorded = Keep(input, ApplyRefresh(drawing.Engine(), refresh), arguments.save);
+    const Units units(drawing.MetresPerUnit());
+    if (arguments.json) {
+        out << RefreshJson(refresh, units, recorded) << '\n';
+    } else {
+        PrintRefresh(refresh, units, out);
+    }
+    return recorded ? kDone : kRefused;
 }
 
 int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& diagnostics) {

@@ -10,6 +10,7 @@ namespace morvane::host {
 
 int GapAllVerb(const GapAllArguments& arguments, std::ostream& out, std::ostream& diagnostics);
 int TidyVerb(const TidyArguments& arguments, std::ostream& out, std::ostream& diagnostics);
+int RefreshVerb(const RefreshArguments& arguments, std::ostream& out, std::ostream& diagnostics);
 int FlipVerb(const FlipArguments& arguments, std::ostream& out, std::ostream& diagnostics);
 
 }  // namespace morvane::host

@@ -263,6 +263,38 @@ void AddFlip(CLI::App& program, CommandLine& line) {
         ->required();
 }
 
+const char* const kRefreshHelp =
+    R"(Each gap the database holds for the drawing remembers the crossing it was made
+for: the connector it cuts, the object crossing it there, and where along the
+connector that was. After the drawing's geometry changed (a sheet converted again
+after it was edited, a revised drawing), refresh looks at every gap:
+  kept      a crossing of the same two objects still lies inside it;
+  moved     the two cross elsewhere: the gap goes, at its own size, to the
+            crossing of the two nearest where it was along the connector, placed
+            as gap-all places a gap (on one straight run, a stroke from its
+            corners and ends, clear of the connector's other gaps, shortened where
+            the room is short);
+  orphaned  the two no longer cross (or one of them is gone), every crossing of
+            the two is gapped already, or there is no room: the gap is left where
+            it is and listed.
+A gap made over no crossing, and one recorded before gaps remembered their
+crossings, stays where it is. Ids must stay the same from one revision to the
+next: a KiCad sheet's come from its uuids.
+The connectors whose gaps moved are recorded in the database as the command
+records them; the drawing file is only written with --save.)";
+
+void AddRefresh(CLI::App& program, CommandLine& line) {
+    RefreshArguments& refresh = line.refresh;
+    CLI::App* verb = program.add_subcommand(
+        "refresh",
+        "Bring the gaps of a revised drawing back over the crossings they were made for.");
+    verb->footer(kRefreshHelp);
+    verb->callback([&line] { line.verb = Verb::Refresh; });
+    AddDrawingWork(verb, refresh.drawing, refresh.database, refresh.save, refresh.dxf);
+    AddUser(verb, refresh.user);
+    verb->add_flag("--json", refresh.json, "print the summary as JSON")->disable_flag_override();
+}
+
 const char* const kConvertHelp = R"(IN may be:
   an ASCII DXF (R12 to 2018): LINE, LWPOLYLINE, 2D POLYLINE, ARC and CIRCLE, and the
     entities of inserted blocks, placed by their inserts. Entities on a connector
@@ -528,6 +560,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     AddGapAll(program, line);
     AddTidy(program, line);
     AddFlip(program, line);
+    AddRefresh(program, line);
     AddConvert(program, line);
     AddExport(program, line);
     AddHistory(program, line);

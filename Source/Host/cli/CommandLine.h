@@ -73,6 +73,16 @@ struct FlipArguments {
     DxfImportOptions dxf;
 };
 
+// morvane-host refresh DRAWING [--db URL] [--save OUT] [--json]
+struct RefreshArguments {
+    std::string drawing;
+    std::optional<std::string> database;
+    std::optional<std::string> save;
+    bool json = false;
+    std::optional<std::string> user;
+    DxfImportOptions dxf;
+};
+
 // morvane-host convert IN OUT.json [--connector-layers=P,...] [--line-layers=P,...]
 //                      [--units=U] [--sides=N] [--folio=N]
 // morvane-host convert PROJECT.qet --list-folios
@@ -135,7 +145,7 @@ struct WatchArguments {
     bool json = false;
 };
 
-enum class Verb { Run, GapAll, Tidy, Flip, Convert, Export, History, Restore, Watch };
+enum class Verb { Run, GapAll, Tidy, Flip, Refresh, Convert, Export, History, Restore, Watch };
 
 struct CommandLine {
     Verb verb = Verb::Run;
@@ -143,6 +153,7 @@ struct CommandLine {
     GapAllArguments gapAll;
     TidyArguments tidy;
     FlipArguments flip;
+    RefreshArguments refresh;
     ConvertOptions convert;
     ExportOptions exported;
     HistoryArguments history;

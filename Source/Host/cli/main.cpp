@@ -212,6 +212,8 @@ int Dispatch(const CommandLine& line, char** argv) {
             return TidyVerb(line.tidy, std::cout, std::cerr);
         case Verb::Flip:
             return FlipVerb(line.flip, std::cout, std::cerr);
+        case Verb::Refresh:
+            return RefreshVerb(line.refresh, std::cout, std::cerr);
         case Verb::Convert:
             return Convert(line.convert);
         case Verb::History:

@@ -5,6 +5,7 @@
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/OpenedRecords.h"
 #include "Host/records/Recorder.h"
+#include "Host/session/GapRefresh.h"
 #include "platform/AutomationError.h"
 
 namespace morvane::host {
@@ -41,6 +42,7 @@ void BatchDrawing::Open(const Drawing& drawing, EngineEntries entries, const std
             return m_engine->IdOf(connector);
         },
         std::move(opened.read));
+    m_server->SetCrossings(CrossingsOn(*m_engine));
 }
 
 bool BatchDrawing::Record(const std::vector<std::uint32_t>& places) {

@@ -36,6 +36,8 @@ class BatchDrawing {
     // Records the connectors at these places on the sheet, in one transaction. False,
     // with the reason told, when the database would not take them.
     bool Record(const std::vector<std::uint32_t>& places);
+    // The database server the connectors are recorded through.
+    DatabaseServer& Server() const { return *m_server; }
     // Writes the drawing as it stands now.
     void Save(const std::string& file) const;
     // The drawing as it stands now.

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Host/export/PictureFiles.h"
+#include "Host/session/GapRefresh.h"
 #include "Host/session/Trace.h"
 #include "library/MemberIds.h"
 #include "library/loader/GapBarClient.h"
@@ -42,6 +43,7 @@ HostSession::HostSession(const Drawing& header, EngineEntries&& entries, std::st
             return m_drawing.IdOf(connector);
         },
         std::move(opened.read));
+    m_server->SetCrossings(CrossingsOn(m_drawing));
     m_application = std::make_shared<HostApplication>(m_drawing.Application(), m_server);
     if (bar == WithGapBar::Yes) {
         const GapBarSite site{m_reporter, m_screen};

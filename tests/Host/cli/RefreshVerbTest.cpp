@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "Host/records/GapDatabase.h"
+#include "HostProgramRun.h"
+
+namespace morvane::host {
+namespace {
+
+using nlohmann::json;
+using testing::Outcome;
+
+// W1 runs along y = 0 from x = 0 to 1, crossed at x = 0.5 by W2; gap-all gives W1 the gap
+// there. W1 also holds a gap of its own at x = 0.1, over no crossing.
+constexpr const char* kW1 = R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]]})";
+constexpr const char* kW2 =
+    R"({"id": "W2", "kind": "connector", "points": [[0.5, -0.5], [0.5, 0.5]]})";
+const Gap kManual{0.097, 0, 0.103, 0};
+const Gap kAtHalf{0.497, 0, 0.503, 0};
+
+struct Case {
+    const char* name;
+    // The objects of the drawing's second revision.
+    std::string revised;
+    // What becomes of W1's gap at its crossing with W2.
+    const char* outcome;
+    // Moved: where it lies now. Orphaned: why.
+    std::optional<Gap> to = std::nullopt;
+    const char* reason = "";
+    // Gaps over no known crossing: W1's own, and any the revision gives of its own.
+    int left = 1;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string Objects(std::initializer_list<std::string> objects) {
+    std::string joined;
+    for (const std::string& object : objects) {
+        joined += (joined.empty() ? "" : ", ") + object;
+    }
+    return joined;
+}
+
+std::string W2(const std::string& points, const std::string& gaps = "[]") {
+    return R"({"id": "W2", "kind": "connector", "points": )" + points + R"(, "gaps": )" + gaps +
+           "}";
+}
+
+std::vector<Case> Cases() {
+    return {
+        {"Unchanged", Objects({kW1, kW2}), "kept"},
+        {"CrossingMovedInsideTheGap", Objects({kW1, W2("[[0.501, -0.5], [0.501, 0.5]]")}), "kept"},
+        {"OtherMoved", Objects({kW1, W2("[[0.7, -0.5], [0.7, 0.5]]")}), "moved",
+         Gap{0.697, 0, 0.703, 0}},
+        {"OtherRerouted", Objects({kW1, W2("[[0.5, 0.5], [0.5, 0.3], [0.3, 0.3], [0.3, -0.5]]")}),
+         "moved", Gap{0.297, 0, 0.303, 0}},
+        // A stroke (0.25 mm) short of W1's corner at 0.902 leaves 1.75 mm of its run.
+        {"MovedNearACornerIsShortened",
+         Objects(
+             {R"({"id": "W1", "kind": "connector", "points": [[0, 0], [0.902, 0], [0.902, 0.3]]})",
+              W2("[[0.9, -0.5], [0.9, 0.5]]")}),
+         "moved", Gap{0.89825, 0, 0.90175, 0}},
+        {"OtherShortenedClearOfTheConnector", Objects({kW1, W2("[[0.5, 0.2], [0.5, 0.5]]")}),
+         "orphaned", std::nullopt, "no crossing"},
+        {"OtherDeleted", Objects({kW1}), "orphaned", std::nullopt, "gone"},
+        {"NoRoomBeforeTheConnectorsEnd", Objects({kW1, W2("[[0.9999, -0.5], [0.9999, 0.5]]")}),
+         "orphaned", std::nullopt, "no room"},
+        {"TheNewCrossingIsGappedOnTheOther",
+         Objects({kW1, W2("[[0.7, -0.5], [0.7, 0.5]]", "[[0.7, -0.003, 0.7, 0.003]]")}), "orphaned",
+         std::nullopt, "already gapped", 2},
+    };
+}
+
+class RefreshVerb : public ::testing::TestWithParam<Case> {
+  protected:
+    Outcome Run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--db", Database()});
+        return testing::RunHost(arguments, m_folder);
+    }
+
+    std::string Database() const { return (m_folder / "gaps.sqlite").string(); }
+
+    // The drawing's revision, written over the one before: the same file and identity.
+    std::string Revision(const std::string& objects) const {
+        const std::string file = (m_folder / "plan.json").string();
+        std::ofstream(file, std::ios::binary)
+            << R"({"format": "morvane-drawing", "version": 1, "units": "m", "id": "plan", )"
+            << R"("objects": [)" << objects << "]}";
+        return file;
+    }
+
+    Gaps RecordedW1() {
+        GapDatabase database(Database());
+        return database.Recorded("plan").at("W1");
+    }
+
+    testing::TempFolder m_folder;
+};
+
+Gap GapOf(const json& ends) {
+    return {ends[0], ends[1], ends[2], ends[3]};
+}
+
+void ExpectNear(const Gap& actual, const Gap& expected) {
+    EXPECT_NEAR(actual.x1, expected.x1, 1e-12);
+    EXPECT_NEAR(actual.y1, expected.y1, 1e-12);
+    EXPECT_NEAR(actual.x2, expected.x2, 1e-12);
+    EXPECT_NEAR(actual.y2, expected.y2, 1e-12);
+}
+
+TEST_P(RefreshVerb, KeepsMovesOrOrphansTheGapAndLeavesTheOneOverNoCrossing) {
+    const Case& c = GetParam();
+    const std::string first = Objects(
+        {R"({"id": "W1", "kind": "connector", "points": [[0, 0], [1, 0]], "gaps": [[0.097, 0, 0.103, 0]]})",
+         kW2});
+    const Outcome gapped = Run({"gap-all", Revision(first)});
+    ASSERT_EQ(gapped.status, 0) << gapped.err;
+    ASSERT_EQ(RecordedW1(), (Gaps{kManual, kAtHalf}));
+
+    const Outcome refreshed = Run({"refresh", Revision(c.revised), "--json"});
+    ASSERT_EQ(refreshed.status, 0) << refreshed.err;
+    const json summary = json::parse(refreshed.out);
+    EXPECT_EQ(summary["left"], c.left) << summary;
+    EXPECT_TRUE(summary["recorded"].get<bool>());
+    const std::string outcome = c.outcome;
+    EXPECT_EQ(summary["kept"], outcome == "kept" ? 1 : 0) << summary;
+    ASSERT_EQ(summary["moved"].size(), outcome == "moved" ? 1u : 0u) << summary;
+    ASSERT_EQ(summary["orphaned"].size(), outcome == "orphaned" ? 1u : 0u) << summary;
+
+    Gap now = kAtHalf;
+    if (outcome == "moved") {
+        const json& moved = summary["moved"][0];
+        EXPECT_EQ(moved["connector"], "W1");
+        EXPECT_EQ(moved["other"], "W2");
+        EXPECT_EQ(GapOf(moved["from"]), kAtHalf);
+        ExpectNear(GapOf(moved["to"]), *c.to);
+        now = GapOf(moved["to"]);
+    } else if (outcome == "orphaned") {
+        const json& orphan = summary["orphaned"][0];
+        EXPECT_EQ(orphan["connector"], "W1");
+        EXPECT_EQ(orphan["other"], "W2");
+        EXPECT_EQ(orphan["reason"], c.reason);
+        EXPECT_EQ(GapOf(orphan["gap"]), kAtHalf);
+    }
+    // The manual gap stays first; the other keeps its place in the store.
+    EXPECT_EQ(RecordedW1(), (Gaps{kManual, now}));
+
+    // What moved remembers its crossing anew: a second refresh keeps it.
+    const Outcome again = Run({"refresh", Revision(c.revised), "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const json second = json::parse(again.out);
+    EXPECT_TRUE(second["moved"].empty()) << second;
+    EXPECT_EQ(second["kept"], outcome == "orphaned" ? 0 : 1) << second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, RefreshVerb, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace morvane::host
