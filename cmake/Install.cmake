@@ -4,6 +4,10 @@
 
 include(CMakePackageConfigHelpers)
 
+# Folders made by the install are 0755 whatever the umask, as Debian wants them.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 set(MORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Morvane)
 set(MORVANE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/morvane)
 
@@ -88,9 +92,6 @@ install(FILES ${resource_outputs} DESTINATION ${MORVANE_DATA_DIR}/resources COMP
 # A page of the manual for each program (see ManPages.cmake); the editor's desktop entry
 # and icon with it.
 include(${PROJECT_SOURCE_DIR}/cmake/ManPages.cmake)
-install(FILES ${PROJECT_SOURCE_DIR}/share/man/morvane-idl.1
-    ${PROJECT_SOURCE_DIR}/share/man/morvane-register.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 if(TARGET ${MORVANE_EDITOR_TARGET})
     install(FILES ${PROJECT_SOURCE_DIR}/share/morvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT runtime)
