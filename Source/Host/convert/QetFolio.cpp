@@ -290,10 +290,17 @@ class FolioReader {
         }
         if (const XmlNode* inputs = element.Child("inputs")) {
             for (const XmlNode* input : inputs->Children("input")) {
-                AddText(QetSceneText(input->AttributeOr("text", ""),
-                                     placement({QetNumber(*input, "x"), QetNumber(*input, "y")}),
-                                     kTextPoints, 90.0 * placement.Quarters(),
-                                     VerticalAlign::Bottom));
+                // x and y name the definition's text; userx and usery say where the user
+                // moved it to, in the element's own frame.
+                const bool moved =
+                    input->Attribute("userx") != nullptr && input->Attribute("usery") != nullptr;
+                const Point at = moved
+                                     ? Point{QetNumber(*input, "userx"), QetNumber(*input, "usery")}
+                                     : Point{QetNumber(*input, "x"), QetNumber(*input, "y")};
+                AddText(
+                    QetSceneText(input->AttributeOr("text", ""), placement(at), kTextPoints,
+                                 QetNumber(*input, "userrotation") + 90.0 * placement.Quarters(),
+                                 VerticalAlign::Bottom));
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,28 @@ TEST_F(QetFolio, TextsWithTheirValuesFillsShapesAndTheTitleBlockComeOverAsAnnota
     EXPECT_TRUE(std::none_of(folio.drawing.objects.begin(), folio.drawing.objects.end(),
                              [](const DrawingItem& item) { return item.layer == "frame"; }))
         << "the frame takes no part in gapping";
+}
+
+// Older files keep an element's texts as inputs: where the user moved one, userx and usery
+// place it in the element's frame, turning with the element.
+TEST_F(QetFolio, AnElementTextTheUserMovedStandsWhereTheyMovedIt) {
+    std::string edited = m_text;
+    const std::string turned = R"(uuid="{e1}" x="300" y="100" orientation="1">)";
+    edited.insert(edited.find(turned) + turned.size(),
+                  R"(<inputs><input x="5" y="8" text="X8"/>)"
+                  R"(<input x="5" y="8" userx="-20" usery="-10" userrotation="-90" text="X9"/>)"
+                  R"(</inputs>)");
+    const Drawing drawing = Folio(edited, 1).drawing;
+    const auto text = [&](const std::string& value) {
+        return *std::find_if(drawing.annotations.begin(), drawing.annotations.end(),
+                             [&](const Annotation& a) { return a.text == value; });
+    };
+    // A quarter turn clockwise takes (x, y) of the element to (-y, x) about its place; the
+    // moved text is turned back upright by its own rotation.
+    EXPECT_EQ(Scene(text("X8").at), (Point{292, 105}));
+    EXPECT_EQ(Scene(text("X9").at), (Point{310, 80}));
+    EXPECT_DOUBLE_EQ(text("X8").angle, -std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(text("X9").angle, 0.0);
 }
 
 TEST_F(QetFolio, AnElementWhoseDefinitionIsMissingIsDrawnAsTheBoxOfItsTerminalsWithANote) {
