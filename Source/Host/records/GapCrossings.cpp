@@ -11,19 +11,26 @@ GapCrossings CrossingsOf(const Gaps& gaps, const std::vector<CrossingPoint>& cro
     GapCrossings made;
     made.reserve(gaps.size());
     for (const Gap& gap : gaps) {
-        const auto before = std::find_if(
-            recorded.begin(), recorded.end(),
-            [&](const CrossedGap& r) { return r.gap == gap && r.crossing.has_value(); });
-        if (before != recorded.end()) {
-            made.push_back(before->crossing);
-            continue;
-        }
         const CrossingPoint* nearest = nullptr;
         for (const CrossingPoint& crossing : crossings) {
             if (InGapBox(crossing.at, gap) &&
                 (nearest == nullptr ||
                  MidpointDistance(crossing.at, gap) < MidpointDistance(nearest->at, gap))) {
                 nearest = &crossing;
+            }
+        }
+        const auto before = std::find_if(
+            recorded.begin(), recorded.end(),
+            [&](const CrossedGap& r) { return r.gap == gap && r.crossing.has_value(); });
+        if (before != recorded.end()) {
+            const auto still = std::find_if(crossings.begin(), crossings.end(), [&](const auto& c) {
+                return c.other == before->crossing->other && InGapBox(c.at, gap);
+            });
+            if (still != crossings.end()) {
+                nearest = &*still;
+            } else if (nearest == nullptr) {
+                made.push_back(before->crossing);
+                continue;
             }
         }
         made.push_back(nearest == nullptr

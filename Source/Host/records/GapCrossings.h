@@ -43,10 +43,10 @@ struct CrossingPoint {
 // Every proper crossing of the connector with that id, as the host's drawing has it.
 using CrossingLookup = std::function<std::vector<CrossingPoint>(const std::string& connector)>;
 
-// The crossing each of `gaps` is made for. A gap recorded before with a crossing
-// (`recorded`) keeps it, whatever lies under it now, so that a drawing revised since does
-// not lose what its gaps were for; any other gap takes the crossing inside its box
-// nearest its middle, or none.
+// The crossing each of `gaps` is made for: the crossing inside its box nearest its
+// middle, or none. A gap recorded before with a crossing (`recorded`) keeps its object
+// while that still crosses inside it, and keeps the whole record while no crossing lies
+// inside it, so that a drawing revised since does not lose what its gaps were made for.
 GapCrossings CrossingsOf(const Gaps& gaps, const std::vector<CrossingPoint>& crossings,
                          const CrossedGaps& recorded);
 

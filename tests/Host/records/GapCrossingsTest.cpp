@@ -16,6 +16,7 @@ using testing::TestDatabase;
 // A gap of W1 along y = 0 about x = 0.5, where W2 crosses; W3 crosses inside it too,
 // further from its middle, and W4 outside it.
 const Gap kGap{0.497, 0, 0.503, 0};
+const Gap kManual{0.097, 0, 0.103, 0};
 const std::vector<CrossingPoint> kCrossings{
     {"W3", {0.4995, 0}, 0.4995}, {"W2", {0.5001, 0}, 0.5001}, {"W4", {0.6, 0}, 0.6}};
 
@@ -40,12 +41,21 @@ INSTANTIATE_TEST_SUITE_P(
     Gaps, CrossingsOfGaps,
     ::testing::Values(
         Case{"NearestTheMiddleOfTwoInside", {kGap}, {}, {GapCrossing{"W2", 0.5001}}},
-        Case{"NoneOverNoCrossing", {{0.097, 0, 0.103, 0}}, {}, {std::nullopt}},
+        Case{"NoneOverNoCrossing", {kManual}, {}, {std::nullopt}},
         // Recorded over W9, which no longer crosses there: what it was made for stays.
-        Case{"RecordedKeepsItsCrossing",
+        Case{"RecordedOverNoCrossingNowKeepsItsCrossing",
+             {kManual},
+             {{kManual, GapCrossing{"W9", 0.2}}},
+             {GapCrossing{"W9", 0.2}}},
+        Case{"RecordedStillCrossedKeepsItsObjectAtItsPlaceNow",
+             {kGap},
+             {{kGap, GapCrossing{"W3", 0.2}}},
+             {GapCrossing{"W3", 0.4995}}},
+        // A gap moved to where another was: it is for the crossing it lies over.
+        Case{"RecordedOverAnotherCrossingNowTakesThatOne",
              {kGap},
              {{kGap, GapCrossing{"W9", 0.2}}},
-             {GapCrossing{"W9", 0.2}}},
+             {GapCrossing{"W2", 0.5001}}},
         // Recorded before gaps kept their crossings: worked out as a new one.
         Case{"RecordedWithNoneIsWorkedOut",
              {kGap},
