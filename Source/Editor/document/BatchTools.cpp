@@ -1,5 +1,6 @@
 #include "document/BatchTools.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "Batch/GapAll.h"
 #include "Batch/Tidy.h"
 #include "Host/session/EngineDrawing.h"
+#include "Host/session/GapRefresh.h"
 #include "document/OpenDrawing.h"
 #include "properties/GapLength.h"
 
@@ -143,6 +145,42 @@ QString BatchTools::FlipGap(engine::Point pointer) {
                QObject::tr("flip gap from %1 to %2").arg(from, to));
     }
     return told;
+}
+
+QString BatchTools::RefreshGaps() {
+    const host::EngineDrawing& engine = m_drawing.Session().Engine();
+    const auto before = GapsNow(engine);
+    host::GapRefresh refresh;
+    try {
+        refresh = host::PlanRefresh(engine, m_drawing.Session().Database());
+    } catch (const host::DatabaseError& error) {
+        return QObject::tr("The gaps were not refreshed: %1").arg(QString::fromUtf8(error.what()));
+    }
+    Settle(m_drawing, before, host::ApplyRefresh(engine, refresh), QObject::tr("refresh gaps"));
+    const std::size_t kept = refresh.Count(batch::RefreshOutcome::Kept);
+    QString told = (kept == 1 ? QObject::tr("1 gap kept, %2 moved, %3 orphaned")
+                              : QObject::tr("%1 gaps kept, %2 moved, %3 orphaned").arg(kept))
+                       .arg(refresh.Count(batch::RefreshOutcome::Moved))
+                       .arg(refresh.Count(batch::RefreshOutcome::Orphaned));
+    QStringList orphans;
+    for (const host::GapRefresh::Row& row : refresh.gaps) {
+        if (row.gap.outcome == batch::RefreshOutcome::Orphaned) {
+            orphans << QObject::tr("%1 \u00d7 %2")
+                           .arg(QString::fromStdString(row.connector),
+                                QString::fromStdString(*row.other));
+        }
+    }
+    return orphans.isEmpty() ? told : told + QObject::tr(": ") + orphans.join(QObject::tr(", "));
+}
+
+std::size_t BatchTools::GapsOffTheirCrossings() {
+    try {
+        return host::PlanRefresh(m_drawing.Session().Engine(), m_drawing.Session().Database())
+            .OffTheirCrossings();
+    } catch (const host::DatabaseError&) {
+        // What the database could not answer is told where the drawing was opened.
+        return 0;
+    }
 }
 
 BatchChange::BatchChange(GapHistory& history, const QString& text, std::vector<Change> changes)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUndoCommand>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class BatchTools {
     QString RemoveOrphanGaps();
     // The gap nearest `pointer` (model units) that holds a crossing.
     QString FlipGap(engine::Point pointer);
+    // Brings each recorded gap back over its crossing (see host::PlanRefresh).
+    QString RefreshGaps();
+    // How many recorded gaps lie off their crossings: those RefreshGaps would move, and
+    // the orphans. None when the database cannot be read.
+    std::size_t GapsOffTheirCrossings();
 
   private:
     OpenDrawing& m_drawing;

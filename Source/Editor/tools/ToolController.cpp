@@ -63,6 +63,10 @@ void ToolController::RemoveOrphanGaps() {
     RunTool([](BatchTools& tools) { return tools.RemoveOrphanGaps(); });
 }
 
+void ToolController::RefreshGaps() {
+    RunTool([](BatchTools& tools) { return tools.RefreshGaps(); });
+}
+
 void ToolController::FlipGapAt(engine::Point at) {
     RunTool([at](BatchTools& tools) { return tools.FlipGap(at); });
 }

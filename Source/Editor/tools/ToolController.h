@@ -31,6 +31,7 @@ class ToolController final : public QObject {
     // skipped.
     void GapAllCrossings();
     void RemoveOrphanGaps();
+    void RefreshGaps();
     // Flips the gap with the pointer at `at` (model units).
     void FlipGapAt(engine::Point at);
     // Arms Flip Gap: the next left click on the canvas flips the gap there.

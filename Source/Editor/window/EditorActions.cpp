@@ -79,6 +79,10 @@ EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
     removeOrphans =
         Add(tools, QObject::tr("Remove &Orphan Gaps"), QStringLiteral("removeOrphans"), {});
     removeOrphans->setToolTip(QObject::tr("Remove every gap that no longer holds a crossing"));
+    refreshGaps = Add(tools, QObject::tr("&Refresh Gaps"), QStringLiteral("refreshGaps"), {});
+    refreshGaps->setToolTip(
+        QObject::tr("Move each recorded gap back over the crossing it was made for, after "
+                    "the drawing changed"));
     flipGap = Add(tools, QObject::tr("F&lip Gap"), QStringLiteral("flipGap"),
                   {QKeySequence(Qt::SHIFT | Qt::Key_F)});
     flipGap->setToolTip(

@@ -34,6 +34,7 @@ struct EditorActions {
     QAction* gapping;
     QAction* gapAll;
     QAction* removeOrphans;
+    QAction* refreshGaps;
     QAction* flipGap;
     QAction* about;
 };

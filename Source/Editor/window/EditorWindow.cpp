@@ -12,11 +12,13 @@
 
 #include "Host/session/HostedGapBar.h"
 #include "canvas/DrawingCanvas.h"
+#include "document/BatchTools.h"
 #include "document/ModalMessageBox.h"
 #include "platform/Gap.h"
 #include "properties/GapLength.h"
 #include "window/BarDock.h"
 #include "window/HistoryDock.h"
+#include "window/OffCrossingsBar.h"
 #include "window/PendingRecordsBar.h"
 #include "window/SkippedCrossingsBar.h"
 
@@ -37,6 +39,7 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
       m_prompt(new QLabel(this)),
       m_pending(new PendingRecordsBar(this)),
       m_skipped(new SkippedCrossingsBar(this)),
+      m_offCrossings(new OffCrossingsBar(this)),
       m_records(*this, m_settings, m_options, *this, *m_pending),
       m_dialogs(*this, m_settings, m_options, *this),
       m_files(*this, m_settings, m_options, controls, *this, m_records, m_dialogs),
@@ -67,6 +70,7 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     connect(&m_records, &RecordController::Followed, this, [this] { ShowHistory(true); });
     m_prompt->setObjectName(QStringLiteral("prompt"));
     statusBar()->addWidget(m_prompt, 1);
+    statusBar()->addPermanentWidget(m_offCrossings);
     statusBar()->addPermanentWidget(m_skipped);
     statusBar()->addPermanentWidget(m_pending);
 
@@ -91,6 +95,12 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     connect(m_actions.gapAll, &QAction::triggered, &m_tools, &ToolController::GapAllCrossings);
     connect(m_actions.removeOrphans, &QAction::triggered, &m_tools,
             &ToolController::RemoveOrphanGaps);
+    connect(m_actions.refreshGaps, &QAction::triggered, this, [this] {
+        m_offCrossings->Show(0);
+        m_tools.RefreshGaps();
+    });
+    connect(m_offCrossings, &OffCrossingsBar::RefreshRequested, m_actions.refreshGaps,
+            &QAction::trigger);
     connect(m_actions.flipGap, &QAction::triggered, &m_tools, &ToolController::ArmFlipGap);
     connect(m_actions.drawingProperties, &QAction::triggered, &m_dialogs,
             &DialogController::ShowDrawingProperties);
@@ -134,6 +144,7 @@ void EditorWindow::Hold(std::unique_ptr<OpenDrawing> drawing) {
         m_canvas->Fit();
     }
     m_records.Follow();
+    m_offCrossings->Show(BatchTools(*m_drawing).GapsOffTheirCrossings());
 }
 
 void EditorWindow::Drop() {
@@ -144,6 +155,7 @@ void EditorWindow::Drop() {
     m_canvas->Show(nullptr);
     m_history.removeStack(&m_drawing->History());
     m_records.Stop();
+    m_offCrossings->Show(0);
     m_drawing.reset();
     Settle();
 }
@@ -166,7 +178,7 @@ void EditorWindow::Settle() {
     for (QAction* action :
          {m_actions.save, m_actions.saveAs, m_actions.exportDrawing, m_actions.drawingProperties,
           m_actions.zoomIn, m_actions.zoomOut, m_actions.fit, m_actions.gapping, m_actions.gapAll,
-          m_actions.removeOrphans, m_actions.flipGap}) {
+          m_actions.removeOrphans, m_actions.refreshGaps, m_actions.flipGap}) {
         action->setEnabled(open);
     }
     if (!open) {

@@ -25,6 +25,7 @@ namespace morvane::editor {
 class BarDock;
 class HistoryDock;
 class DrawingCanvas;
+class OffCrossingsBar;
 class PendingRecordsBar;
 class SkippedCrossingsBar;
 
@@ -87,6 +88,7 @@ class EditorWindow final : public QMainWindow, public DrawingPlace {
     QLabel* m_prompt;
     PendingRecordsBar* m_pending;
     SkippedCrossingsBar* m_skipped;
+    OffCrossingsBar* m_offCrossings;
     // Goes before the controllers, whose live records follow it.
     std::unique_ptr<OpenDrawing> m_drawing;
     RecordController m_records;

@@ -62,6 +62,18 @@ GapRefresh PlanRefresh(const EngineDrawing& drawing,
             }
             recorded.push_back(row);
         }
+        // A connector none of whose gaps is known to be for a crossing needs no search.
+        const bool crossed = std::any_of(recorded.begin(), recorded.end(),
+                                         [](const batch::RecordedGap& gap) { return gap.crossed; });
+        if (!crossed) {
+            for (const batch::RecordedGap& gap : recorded) {
+                refresh.gaps.push_back({id,
+                                        std::nullopt,
+                                        {batch::RefreshOutcome::Unchanged,
+                                         batch::OrphanReason::None, gap.ends, gap.ends}});
+            }
+            continue;
+        }
         const batch::RefreshedConnector refreshed = batch::RefreshConnector(sheet, place, recorded);
         for (std::size_t k = 0; k < refreshed.gaps.size(); ++k) {
             refresh.gaps.push_back({id, others[k], refreshed.gaps[k]});
