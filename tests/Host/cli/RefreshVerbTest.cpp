@@ -162,5 +162,74 @@ TEST_P(RefreshVerb, KeepsMovesOrOrphansTheGapAndLeavesTheOneOverNoCrossing) {
 INSTANTIATE_TEST_SUITE_P(Revisions, RefreshVerb, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sheet, in millimetres: A runs along y = 50 as two wires chained at x = 60 (the second
+// of the smaller uuid), crossed by B, from its first wire, at x = 30 and, once B is moved
+// in the sheet's text, from its second at x = 80.
+std::string Sheet(const std::string& b) {
+    return R"((kicad_sch (version 20211123) (generator eeschema)
+  (uuid "e63e39d7-6ac0-4ffd-8aa3-1841a4541b55")
+  (paper "A4")
+  (wire (pts (xy 0 50) (xy 60 50)) (uuid "5a000000-0000-0000-0000-000000000002"))
+  (wire (pts (xy 100 50) (xy 60 50)) (uuid "5a000000-0000-0000-0000-000000000001"))
+  )" + b + R"(
+))";
+}
+
+TEST(RefreshKicad, ASheetEditedInKicadKeepsItsConnectorIdsAndRefreshMovesItsGap) {
+    testing::TempFolder folder;
+    const std::string database = (folder / "gaps.sqlite").string();
+    const std::string sheet = (folder / "plant.kicad_sch").string();
+    const auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--db", database});
+        return testing::RunHost(arguments, folder);
+    };
+    const auto ids = [&] {
+        const Outcome converted = testing::RunHost({"convert", sheet, "-"}, folder);
+        EXPECT_EQ(converted.status, 0) << converted.err;
+        std::vector<std::string> connectors;
+        const json drawing = json::parse(converted.out);
+        for (const json& object : drawing["objects"]) {
+            if (object["kind"] == "connector") {
+                connectors.push_back(object["id"]);
+            }
+        }
+        return connectors;
+    };
+    constexpr const char* kB =
+        R"((wire (pts (xy 30 0) (xy 30 100)) (uuid "5b000000-0000-0000-0000-000000000003")))";
+    std::ofstream(sheet, std::ios::binary) << Sheet(kB);
+    const std::vector<std::string> before = ids();
+    EXPECT_EQ(before, (std::vector<std::string>{"5a000000-0000-0000-0000-000000000001",
+                                                "5b000000-0000-0000-0000-000000000003"}));
+    const Outcome gapped = run({"gap-all", sheet, "--json"});
+    ASSERT_EQ(gapped.status, 0) << gapped.err;
+    ASSERT_EQ(json::parse(gapped.out)["placed"].size(), 1u) << gapped.out;
+
+    // In KiCad: B moved to x = 80, and A's wires written in the other order.
+    std::string edited = Sheet(kB);
+    edited.replace(edited.find("(xy 30 0) (xy 30 100)"), 21, "(xy 80 0) (xy 80 100)");
+    const std::string first =
+        "  (wire (pts (xy 0 50) (xy 60 50)) (uuid \"5a000000-0000-0000-0000-000000000002\"))\n";
+    edited.erase(edited.find(first), first.size());
+    edited.insert(edited.find("  (wire (pts (xy 80"), first);
+    std::ofstream(sheet, std::ios::binary | std::ios::trunc) << edited;
+    EXPECT_EQ(ids(), before);
+
+    const Outcome refreshed = run({"refresh", sheet, "--json"});
+    ASSERT_EQ(refreshed.status, 0) << refreshed.err;
+    const json summary = json::parse(refreshed.out);
+    ASSERT_EQ(summary["moved"].size(), 1u) << summary;
+    const json& moved = summary["moved"][0];
+    EXPECT_EQ(moved["connector"], before[0]);
+    EXPECT_EQ(moved["other"], before[1]);
+    const Gap from = GapOf(moved["from"]);
+    const Gap to = GapOf(moved["to"]);
+    EXPECT_NEAR(from.x1 + from.x2, 2 * 0.030, 1e-9);
+    ExpectNear(to, {from.x1 + 0.050, from.y1, from.x2 + 0.050, from.y2});
+    // The sheet's uuid is the drawing's identity.
+    EXPECT_EQ(GapDatabase(database).Recorded("e63e39d7-6ac0-4ffd-8aa3-1841a4541b55").at(before[0]),
+              (Gaps{to}));
+}
+
 }  // namespace
 }  // namespace morvane::host
