@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "Host/convert/ConvertError.h"
+#include "Host/convert/FileFormat.h"
 #include "Host/drawing/DrawingFile.h"
 #include "Host/drawing/InputFile.h"
 #include "Host/drawing/OutputPaths.h"
@@ -85,7 +87,9 @@ int Run(const editor::EditorCommandLine& line) {
     if (line.play) {
         CheckPlayOutputs(window, line);
         // Refused here rather than in a message box nobody reads.
-        host::LoadDrawing(*line.drawing);
+        if (host::DrawingFormatOf(*line.drawing) == host::FileFormat::Drawing) {
+            host::LoadDrawing(*line.drawing);
+        }
         window.show();
         if (!window.Open(QString::fromStdString(*line.drawing))) {
             return kRunFailure;
@@ -146,6 +150,9 @@ int main(int argc, char** argv) {
         std::cerr << "morvane: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const host::DrawingFileError& error) {
+        std::cerr << "morvane: " << error.what() << '\n';
+        return kUsageFailure;
+    } catch (const host::ConvertError& error) {
         std::cerr << "morvane: " << error.what() << '\n';
         return kUsageFailure;
     } catch (const host::ScriptError& error) {

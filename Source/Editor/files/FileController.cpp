@@ -11,7 +11,6 @@
 #include <iostream>
 #include <map>
 
-#include "Host/convert/ConvertError.h"
 #include "Host/convert/DrawingImport.h"
 #include "Host/convert/DxfInPlace.h"
 #include "Host/convert/FileFormat.h"
@@ -36,16 +35,6 @@ const QString kOpenFilter = QObject::tr(
     "Drawings, DXF, KiCad schematics and QElectroTech projects (*.json *.dxf *.kicad_sch *.qet);;"
     "All files (*)");
 const QString kDxfFilter = QObject::tr("DXF, saved in place (*.dxf);;Drawings (*.json)");
-
-// Whether the file is a QElectroTech project; one that cannot be read is left to the
-// reader that opens it to refuse.
-bool IsProject(const std::filesystem::path& file) {
-    try {
-        return host::SniffFormat(host::ReadHead(file), file).format == host::FileFormat::Qet;
-    } catch (const host::ConvertError&) {
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -94,7 +83,7 @@ bool FileController::Open(const QString& file) {
     const std::filesystem::path path(file.toStdString());
     host::FileFormat format = host::FileFormat::Drawing;
     try {
-        format = host::SniffFormat(host::ReadHead(path), path).format;
+        format = host::DrawingFormatOf(path);
     } catch (const std::exception& error) {
         Warn(QString::fromStdString(error.what()));
         return false;
@@ -136,8 +125,9 @@ bool FileController::Import(const QString& file) {
     const std::filesystem::path source(file.toStdString());
     host::Drawing drawing;
     try {
+        const host::FileFormat format = host::DrawingFormatOf(source);
         host::FolioChoice folio;
-        if (IsProject(source)) {
+        if (format == host::FileFormat::Qet) {
             const host::QetProject project(host::ReadWhole(source), source.string());
             const std::optional<int> chosen = m_dialogs.FolioOf(project.Folios());
             if (!chosen) {
@@ -146,7 +136,7 @@ bool FileController::Import(const QString& file) {
             folio.number = *chosen;
         }
         host::ImportedDrawing imported =
-            host::ImportDrawing(source, host::DxfImportOptions{}, folio);
+            host::ImportDrawing(source, format, host::DxfImportOptions{}, folio);
         if (imported.converted) {
             host::GiveFittingGap(imported.drawing);
         }

@@ -20,10 +20,6 @@ bool NamesADxf(const std::string& file) {
     return AsciiLower(std::filesystem::path(file).extension().string()) == ".dxf";
 }
 
-FileFormat FormatOf(const std::string& file) {
-    return SniffFormat(ReadHead(file), file).format;
-}
-
 // Options given are kept with the file's identity once it has been read with them;
 // without any, those kept are used, so that every verb reads the same connectors.
 class KeptOptions {
@@ -76,7 +72,8 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
                            const std::string& database, std::ostream& diagnostics,
                            const std::optional<std::string>& user)
     : m_file(file), m_diagnostics(diagnostics) {
-    switch (FormatOf(file)) {
+    const FileFormat format = DrawingFormatOf(file);
+    switch (format) {
         case FileFormat::Drawing:
             m_drawing = std::make_unique<BatchDrawing>(file, database, diagnostics, user);
             return;
@@ -98,7 +95,7 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
         case FileFormat::NotADrawing:
             break;
     }
-    ImportedDrawing imported = ImportDrawing(file, options);
+    ImportedDrawing imported = ImportDrawing(file, format, options);
     if (imported.converted) {
         GiveFittingGap(imported.drawing);
     }
@@ -106,7 +103,7 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
 }
 
 void DrawingInput::CheckSave(const std::string& input, const std::optional<std::string>& save) {
-    if (save && NamesADxf(*save) && FormatOf(input) != FileFormat::Dxf) {
+    if (save && NamesADxf(*save) && DrawingFormatOf(input) != FileFormat::Dxf) {
         throw ConvertError(*save + ": a DXF is written back in place from a DXF only; " + input +
                            " is not one (morvane-host export writes a DXF of any drawing)");
     }

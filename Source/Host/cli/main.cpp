@@ -49,10 +49,11 @@ constexpr const char* kStandardOutput = "-";
 // line that says what it is.
 Drawing ReadGiven(const std::string& file, const DxfImportOptions& dxf,
                   EngineEntries* entries = nullptr) {
-    if (SniffFormat(ReadHead(file), file).format == FileFormat::Drawing) {
+    const FileFormat format = DrawingFormatOf(file);
+    if (format == FileFormat::Drawing) {
         return entries != nullptr ? LoadDrawing(file, *entries) : LoadDrawing(file);
     }
-    ImportedDrawing imported = ImportDrawing(file, dxf);
+    ImportedDrawing imported = ImportDrawing(file, format, dxf);
     GiveFittingGap(imported.drawing);
     for (const std::string& note : imported.notes) {
         std::cerr << "morvane-host: " << file << ": " << note << '\n';

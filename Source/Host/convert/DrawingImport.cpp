@@ -12,10 +12,14 @@ namespace morvane::host {
 
 ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options,
                               FolioChoice folio) {
+    return ImportDrawing(file, DrawingFormatOf(file), options, folio);
+}
+
+ImportedDrawing ImportDrawing(const std::filesystem::path& file, FileFormat format,
+                              const DxfImportOptions& options, FolioChoice folio) {
     const std::string name = file.string();
     const std::string text = ReadWhole(file);
-    const Sniffed sniffed = SniffFormat(text, file);
-    switch (sniffed.format) {
+    switch (format) {
         case FileFormat::Drawing:
             return {ParseDrawing(text, name), {}};
         case FileFormat::Kicad: {
@@ -43,7 +47,7 @@ ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImport
         case FileFormat::NotADrawing:
             break;
     }
-    throw ConvertError(name + ": " + sniffed.seems + "; " + kExpectedDrawing);
+    throw ConvertError(name + ": not a drawing; " + kExpectedDrawing);
 }
 
 }  // namespace morvane::host

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Host/convert/DxfImport.h"
+#include "Host/convert/FileFormat.h"
 #include "Host/drawing/Drawing.h"
 
 namespace morvane::host {
@@ -25,15 +26,13 @@ struct FolioChoice {
     int number = 0;
 };
 
-// The message's end for a file that holds no drawing.
-inline constexpr const char* kExpectedDrawing =
-    "expected a morvane-drawing JSON file, or a DXF, KiCad schematic or QElectroTech project to "
-    "convert";
-
 // Raises ConvertError (or DrawingFileError for a drawing file of our own) naming the
 // file; a file that holds no drawing is refused in one line that says what was expected.
 // A project of several folios needs `folio` to say which.
 ImportedDrawing ImportDrawing(const std::filesystem::path& file, const DxfImportOptions& options,
                               FolioChoice folio = {});
+// Likewise, for a file whose format DrawingFormatOf has told.
+ImportedDrawing ImportDrawing(const std::filesystem::path& file, FileFormat format,
+                              const DxfImportOptions& options, FolioChoice folio = {});
 
 }  // namespace morvane::host

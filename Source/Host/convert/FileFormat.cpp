@@ -76,6 +76,14 @@ Sniffed SniffFormat(std::string_view head, const std::filesystem::path& file) {
     return {FileFormat::NotADrawing, "not a drawing"};
 }
 
+FileFormat DrawingFormatOf(const std::filesystem::path& file) {
+    const Sniffed sniffed = SniffFormat(ReadHead(file), file);
+    if (sniffed.format == FileFormat::NotADrawing) {
+        throw ConvertError(file.string() + ": " + sniffed.seems + "; " + kExpectedDrawing);
+    }
+    return sniffed.format;
+}
+
 std::string ReadHead(const std::filesystem::path& file) {
     try {
         return InputFile(file, "a drawing").Head();

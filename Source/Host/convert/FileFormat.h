@@ -18,6 +18,16 @@ struct Sniffed {
 
 Sniffed SniffFormat(std::string_view head, const std::filesystem::path& file);
 
+// The message's end for a file that holds no drawing.
+inline constexpr const char* kExpectedDrawing =
+    "expected a morvane-drawing JSON file, or a DXF, KiCad schematic or QElectroTech project to "
+    "convert";
+
+// The format of the drawing in `file`, told by its first bytes, as every program reads it:
+// a file of no format we read is refused in one ConvertError that names it, says what it
+// seems to be and what was expected; one that cannot be read, likewise.
+FileFormat DrawingFormatOf(const std::filesystem::path& file);
+
 // The first bytes of `file`; a ConvertError names the file and the reason it cannot be read.
 std::string ReadHead(const std::filesystem::path& file);
 // The whole of `file`, likewise.

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "Host/convert/FileFormat.h"
 #include "HostProgramRun.h"
 #include "support/AddressSpace.h"
+#include "support/UnreadFiles.h"
 
 namespace morvane::host {
 namespace {
@@ -150,6 +152,34 @@ TEST_F(InputReading, AnInputPastTheBoundIsRefusedNamingItAndNothingIsWritten) {
         EXPECT_FALSE(std::filesystem::exists(m_folder / "out.json"));
         EXPECT_FALSE(std::filesystem::exists(m_folder / "out.svg"));
     }
+}
+
+// Every verb tells what a file of no format it reads seems to be, as convert does, in one
+// line, and none passes it to the drawing reader to be refused as JSON.
+TEST_F(InputReading, AFileOfNoFormatWeReadGetsTheConvertersMessageFromEveryVerb) {
+    const std::string script = File("s.jsonl");
+    test::WriteFile(script, kScript);
+    const std::string database = File("gaps.sqlite");
+    for (const test::UnreadFile& unread : test::UnreadFiles()) {
+        const std::string file = File(unread.name);
+        test::WriteFile(file, unread.bytes);
+        const std::string f = Quoted(file);
+        const std::string db = " --db " + Quoted(database);
+        for (const std::string& verb :
+             {"gap-all " + f + db, "tidy " + f + db, "flip " + f + " --at 0 0" + db,
+              "export " + f + " " + Quoted(File("out.svg")),
+              "convert " + f + " " + Quoted(File("out.json")),
+              "run " + f + " --script " + Quoted(script) + db, "history " + f + db,
+              "restore " + f + " --connector W1 --revision 1" + db, "watch " + f + db}) {
+            SCOPED_TRACE(verb);
+            const Outcome outcome = Bash("timeout 60 \"$PROGRAM\" " + verb);
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_EQ(outcome.err, "morvane-host: " + file + ": " + unread.seems + "; " +
+                                       kExpectedDrawing + "\n");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("out.svg")));
+    EXPECT_FALSE(std::filesystem::exists(File("out.json")));
 }
 
 }  // namespace
