@@ -115,6 +115,7 @@ TEST_F(BatchTools, FlipGapMovesTheGapUnderThePointerAndRefusesALine) {
     const host::Gaps gapped = StoreGaps("W1");
 
     m_window->FlipGapAt({0.0502, 0.1001});
+    EXPECT_EQ(Told(), "Moved the gap at (0.05, 0.1) from W1 to W2");
     EXPECT_EQ(StoreGaps("W1").size(), gapped.size() - 1);
     ASSERT_EQ(StoreGaps("W2").size(), 1u) << Told();
     EXPECT_EQ(RecordedGaps("W2"), StoreGaps("W2"));

@@ -103,8 +103,8 @@ GapAllOutcome BatchTools::GapAllCrossings() {
         outcome.skipped.push_back(
             {QObject::tr("%1 \u00d7 %2 at (%3, %4)")
                  .arg(QString::fromStdString(objects[skipped.interrupted]->Id()),
-                      QString::fromStdString(objects[other]->Id()), NumberText(at.x, units),
-                      NumberText(at.y, units)),
+                      QString::fromStdString(objects[other]->Id()), CoordinateText(at.x, units),
+                      CoordinateText(at.y, units)),
              at});
     }
     const auto commonest =
@@ -135,7 +135,14 @@ QString BatchTools::FlipGap(engine::Point pointer) {
     const host::EngineDrawing& engine = m_drawing.Session().Engine();
     const auto before = GapsNow(engine);
     const batch::FlipResult result = batch::FlipGap(*engine.Sheet(), pointer, HalfGap(m_drawing));
-    QString told = QString::fromStdString(batch::FlipText(*engine.Sheet(), result, ""));
+    const std::string& units = engine.Units();
+    const QString at = result.outcome == batch::FlipOutcome::NoGap
+                           ? QString()
+                           : QObject::tr(" at (%1, %2)")
+                                 .arg(CoordinateText(result.crossing.x, units),
+                                      CoordinateText(result.crossing.y, units));
+    QString told =
+        QString::fromStdString(batch::FlipText(*engine.Sheet(), result, at.toStdString()));
     told[0] = told[0].toUpper();
     if (result.outcome == batch::FlipOutcome::Moved) {
         const auto& objects = engine.Sheet()->AllObjects();

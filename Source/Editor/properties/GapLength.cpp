@@ -22,8 +22,13 @@ QString NumberText(double metres, const std::string& units) {
     return QString::number(UnitOf(units).FromMetres(metres), 'g', kShownDigits);
 }
 
+QString CoordinateText(double metres, const std::string& units) {
+    return QString::fromStdString(host::CoordinateText(metres, UnitOf(units)));
+}
+
 QString LengthText(double metres, const std::string& units) {
-    return QStringLiteral("%1 %2").arg(NumberText(metres, units), QString::fromStdString(units));
+    return QStringLiteral("%1 %2").arg(CoordinateText(metres, units),
+                                       QString::fromStdString(units));
 }
 
 std::optional<double> ParseLength(const QString& typed, const std::string& units) {

@@ -1,6 +1,5 @@
 #include "Host/cli/BatchVerbs.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "Batch/FittingGap.h"
@@ -10,6 +9,7 @@
 #include "Batch/Tidy.h"
 #include "Host/cli/Counts.h"
 #include "Host/cli/DrawingInput.h"
+#include "Host/drawing/DrawingUnits.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabasePaths.h"
@@ -23,7 +23,8 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kRefused = 1;
 
-// Numbers as the file would hold them: in its units, read back as the same double.
+// Numbers in the drawing's units: as the file would hold them for JSON, read back as the
+// same double, and as people read them in the lines printed.
 class Units {
   public:
     explicit Units(double metresPerUnit) : m_metresPerUnit(metresPerUnit) {}
@@ -32,11 +33,7 @@ class Units {
     double Metres(double units) const { return units * m_metresPerUnit; }
 
     std::string Text(double metres) const {
-        char buffer[352];
-        // Fixed, as the file's numbers read: 0.0005, not 5e-04.
-        const auto end =
-            std::to_chars(buffer, buffer + sizeof buffer, Of(metres), std::chars_format::fixed).ptr;
-        return std::string(buffer, end);
+        return CoordinateText(metres, Unit{m_metresPerUnit, 1.0});
     }
     std::string At(engine::Point p) const { return "(" + Text(p.x) + ", " + Text(p.y) + ")"; }
     std::string Span(const platform::Gap& g) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Host/drawing/Drawing.h"
@@ -17,6 +18,11 @@ struct Unit {
     double ToMetres(double value) const { return value * times / over; }
     double FromMetres(double metres) const { return metres * over / times; }
 };
+
+// A coordinate or a length as people read it, in the unit: to the micrometre (6 decimals
+// in metres, 3 in millimetres, 5 in inches), trailing zeros trimmed, so that the 0.05 +
+// 0.03 of a computation reads 0.08 and not 0.08000000000000002.
+std::string CoordinateText(double metres, const Unit& unit);
 
 // The units of a drawing file: "m", "mm" or "in"; none for another name.
 std::optional<Unit> DrawingUnit(std::string_view units);

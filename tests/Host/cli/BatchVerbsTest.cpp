@@ -136,6 +136,23 @@ TEST_F(BatchVerbs, FlipMovesAGapToTheOtherConnectorAndRefusesALine) {
     EXPECT_EQ(Recorded(drawing), recorded);
 }
 
+// The numbers a verb prints are the drawing's, in its units to its precision: the flipped
+// gap's end at 50 + 3 mm is 53, not the 53.00000000000001 of its sum in metres.
+TEST_F(BatchVerbs, PrintedCoordinatesAreInTheDrawingsUnitsAtItsPrecision) {
+    const std::string drawing = File("millimetres.json");
+    std::ofstream(drawing, std::ios::binary)
+        << R"({"format": "morvane-drawing", "version": 1, "units": "mm", "objects": [
+        {"id": "W1", "kind": "connector", "points": [[0, 50], [1000, 50]],
+         "gaps": [[697, 50, 703, 50], [97, 50, 103, 50]]},
+        {"id": "W2", "kind": "connector", "points": [[700, 0], [700, 100]]}]})";
+    const Outcome moved = Run({"flip", drawing, "--at", "700", "50", "--save", drawing});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(moved.out, "moved the gap at (700, 50) from W1 to W2: (700, 47) - (700, 53)\n");
+    const Outcome tidied = Run({"tidy", drawing});
+    ASSERT_EQ(tidied.status, 0) << tidied.err;
+    EXPECT_EQ(tidied.out, "removed 1 orphan gap\n  W1: (97, 50) - (103, 50)\n");
+}
+
 // W1 runs along y = 0, crossed by W2 at x = 0.5 and by W3 at x = 0.7; the drawing's
 // standard gap is 1.25 mm either side.
 const char* const kSmallGap =
