@@ -10,7 +10,9 @@
 // GapAllRecordedSqlite gaps on every core and records the connectors changed, each run
 // into a database that holds nothing of the drawing: a fresh SQLite file in --folder
 // (or a folder of its own); with --postgres=URL, GapAllRecordedPostgres does the same
-// in PostgreSQL.
+// in PostgreSQL. RecordingCrossings times the recording alone after gap-all into a fresh
+// SQLite file, with each gap's crossing worked out as the host records it and, as the
+// baseline of the same run, without; `ratio` is the one over the other.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -142,6 +144,46 @@ void GapAllRecorded(benchmark::State& state, bool postgres) {
     }
     state.counters["recorded"] = static_cast<double>(recorded);
 }
+
+// Seconds to record what gap-all changed, into a fresh SQLite file, with the gaps'
+// crossings worked out or not.
+double RecordingSeconds(bool crossings) {
+    const auto [file, url] = FreshRun(false);
+    std::ostringstream diagnostics;
+    host::BatchDrawing drawing(file, url, diagnostics);
+    if (!crossings) {
+        drawing.Server().SetCrossings(nullptr);
+    }
+    batch::GapAllOptions options;
+    options.halfGap = drawing.HalfGap();
+    const batch::GapAllResult result = batch::GapAll(drawing.Sheet(), options);
+    const auto start = Clock::now();
+    const bool kept = drawing.Record(result.changed);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::filesystem::remove(file);
+    return kept ? seconds : -1.0;
+}
+
+void RecordingCrossings(benchmark::State& state) {
+    double with = 0.0;
+    double without = 0.0;
+    for (auto _ : state) {
+        const double one = RecordingSeconds(true);
+        const double other = RecordingSeconds(false);
+        if (one < 0 || other < 0) {
+            state.SkipWithError("the gaps could not be recorded");
+            return;
+        }
+        with += one;
+        without += other;
+        state.SetIterationTime(one);
+    }
+    state.counters["with_s"] = with / static_cast<double>(state.iterations());
+    state.counters["without_s"] = without / static_cast<double>(state.iterations());
+    state.counters["ratio"] = with / without;
+}
+
+BENCHMARK(RecordingCrossings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(Search)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 

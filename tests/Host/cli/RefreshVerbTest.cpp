@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
 
@@ -123,7 +124,7 @@ TEST_P(RefreshVerb, KeepsMovesOrOrphansTheGapAndLeavesTheOneOverNoCrossing) {
     ASSERT_EQ(gapped.status, 0) << gapped.err;
     ASSERT_EQ(RecordedW1(), (Gaps{kManual, kAtHalf}));
 
-    const Outcome refreshed = Run({"refresh", Revision(c.revised), "--json"});
+    const Outcome refreshed = Run({"refresh", Revision(c.revised), "--json", "--user", "rev2"});
     ASSERT_EQ(refreshed.status, 0) << refreshed.err;
     const json summary = json::parse(refreshed.out);
     EXPECT_EQ(summary["left"], c.left) << summary;
@@ -150,6 +151,10 @@ TEST_P(RefreshVerb, KeepsMovesOrOrphansTheGapAndLeavesTheOneOverNoCrossing) {
     }
     // The manual gap stays first; the other keeps its place in the store.
     EXPECT_EQ(RecordedW1(), (Gaps{kManual, now}));
+    // A move is a revision of W1 by the user named; nothing else is recorded.
+    const std::vector<host::Revision> history = GapDatabase(Database()).History("plan");
+    ASSERT_EQ(history.size(), outcome == "moved" ? 2u : 1u);
+    EXPECT_EQ(history.back().author, outcome == "moved" ? std::string("rev2") : LoginName());
 
     // What moved remembers its crossing anew: a second refresh keeps it.
     const Outcome again = Run({"refresh", Revision(c.revised), "--json"});
