@@ -48,6 +48,8 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
     std::string_view Id(std::uint32_t position) const;
     std::span<const Point> Vertices(std::uint32_t position) const;
     Box Range(std::uint32_t position) const;
+    // Announces that the object's record is about to be read.
+    void PrefetchRecord(std::uint32_t position) const { __builtin_prefetch(&m_records[position]); }
 
     // The gap store held for the object, or empty. Reading is safe from several threads
     // while nobody sets one.

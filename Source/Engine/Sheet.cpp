@@ -165,6 +165,8 @@ void Sheet::Matching(const Box& box, std::vector<std::uint32_t>& positions) {
                              const Point lo = range.min_corner();
                              const Point hi = range.max_corner();
                              const std::uint32_t position = value.second.position;
+                             // Every object found is made a view of, which reads its record.
+                             m_store->PrefetchRecord(position);
                              if (bg::covered_by(range, box)) {
                                  positions.push_back(position);
                              } else if (value.second.outline == Outline::Rising) {
@@ -179,6 +181,11 @@ void Sheet::Matching(const Box& box, std::vector<std::uint32_t>& positions) {
                                  undecided.push_back(position);
                              }
                          }));
+    // The objects decided without being read are read next by whoever asked: their
+    // vertices are asked for here too, beside those of the undecided.
+    for (const std::uint32_t i : positions) {
+        PrefetchVertices(m_store->Vertices(i));
+    }
     for (const std::uint32_t i : undecided) {
         PrefetchVertices(m_store->Vertices(i));
     }
