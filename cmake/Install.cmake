@@ -36,12 +36,12 @@ set(MORVANE_PUBLIC_HEADERS
     platform/ControlSites.h
     platform/Controls.h
     platform/DrawingObjects.h
-    platform/DynamicDisplay.h
     platform/EngineApplication.h
     platform/ErrorReport.h
     platform/Gap.h
     platform/Geometry.h
     platform/HostServices.h
+    platform/IDynamicDisplay.h
     platform/IGapBar.h
     platform/LateBound.h
     platform/Object.h

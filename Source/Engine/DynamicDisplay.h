@@ -8,7 +8,7 @@
 
 #include "Engine/Point.h"
 #include "Engine/Shape.h"
-#include "platform/DynamicDisplay.h"
+#include "platform/IDynamicDisplay.h"
 #include "platform/Picture.h"
 
 namespace morvane::engine {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DynamicDisplay.h"
 #include "platform/Geometry.h"
+#include "platform/IDynamicDisplay.h"
 
 namespace morvane::bench {
 

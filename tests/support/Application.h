@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DynamicDisplay.h"
 #include "platform/EngineApplication.h"
 #include "platform/Gap.h"
+#include "platform/IDynamicDisplay.h"
 #include "platform/LateBound.h"
 #include "platform/Picture.h"
 #include "support/Fake.h"

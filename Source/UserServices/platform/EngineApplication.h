@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DynamicDisplay.h"
 #include "platform/Geometry.h"
+#include "platform/IDynamicDisplay.h"
 #include "platform/LateBound.h"
 #include "platform/Object.h"
 

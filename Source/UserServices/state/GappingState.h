@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/DrawingObjects.h"
-#include "platform/DynamicDisplay.h"
 #include "platform/EngineApplication.h"
 #include "platform/Gap.h"
 #include "platform/Geometry.h"
 #include "platform/HostServices.h"
+#include "platform/IDynamicDisplay.h"
 #include "platform/IGapBar.h"
 #include "platform/LateBound.h"
 #include "platform/Object.h"
