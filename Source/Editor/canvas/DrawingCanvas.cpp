@@ -52,7 +52,7 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent) {
 // The annotations laid out for the window, the objects painted from the copy of the
 // gaps, and the tiles they are painted into, which go first, waiting for their workers.
 struct DrawingCanvas::Painters {
-    explicit Painters(const host::EngineDrawing& engine)
+    Painters(const host::EngineDrawing& engine, host::GapStyle style)
         : annotations(engine.Annotations(), engine.Paper(),
                       host::AnnotationStyle{.theme = host::ScreenTheme(),
                                             .stroke = 0.0,
@@ -60,7 +60,7 @@ struct DrawingCanvas::Painters {
                                             .smallestText = kSmallestTextPixels}),
           annotationRegion(annotations),
           gaps(*engine.Sheet(), engine.StoredPlaces()),
-          objects(*engine.Sheet(), gaps),
+          objects(*engine.Sheet(), gaps, style),
           drawing(annotationRegion, objects),
           tiles(drawing) {}
 
@@ -85,8 +85,25 @@ void DrawingCanvas::Show(host::HostSession* session) {
     if (m_session != nullptr) {
         const host::EngineDrawing& engine = m_session->Engine();
         engine.Window()->Resize(width(), height());
-        m_painters = std::make_unique<Painters>(engine);
-        connect(&m_painters->tiles, &TileCache::Painted, this, qOverload<>(&QWidget::update));
+        MakePainters();
+    }
+    update();
+}
+
+void DrawingCanvas::MakePainters() {
+    // The tiles of the painters before go with them, their workers stopped.
+    m_painters.reset();
+    m_painters = std::make_unique<Painters>(m_session->Engine(), m_gapStyle);
+    connect(&m_painters->tiles, &TileCache::Painted, this, qOverload<>(&QWidget::update));
+}
+
+void DrawingCanvas::SetGapStyle(host::GapStyle style) {
+    if (style == m_gapStyle) {
+        return;
+    }
+    m_gapStyle = style;
+    if (m_session != nullptr) {
+        MakePainters();
     }
     update();
 }
@@ -314,7 +331,7 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
         m_painters->tiles.Draw(painter, View(), devicePixelRatioF());
     } else {
         const StoredGaps gaps(*m_session->Engine().Sheet());
-        const SheetPainter objects(*m_session->Engine().Sheet(), gaps);
+        const SheetPainter objects(*m_session->Engine().Sheet(), gaps, m_gapStyle);
         LayeredPainter(m_painters->annotationRegion, objects).Paint(painter, View(), {});
     }
     CanvasPainter canvas(painter, *m_session->Engine().Window());

@@ -11,6 +11,7 @@
 
 #include "Engine/Point.h"
 #include "Host/drawing/Gap.h"
+#include "Host/export/PictureOptions.h"
 #include "canvas/KeptView.h"
 #include "canvas/RegionPainter.h"
 #include "platform/Object.h"
@@ -53,6 +54,9 @@ class DrawingCanvas final : public QWidget {
                      const host::Gaps& after);
 
     void SetPainting(Painting painting);
+    // How a gap that something crosses is drawn: plain, or hopped over as the export does.
+    void SetGapStyle(host::GapStyle style);
+    host::GapStyle GapStyle() const { return m_gapStyle; }
     // Waits until the tiles of the view are painted.
     void FinishPainting();
 
@@ -93,6 +97,7 @@ class DrawingCanvas final : public QWidget {
   private:
     bool Running() const;
     RegionView View() const;
+    void MakePainters();
     engine::Point ModelOf(const QMouseEvent& event) const;
     void Click(std::int16_t button, engine::Point at,
                const std::optional<platform::Ref<platform::Object>>& pick);
@@ -101,6 +106,7 @@ class DrawingCanvas final : public QWidget {
 
     host::HostSession* m_session = nullptr;
     Painting m_painting = Painting::Tiled;
+    host::GapStyle m_gapStyle = host::GapStyle::Gap;
     // What paints the drawing shown, and its tiles.
     struct Painters;
     std::unique_ptr<Painters> m_painters;

@@ -1,5 +1,7 @@
 #include "canvas/PaintedGaps.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "Host/records/GapStore.h"
@@ -10,6 +12,13 @@ namespace {
 
 std::shared_ptr<host::GapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t position) {
     return std::dynamic_pointer_cast<host::GapStore>(sheet.Gaps(position));
+}
+
+double LongestHalfOf(const host::Gaps& gaps, double longest) {
+    for (const host::Gap& gap : gaps) {
+        longest = std::max(longest, std::hypot(gap.x2 - gap.x1, gap.y2 - gap.y1) / 2);
+    }
+    return longest;
 }
 
 }  // namespace
@@ -24,10 +33,21 @@ void StoredGaps::Read(std::span<const std::uint32_t> positions, std::vector<Held
     }
 }
 
+double StoredGaps::LongestHalf() const {
+    double longest = 0.0;
+    for (std::uint32_t position = 0; position < m_sheet.Size(); ++position) {
+        if (const auto store = StoreAt(m_sheet, position)) {
+            longest = LongestHalfOf(store->Contents(), longest);
+        }
+    }
+    return longest;
+}
+
 PaintedGaps::PaintedGaps(const engine::Sheet& sheet, std::span<const std::uint32_t> places) {
     for (const std::uint32_t position : places) {
         if (const auto store = StoreAt(sheet, position); store && !store->Contents().empty()) {
             m_gaps.emplace(position, std::make_shared<const host::Gaps>(store->Contents()));
+            m_longestHalf = LongestHalfOf(store->Contents(), m_longestHalf);
         }
     }
 }
@@ -35,6 +55,7 @@ PaintedGaps::PaintedGaps(const engine::Sheet& sheet, std::span<const std::uint32
 void PaintedGaps::Set(std::uint32_t position, const host::Gaps& gaps) {
     Held copy = gaps.empty() ? nullptr : std::make_shared<const host::Gaps>(gaps);
     const std::unique_lock lock(m_lock);
+    m_longestHalf = LongestHalfOf(gaps, m_longestHalf);
     if (copy) {
         m_gaps.insert_or_assign(position, std::move(copy));
     } else {
@@ -49,6 +70,11 @@ void PaintedGaps::Read(std::span<const std::uint32_t> positions, std::vector<Hel
         const auto found = m_gaps.find(position);
         gaps.push_back(found != m_gaps.end() ? found->second : nullptr);
     }
+}
+
+double PaintedGaps::LongestHalf() const {
+    const std::shared_lock lock(m_lock);
+    return m_longestHalf;
 }
 
 }  // namespace morvane::editor

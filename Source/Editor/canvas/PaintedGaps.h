@@ -20,6 +20,9 @@ class GapSource {
     virtual ~GapSource() = default;
     // The gaps of the object at each of `positions`, empty where it has none.
     virtual void Read(std::span<const std::uint32_t> positions, std::vector<Held>& gaps) const = 0;
+    // Half the length of the longest gap held, or held before: how far a hop over a gap
+    // may rise from its connector.
+    virtual double LongestHalf() const = 0;
 };
 
 // The gaps as the sheet's stores hold them now: read on the thread that changes them.
@@ -27,6 +30,7 @@ class StoredGaps final : public GapSource {
   public:
     explicit StoredGaps(const engine::Sheet& sheet) : m_sheet(sheet) {}
     void Read(std::span<const std::uint32_t> positions, std::vector<Held>& gaps) const override;
+    double LongestHalf() const override;
 
   private:
     const engine::Sheet& m_sheet;
@@ -41,10 +45,12 @@ class PaintedGaps final : public GapSource {
 
     void Set(std::uint32_t position, const host::Gaps& gaps);
     void Read(std::span<const std::uint32_t> positions, std::vector<Held>& gaps) const override;
+    double LongestHalf() const override;
 
   private:
     mutable std::shared_mutex m_lock;
     std::unordered_map<std::uint32_t, Held> m_gaps;
+    double m_longestHalf = 0.0;
 };
 
 }  // namespace morvane::editor

@@ -6,11 +6,16 @@
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
+#include <boost/geometry/algorithms/envelope.hpp>
+#include <boost/geometry/algorithms/intersection.hpp>
+#include <boost/geometry/geometries/segment.hpp>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "Host/drawing/BrokenConnector.h"
+#include "Host/export/HopOnDevice.h"
+#include "Host/export/Hops.h"
 #include "platform/Gap.h"
 
 namespace morvane::editor {
@@ -64,6 +69,11 @@ class Strokes {
     }
 
     void Point(const engine::Point& at) { m_points << m_view.Pixel(at.x, at.y); }
+
+    void Hop(const std::vector<host::HopVertex>& hop) {
+        m_painter.drawPath(host::HopOnDevice(
+            hop, [this](const host::Point& p) { return m_view.Pixel(p.x, p.y); }));
+    }
 
     // Each vertex within a step of the last one drawn is left out, the last vertex
     // kept.
@@ -163,9 +173,39 @@ LevelOfDetail LevelOfDetail::At(double unitsPerPixel) {
     return {.hairlines = unitsPerPixel > platform::kStandardHalfGap, .step = 1.0};
 }
 
-SheetPainter::SheetPainter(engine::Sheet& sheet, const GapSource& gaps)
-    : m_sheet(sheet), m_gaps(gaps) {
+SheetPainter::SheetPainter(engine::Sheet& sheet, const GapSource& gaps, host::GapStyle style)
+    : m_sheet(sheet), m_gaps(gaps), m_style(style) {
     sheet.EnsureIndex();
+}
+
+std::vector<host::Point> SheetPainter::Crossings(const host::Polyline& stretch,
+                                                 std::uint32_t owner) const {
+    namespace bg = boost::geometry;
+    using Segment = bg::model::segment<engine::Point>;
+    std::vector<host::Point> crossings;
+    std::vector<std::uint32_t> near;
+    std::vector<engine::Point> met;
+    for (std::size_t i = 1; i < stretch.size(); ++i) {
+        const Segment segment({stretch[i - 1].x, stretch[i - 1].y}, {stretch[i].x, stretch[i].y});
+        engine::Box box;
+        bg::envelope(segment, box);
+        near.clear();
+        m_sheet.Overlapping(box, near);
+        for (const std::uint32_t other : near) {
+            if (other == owner) {
+                continue;
+            }
+            const std::span<const engine::Point> vertices = m_sheet.Vertices(other);
+            for (std::size_t k = 1; k < vertices.size(); ++k) {
+                met.clear();
+                bg::intersection(segment, Segment(vertices[k - 1], vertices[k]), met);
+                for (const engine::Point& p : met) {
+                    crossings.push_back({p.x, p.y});
+                }
+            }
+        }
+    }
+    return crossings;
 }
 
 int SheetPainter::Reach() const {
@@ -174,8 +214,11 @@ int SheetPainter::Reach() const {
 
 void SheetPainter::Paint(QPainter& painter, const RegionView& view, std::stop_token stop) const {
     const LevelOfDetail detail = LevelOfDetail::At(view.unitsPerPixel);
+    const bool hops = m_style != host::GapStyle::Gap;
+    // A hop rises beside its connector, as far as half its gap is long.
+    const double rise = hops ? m_gaps.LongestHalf() / view.unitsPerPixel : 0.0;
     std::vector<std::uint32_t> found;
-    m_sheet.Overlapping(view.Box(kReach), found);
+    m_sheet.Overlapping(view.Box(kReach + rise), found);
     std::vector<GapSource::Held> gaps;
     m_gaps.Read(found, gaps);
 
@@ -210,8 +253,26 @@ void SheetPainter::Paint(QPainter& painter, const RegionView& view, std::stop_to
                        [](const engine::Point& p) {
                            return host::Point{p.x, p.y};
                        });
-        for (const host::Polyline& piece : host::BreakAtGaps(points, cut)) {
+        if (!hops) {
+            for (const host::Polyline& piece : host::BreakAtGaps(points, cut)) {
+                strokes.Polyline(piece);
+            }
+            continue;
+        }
+        const host::BrokenPolyline broken = host::Break(points, cut);
+        for (const host::Polyline& piece : broken.pieces) {
             strokes.Polyline(piece);
+        }
+        for (const host::Polyline& stretch : broken.cuts) {
+            std::vector<host::Point> crossings = Crossings(stretch, position);
+            if (crossings.empty()) {
+                continue;
+            }
+            if (const std::vector<host::HopVertex> hop = host::HopPath(
+                    {stretch, std::move(crossings)}, m_style, host::HopSide::UpOrLeft);
+                !hop.empty()) {
+                strokes.Hop(hop);
+            }
         }
     }
 }

@@ -13,6 +13,9 @@ const QString kGeometry = QStringLiteral("window/geometry");
 const QString kState = QStringLiteral("window/state");
 const QString kDatabase = QStringLiteral("database/url");
 const QString kUser = QStringLiteral("database/user");
+const QString kGapStyle = QStringLiteral("canvas/gapStyle");
+const QString kArc = QStringLiteral("arc");
+const QString kSquare = QStringLiteral("square");
 
 }  // namespace
 
@@ -65,6 +68,27 @@ void EditorSettings::SetDatabaseUrl(const QString& url) {
     } else {
         m_settings.setValue(kDatabase, url.trimmed());
     }
+}
+
+host::GapStyle EditorSettings::CanvasGapStyle() const {
+    const QString style = m_settings.value(kGapStyle).toString();
+    return style == kArc      ? host::GapStyle::Arc
+           : style == kSquare ? host::GapStyle::Square
+                              : host::GapStyle::Gap;
+}
+
+void EditorSettings::SetCanvasGapStyle(host::GapStyle style) {
+    switch (style) {
+        case host::GapStyle::Arc:
+            m_settings.setValue(kGapStyle, kArc);
+            return;
+        case host::GapStyle::Square:
+            m_settings.setValue(kGapStyle, kSquare);
+            return;
+        case host::GapStyle::Gap:
+            break;
+    }
+    m_settings.remove(kGapStyle);
 }
 
 QString EditorSettings::UserName() const {

@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "Host/export/PictureOptions.h"
+
 namespace morvane::editor {
 
 // What the editor keeps between runs, in the user's QSettings: the files opened
-// last, the window's geometry, the database the gaps are recorded in and the name they
-// are recorded under.
+// last, the window's geometry, how the canvas draws crossed gaps, the database the gaps
+// are recorded in and the name they are recorded under.
 class EditorSettings {
   public:
     static constexpr int kRecentFiles = 8;
@@ -28,6 +30,10 @@ class EditorSettings {
     QString DatabaseUrl() const;
     // An empty URL goes back to the default.
     void SetDatabaseUrl(const QString& url);
+
+    // How the canvas draws a gap that something crosses: plain gaps unless set.
+    host::GapStyle CanvasGapStyle() const;
+    void SetCanvasGapStyle(host::GapStyle style);
 
     // Who the gaps recorded are by: the login name unless set.
     QString UserName() const;

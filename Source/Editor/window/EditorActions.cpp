@@ -1,10 +1,14 @@
 #include "window/EditorActions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QUndoGroup>
+#include <tuple>
+
+#include "Host/export/PictureOptions.h"
 
 namespace morvane::editor {
 
@@ -61,6 +65,24 @@ EditorActions::EditorActions(QMainWindow& window, QUndoGroup& history) {
     zoomOut = Add(view, QObject::tr("Zoom &Out"), QStringLiteral("zoomOut"),
                   {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     fit = Add(view, QObject::tr("&Fit"), QStringLiteral("fit"), {QKeySequence(Qt::Key_F)});
+    view->addSeparator();
+    QMenu* crossed = view->addMenu(QObject::tr("&Crossed Gaps"));
+    crossed->setObjectName(QStringLiteral("crossedGaps"));
+    crossed->setToolTipsVisible(true);
+    gapStyles = new QActionGroup(&window);
+    for (const auto& [style, text, name, tip] :
+         {std::tuple{host::GapStyle::Gap, QObject::tr("&Plain Gaps"), "plainGaps",
+                     QObject::tr("A crossed connector stops either side of the crossing")},
+          std::tuple{host::GapStyle::Arc, QObject::tr("&Arc Hops"), "arcHops",
+                     QObject::tr("A half circle over each crossing, as exported with arcs")},
+          std::tuple{host::GapStyle::Square, QObject::tr("&Square Hops"), "squareHops",
+                     QObject::tr("A rectangle over the crossings of a gap, as exported square")}}) {
+        QAction* action = Add(crossed, text, QString::fromLatin1(name), {});
+        action->setCheckable(true);
+        action->setToolTip(tip);
+        action->setData(static_cast<int>(style));
+        gapStyles->addAction(action);
+    }
     view->addSeparator();
     connectorHistory = Add(view, QObject::tr("Connector &History"),
                            QStringLiteral("connectorHistory"), {QKeySequence(Qt::Key_H)});

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAction;
+class QActionGroup;
 class QMainWindow;
 class QMenu;
 class QUndoGroup;
@@ -29,6 +30,9 @@ struct EditorActions {
     QAction* zoomIn;
     QAction* zoomOut;
     QAction* fit;
+    // How the canvas draws a gap that something crosses, one of three: plain gaps, arc
+    // hops, square hops, each with its host::GapStyle as its data.
+    QActionGroup* gapStyles;
     // Shows or hides the history of the connector the command is bound to.
     QAction* connectorHistory;
     QAction* gapping;

@@ -17,6 +17,7 @@
 #include "platform/Gap.h"
 #include "properties/GapLength.h"
 #include "window/BarDock.h"
+#include "window/GapStyleChoice.h"
 #include "window/HistoryDock.h"
 #include "window/OffCrossingsBar.h"
 #include "window/PendingRecordsBar.h"
@@ -91,6 +92,9 @@ EditorWindow::EditorWindow(const host::HostRegistry& controls, Options options)
     connect(m_actions.zoomOut, &QAction::triggered, this,
             [this] { m_canvas->Zoom(1 / kZoomStep); });
     connect(m_actions.fit, &QAction::triggered, m_canvas, &DrawingCanvas::Fit);
+    // A script plays on plain gaps, as the host draws them.
+    FollowGapStyleChoice(*m_actions.gapStyles, *m_canvas,
+                         m_options.playing ? nullptr : &m_settings);
     connect(m_actions.gapping, &QAction::triggered, &m_tools, &ToolController::StartGapping);
     connect(m_actions.gapAll, &QAction::triggered, &m_tools, &ToolController::GapAllCrossings);
     connect(m_actions.removeOrphans, &QAction::triggered, &m_tools,

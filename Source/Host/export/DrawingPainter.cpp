@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "Host/export/DisplayPainting.h"
+#include "Host/export/HopOnDevice.h"
 #include "Host/export/ModelMapping.h"
 
 namespace morvane::host {
@@ -23,40 +24,11 @@ constexpr double kMetresPerMillimetre = 0.001;
 constexpr double kLineShare = 0.7;
 constexpr double kOtherShare = 0.5;
 constexpr double kLabelMillimetres = 2.5;
-// A quarter circle as one cubic curve: its control points lie this share of the radius
-// along the tangents.
-constexpr double kQuarterCircle = 0.5522847498;
 
 using Mapping = ModelMapping;
 
 QPen Pen(const QColor& colour, double width) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-// A hop's path in device units: its half circles as two quarter circles each.
-QPainterPath HopOnDevice(const std::vector<HopVertex>& hop, const Mapping& map) {
-    QPainterPath path(map(hop.front().at));
-    for (std::size_t i = 1; i < hop.size(); ++i) {
-        const Point a = hop[i - 1].at;
-        const Point b = hop[i].at;
-        if (hop[i - 1].bulge == 0.0) {
-            path.lineTo(map(b));
-            continue;
-        }
-        const double r = std::hypot(b.x - a.x, b.y - a.y) / 2;
-        const Point u{(b.x - a.x) / (2 * r), (b.y - a.y) / (2 * r)};
-        // Clockwise bulges to the left of the way from a to b.
-        const double side = hop[i - 1].bulge < 0.0 ? 1.0 : -1.0;
-        const Point n{-u.y * side, u.x * side};
-        const auto at = [&](const Point& from, double along, double across) {
-            return map(from.x + u.x * along + n.x * across, from.y + u.y * along + n.y * across);
-        };
-        const Point top{(a.x + b.x) / 2 + n.x * r, (a.y + b.y) / 2 + n.y * r};
-        const double k = kQuarterCircle * r;
-        path.cubicTo(at(a, 0, k), at(top, -k, 0), map(top));
-        path.cubicTo(at(top, k, 0), at(b, 0, k), map(b));
-    }
-    return path;
 }
 
 // A connector's id beside its first segment's middle, `height` device units high.
@@ -161,7 +133,7 @@ void DrawingPainter::Paint(QPainter& painter, const QRectF& extent, double units
             if (const std::vector<HopVertex> hop =
                     HopPath(crossed, m_options.style, m_options.hopSide);
                 !hop.empty()) {
-                painter.drawPath(HopOnDevice(hop, map));
+                painter.drawPath(HopOnDevice(hop, [&map](const Point& p) { return map(p); }));
             }
         }
     }
