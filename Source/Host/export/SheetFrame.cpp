@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "Host/export/TextBlock.h"
+
 namespace morvane::host {
 
 namespace {
@@ -47,6 +49,16 @@ Annotation Text(std::string text, Point at, double height,
     label.bold = bold;
     label.layer = kLayer;
     return label;
+}
+
+// A block text made smaller where it would run past the `width` of its cell, as a long title
+// does at its full size.
+Annotation Fitted(Annotation text, double width) {
+    const double wide = TextBlock(text).ModelBox(text).width();
+    if (wide > width && wide > 0.0) {
+        text.height *= width / wide;
+    }
+    return text;
 }
 
 // Ticks and names of the zones along one side of the band, from `from` in steps along
@@ -103,19 +115,23 @@ std::vector<Annotation> SheetFrame(const Sheet& sheet) {
     const double pad = kMillimetre;
     const double third = (r - l) / 3;
     const double facts = row(kRow);
-    frame.push_back(Text("Size: " + sheet.paper, {l + pad, facts}, kText));
-    frame.push_back(Text("Date: " + sheet.date, {l + third + pad, facts}, kText));
-    frame.push_back(Text("Rev: " + sheet.revision, {l + 2 * third + pad, facts}, kText));
+    const double cell = third - 2 * pad;
+    const double line = r - l - 2 * pad;
+    frame.push_back(Fitted(Text("Size: " + sheet.paper, {l + pad, facts}, kText), cell));
+    frame.push_back(Fitted(Text("Date: " + sheet.date, {l + third + pad, facts}, kText), cell));
+    frame.push_back(
+        Fitted(Text("Rev: " + sheet.revision, {l + 2 * third + pad, facts}, kText), cell));
     frame.push_back(Stroke({l + third, facts - kRow / 2}, {l + third, facts + kRow / 2}));
     frame.push_back(Stroke({l + 2 * third, facts - kRow / 2}, {l + 2 * third, facts + kRow / 2}));
     const double title = row(kTitleRow);
-    frame.push_back(
-        Text("Title: " + sheet.title, {l + pad, title}, kTitleText, HorizontalAlign::Left, true));
+    frame.push_back(Fitted(
+        Text("Title: " + sheet.title, {l + pad, title}, kTitleText, HorizontalAlign::Left, true),
+        line));
     const double company = row(kRow);
-    frame.push_back(Text(sheet.company, {l + pad, company}, kText));
+    frame.push_back(Fitted(Text(sheet.company, {l + pad, company}, kText), line));
     for (auto comment = sheet.comments.rbegin(); comment != sheet.comments.rend(); ++comment) {
         if (!comment->empty()) {
-            frame.push_back(Text(*comment, {l + pad, row(kCommentRow)}, kText));
+            frame.push_back(Fitted(Text(*comment, {l + pad, row(kCommentRow)}, kText), line));
         }
     }
     frame.push_back(Stroke({l, bottom + kBand}, {l, y}));

@@ -12,6 +12,7 @@
 
 #include "Host/drawing/DrawingFile.h"
 #include "Host/export/AnnotationPainter.h"
+#include "Host/export/SheetFrame.h"
 #include "Host/export/TextBlock.h"
 #include "HostProgramRun.h"
 
@@ -118,6 +119,45 @@ TEST(AnnotationPainting, PaintsOnlyWhatMeetsTheRegion) {
     EXPECT_TRUE(paint({}));
     EXPECT_TRUE(paint(QRectF(0.0, 0.0, 0.011, 0.011)));
     EXPECT_FALSE(paint(QRectF(0.015, 0.015, 0.005, 0.005)));
+}
+
+// A title block's texts stay inside their cells: a long one is made smaller, a short one
+// keeps its size.
+TEST(SheetFrameTexts, StayInsideTheirCellsOfTheTitleBlock) {
+    NeedQt();
+    Sheet sheet;
+    sheet.paper = "A4";
+    sheet.width = 0.297;
+    sheet.height = 0.210;
+    sheet.date = "Wednesday, the fifth of January 2014";
+    sheet.revision = "2";
+    for (const std::string title :
+         {"Short", "JDM - COM84 PIC Programmer with 13V DC/DC converter"}) {
+        sheet.title = title;
+        sheet.company = "Works of Ardoise " + title;
+        double dateRight = 0.0, revisionLeft = 0.0, titleHeight = 0.0;
+        for (const Annotation& text : SheetFrame(sheet)) {
+            // The zones' letters stand in the band right of the inner border.
+            if (text.kind != AnnotationKind::Text || text.at.x > 0.297 - 0.012) {
+                continue;
+            }
+            const QRectF box = TextBlock(text).ModelBox(text);
+            EXPECT_LE(box.right(), 0.297 - 0.012) << text.text;
+            if (text.text.starts_with("Date")) {
+                dateRight = box.right();
+            } else if (text.text.starts_with("Rev")) {
+                revisionLeft = box.left();
+            } else if (text.text.starts_with("Title")) {
+                titleHeight = text.height;
+            }
+        }
+        EXPECT_LT(dateRight, revisionLeft) << "the date stays in its third";
+        if (title == "Short") {
+            EXPECT_DOUBLE_EQ(titleHeight, 2.5e-3);
+        } else {
+            EXPECT_LT(titleHeight, 2.5e-3);
+        }
+    }
 }
 
 // A small sheet by hand: a symbol with its fill and texts, a turned note, an arc, a circle, a
