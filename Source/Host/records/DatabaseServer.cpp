@@ -139,21 +139,29 @@ void DatabaseServer::Record(std::vector<ConnectorGaps> records) {
         if (m_crossings && !m_crossed) {
             m_crossed = m_database->Crossings(m_path);
         }
-        auto recording = m_database->BeginRecording(m_path);
-        for (const ConnectorGaps& record : batch) {
-            GapCrossings crossings;
+        std::vector<std::int64_t> bases;
+        std::vector<GapCrossings> crossings(m_crossings ? batch.size() : 0);
+        bases.reserve(batch.size());
+        for (std::size_t at = 0; at < batch.size(); ++at) {
+            const ConnectorGaps& record = batch[at];
+            bases.push_back(m_read.BaseOf(record.connector));
             if (m_crossings && !record.gaps.empty()) {
                 const auto recorded = m_crossed->find(record.connector);
-                crossings =
+                crossings[at] =
                     CrossingsOf(record.gaps, m_crossings(record.connector),
                                 recorded == m_crossed->end() ? CrossedGaps{} : recorded->second);
             }
-            if (auto revision =
-                    recording->Write(record, m_read.BaseOf(record.connector), crossings)) {
+        }
+        auto recording = m_database->BeginRecording(m_path);
+        const std::vector<std::optional<std::int64_t>> revisions =
+            recording->WriteAll(batch, bases, crossings);
+        for (std::size_t at = 0; at < batch.size(); ++at) {
+            const ConnectorGaps& record = batch[at];
+            if (revisions[at]) {
                 if (m_crossed) {
-                    crossedNow[record.connector] = Crossed(record.gaps, crossings);
+                    crossedNow[record.connector] = Crossed(record.gaps, crossings[at]);
                 }
-                written.emplace_back(record, *revision);
+                written.emplace_back(record, *revisions[at]);
                 continue;
             }
             RecordedConnector theirs = recording->Current(record.connector);

@@ -10,12 +10,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
 #include "Host/records/DatabaseFiles.h"
 #include "Host/records/DatabasePaths.h"
+#include "Host/records/RecordingWrites.h"
 #include "Host/records/RevisionGaps.h"
 #include "Host/records/SchemaMigrations.h"
 
@@ -63,98 +63,7 @@ std::optional<Gap> CheckedGap(const std::array<double, 4>& ends,
     return Gap{ends[0], ends[1], ends[2], ends[3]};
 }
 
-// The time of a recording as the database's clock tells it, in UTC: PostgreSQL's is the
-// server's, shared by every writer; SQLite's the writer's own.
-std::string RecordingTime(const DatabaseUrl& url) {
-    return url.IsPostgres()
-               ? "to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')"
-               : "strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
-}
-
-// What a listener to the drawing's changes is told of one: enough to read it.
-std::string ChangeNotice(const std::string& document, const std::string& connector,
-                         long long revision, long long sequence) {
-    return nlohmann::json{{"drawing", document},
-                          {"connector", connector},
-                          {"revision", revision},
-                          {"sequence", sequence}}
-        .dump();
-}
-
 }  // namespace
-
-// Each statement is bound to the values here, which a write sets before running it.
-struct GapDatabase::Writes {
-    explicit Writes(soci::session& sql, const DatabaseUrl& url)
-        // A claim takes the connector's record at the revision it was read at; no row
-        // changes when someone else has recorded the connector since.
-        : claimNew((sql.prepare << "INSERT INTO connectors (document, connector, revision)"
-                                   " VALUES (:document, :connector, 1)"
-                                   " ON CONFLICT (document, connector) DO NOTHING",
-                    soci::use(document), soci::use(connector))),
-          claimNext((sql.prepare << "UPDATE connectors SET revision = :next"
-                                    " WHERE document = :document AND connector = :connector"
-                                    " AND revision = :expected",
-                     soci::use(next), soci::use(document), soci::use(connector),
-                     soci::use(expected))),
-          clear((sql.prepare << "DELETE FROM gaps WHERE document = :document"
-                                " AND connector = :connector",
-                 soci::use(document), soci::use(connector))),
-          insert((sql.prepare << "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2,"
-                                 " crossed, crossed_along) VALUES (:document, :connector,"
-                                 " :position, :x1, :y1, :x2, :y2, :crossed, :crossed_along)",
-                  soci::use(document), soci::use(connector), soci::use(position), soci::use(gap.x1),
-                  soci::use(gap.y1), soci::use(gap.x2), soci::use(gap.y2),
-                  soci::use(crossed, crossedGiven), soci::use(crossedAlong, crossedGiven))),
-          // The drawing's count of changes is read once a recording and written back
-          // as it commits: a row updated once per connector would leave PostgreSQL a
-          // chain of versions to walk that grows with every connector recorded.
-          claimChanges((sql.prepare << "INSERT INTO drawing_changes (document, sequence)"
-                                       " VALUES (:document, 0) ON CONFLICT (document) DO NOTHING",
-                        soci::use(document))),
-          readChanges((sql.prepare << "SELECT sequence FROM drawing_changes"
-                                      " WHERE document = :document" +
-                                          std::string(url.IsPostgres() ? " FOR UPDATE" : ""),
-                       soci::use(document), soci::into(sequence))),
-          storeChanges((sql.prepare << "UPDATE drawing_changes SET sequence = :sequence"
-                                       " WHERE document = :document",
-                        soci::use(sequence), soci::use(document))),
-          keepRevision((sql.prepare << "INSERT INTO revisions (document, connector, revision,"
-                                       " sequence, author, recorded_at, gaps) VALUES (:document,"
-                                       " :connector, :next, :sequence, :author, " +
-                                           RecordingTime(url) + ", :gaps)",
-                        soci::use(document), soci::use(connector), soci::use(next),
-                        soci::use(sequence), soci::use(author), soci::use(gapsText))) {
-        if (url.IsPostgres()) {
-            // Told to listeners when the recording is committed, never before.
-            notify = std::make_unique<soci::statement>(
-                (sql.prepare << "SELECT pg_notify('morvane_gaps', :notice)", soci::use(notice)));
-        }
-    }
-
-    std::string document;
-    std::string connector;
-    long long expected = 0;
-    long long next = 0;
-    long long sequence = 0;
-    int position = 0;
-    Gap gap;
-    std::string crossed;
-    double crossedAlong = 0.0;
-    soci::indicator crossedGiven = soci::i_null;
-    std::string author;
-    std::string gapsText;
-    std::string notice;
-    soci::statement claimNew;
-    soci::statement claimNext;
-    soci::statement clear;
-    soci::statement insert;
-    soci::statement claimChanges;
-    soci::statement readChanges;
-    soci::statement storeChanges;
-    soci::statement keepRevision;
-    std::unique_ptr<soci::statement> notify;
-};
 
 GapDatabase::GapDatabase(std::string url, std::chrono::milliseconds busyTimeout)
     : m_url(std::move(url)), m_busyTimeout(busyTimeout), m_user(LoginName()) {}
@@ -225,9 +134,10 @@ void GapDatabase::Begin(soci::session& session) const {
     }
 }
 
-GapDatabase::Writes& GapDatabase::Prepared() {
+RecordingWrites& GapDatabase::Prepared() {
     if (!m_writes) {
-        m_writes = std::make_unique<Writes>(*m_session, m_url);
+        m_writes = m_url.IsPostgres() ? PostgresRecordingWrites(*m_session)
+                                      : SqliteRecordingWrites(*m_session);
     }
     return *m_writes;
 }
@@ -486,53 +396,45 @@ void GapDatabase::Recording::Fail(const std::string& what, const std::exception&
 std::optional<std::int64_t> GapDatabase::Recording::Write(const ConnectorGaps& record,
                                                           std::int64_t base,
                                                           const GapCrossings& crossings) {
+    return WriteAll({record}, {base}, {crossings}).front();
+}
+
+std::vector<std::optional<std::int64_t>> GapDatabase::Recording::WriteAll(
+    const std::vector<ConnectorGaps>& records, const std::vector<std::int64_t>& bases,
+    const std::vector<GapCrossings>& crossings) {
     Open();
+    std::vector<std::optional<std::int64_t>> revisions(records.size());
     try {
-        Writes& writes = m_database.Prepared();
-        writes.document = m_document;
-        writes.connector = record.connector;
-        writes.expected = base;
-        writes.next = base + 1;
-        soci::statement& claim = base == 0 ? writes.claimNew : writes.claimNext;
-        claim.execute(true);
-        if (claim.get_affected_rows() != 1) {
-            return std::nullopt;
+        RecordingWrites& writes = m_database.Prepared();
+        std::vector<ConnectorWrite> asked;
+        asked.reserve(records.size());
+        for (std::size_t at = 0; at < records.size(); ++at) {
+            asked.push_back(
+                {&records[at], bases.at(at), crossings.empty() ? nullptr : &crossings.at(at)});
         }
-        writes.clear.execute(true);
-        writes.position = 0;
-        for (const Gap& each : record.gaps) {
-            const std::optional<GapCrossing>& crossing =
-                static_cast<std::size_t>(writes.position) < crossings.size()
-                    ? crossings[static_cast<std::size_t>(writes.position)]
-                    : std::nullopt;
-            writes.crossedGiven = crossing ? soci::i_ok : soci::i_null;
-            writes.crossed = crossing ? crossing->other : std::string();
-            writes.crossedAlong = crossing ? crossing->along : 0.0;
-            ++writes.position;
-            writes.gap = each;
-            writes.insert.execute(true);
-        }
-        if (!m_sequence) {
-            writes.claimChanges.execute(true);
-            writes.readChanges.execute(true);
-            // Stepped to its end, or SQLite holds the statement open past the commit.
-            while (writes.readChanges.fetch()) {
+        const std::vector<bool> claimed = writes.Claim(m_document, asked);
+        std::vector<ConnectorWrite> taken;
+        taken.reserve(records.size());
+        for (std::size_t at = 0; at < records.size(); ++at) {
+            if (!claimed[at]) {
+                continue;
             }
-            m_sequence = writes.sequence;
+            if (!m_sequence) {
+                m_sequence = writes.ClaimChanges(m_document);
+            }
+            asked[at].sequence = ++*m_sequence;
+            taken.push_back(asked[at]);
+            revisions[at] = asked[at].base + 1;
         }
-        writes.sequence = ++*m_sequence;
-        writes.author = m_database.m_user;
-        writes.gapsText = RevisionGapsText(record.gaps);
-        writes.keepRevision.execute(true);
-        if (writes.notify) {
-            writes.notice =
-                ChangeNotice(m_document, record.connector, writes.next, writes.sequence);
-            writes.notify->execute(true);
-        }
+        writes.Replace(m_document, taken, m_database.m_user);
     } catch (const std::exception& error) {
-        Fail("cannot record connector " + record.connector + " of " + m_document, error);
+        Fail(records.size() == 1
+                 ? "cannot record connector " + records.front().connector + " of " + m_document
+                 : "cannot record " + std::to_string(records.size()) + " connectors of " +
+                       m_document,
+             error);
     }
-    return base + 1;
+    return revisions;
 }
 
 RecordedConnector GapDatabase::Recording::Current(const std::string& connector) {
@@ -589,10 +491,7 @@ void GapDatabase::Recording::Commit() {
     soci::session& sql = Open();
     try {
         if (m_sequence) {
-            Writes& writes = m_database.Prepared();
-            writes.document = m_document;
-            writes.sequence = *m_sequence;
-            writes.storeChanges.execute(true);
+            m_database.Prepared().StoreChanges(m_document, *m_sequence);
         }
         sql.commit();
         m_open = false;

@@ -19,6 +19,8 @@ class session;
 
 namespace morvane::host {
 
+class RecordingWrites;
+
 // A connector as the database records it: its id and its gaps in store order.
 struct ConnectorGaps {
     std::string connector;
@@ -132,6 +134,13 @@ class GapDatabase {
         // the gaps' crossings, one a gap, or none known when empty.
         std::optional<std::int64_t> Write(const ConnectorGaps& record, std::int64_t base,
                                           const GapCrossings& crossings = {});
+        // Write of each record at the base and with the crossings in the same place of
+        // `bases` and `crossings` (none known of any when it is empty), all in a few
+        // statements: answers for each, in their order, what Write answers. Each connector
+        // is given at most once.
+        std::vector<std::optional<std::int64_t>> WriteAll(
+            const std::vector<ConnectorGaps>& records, const std::vector<std::int64_t>& bases,
+            const std::vector<GapCrossings>& crossings = {});
         // The connector's record as the database holds it now.
         RecordedConnector Current(const std::string& connector);
         // The gaps the connector held at that revision, or none when the history has no
@@ -155,11 +164,9 @@ class GapDatabase {
     std::unique_ptr<Recording> BeginRecording(const std::string& document);
 
   private:
-    // The statements a recording writes with, prepared once per connection.
-    struct Writes;
-
     soci::session& Connected();
-    Writes& Prepared();
+    // The statements a recording writes with, prepared once per connection.
+    RecordingWrites& Prepared();
     std::unique_ptr<soci::session> Connect() const;
     void Begin(soci::session& session) const;
     void Disconnect();
@@ -171,7 +178,7 @@ class GapDatabase {
     std::string m_user;
     std::unique_ptr<soci::session> m_session;
     // Goes before the session it was prepared on.
-    std::unique_ptr<Writes> m_writes;
+    std::unique_ptr<RecordingWrites> m_writes;
     std::vector<std::string> m_leftOut;
 };
 
