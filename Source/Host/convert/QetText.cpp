@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "Host/convert/TextEncoding.h"
 
@@ -52,6 +54,28 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Runs of spaces and tabs as one space, none at either end.
+std::string Collapsed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank) {
+            out += c;
+        } else if (!out.empty() && out.back() != ' ') {
+            out += ' ';
+        }
+    }
+    return Trimmed(out);
+}
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
+    std::string out;
+    for (const std::string& part : parts) {
+        out += (out.empty() ? "" : between) + part;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string QetPlainText(const std::string& text) {
@@ -62,19 +86,41 @@ std::string QetPlainText(const std::string& text) {
     // What the head holds (the style sheet) is no text.
     const std::size_t body = lower.find("<body");
     std::string out;
+    // A table's row is one line, its cells side by side, each with its spaces and tabs
+    // collapsed: a cell's own paragraphs would otherwise stack the table into a column.
+    std::string cell;
+    std::vector<std::string> row;
+    bool inCell = false;
     std::size_t at = body == std::string::npos ? 0 : body;
     while (at < text.size()) {
+        std::string& sink = inCell ? cell : out;
         if (text[at] == '<') {
             const std::size_t end = text.find('>', at);
             const std::string tag = lower.substr(at, end == std::string::npos ? 0 : end - at);
-            if ((tag.starts_with("<br") || tag.starts_with("</p")) && !out.empty()) {
-                out += '\n';
+            if (tag.starts_with("<td") || tag.starts_with("<th")) {
+                inCell = true;
+                cell.clear();
+            } else if (tag.starts_with("</td") || tag.starts_with("</th")) {
+                inCell = false;
+                row.push_back(Collapsed(cell));
+            } else if (tag.starts_with("</tr")) {
+                if (!out.empty() && out.back() != '\n') {
+                    out += '\n';
+                }
+                out += Joined(row, "   ") + '\n';
+                row.clear();
+            } else if (tag.starts_with("<br") || tag.starts_with("</p")) {
+                if (inCell) {
+                    sink += ' ';
+                } else if (!out.empty()) {
+                    out += '\n';
+                }
             }
             at = end == std::string::npos ? text.size() : end + 1;
         } else if (text[at] == '&') {
-            at = AppendEntity(text, at + 1, out);
+            at = AppendEntity(text, at + 1, sink);
         } else if (text[at] != '\n' && text[at] != '\r') {
-            out += text[at++];
+            sink += text[at++];
         } else {
             ++at;
         }
