@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "Host/convert/Ezdxf.h"
@@ -17,7 +18,7 @@ using host::testing::RunEzdxf;
 
 using DxfInPlace = EditorFixture;
 
-// W1 along y = 50 crossed by W2 up x = 50, beside a text and a block the file keeps.
+// A LINE along y = 50 crossed by one up x = 50, beside a text and a block the file keeps.
 const char* const kPlan = R"(
 doc = ezdxf.new('R2018', setup=True)
 doc.header['$INSUNITS'] = 4
@@ -37,8 +38,14 @@ TEST_F(DxfInPlace, ADxfOpenedGappedAndSavedInPlaceReopensWithItsGaps) {
     std::filesystem::copy_file(EzdxfOut(m_folder), plan);
     ASSERT_TRUE(Open(plan));
     EXPECT_TRUE(m_window->Drawing()->InPlace());
+    // Named by their handles.
+    const std::vector<host::DrawingItem> objects =
+        m_window->Drawing()->Session().Engine().Current().objects;
+    ASSERT_EQ(objects.size(), 2u);
+    const std::string across = objects[0].id, up = objects[1].id;
+    EXPECT_EQ(across.rfind("W-", 0), 0u) << across;
     m_window->Actions().gapAll->trigger();
-    ASSERT_EQ(StoreGaps("W1").size(), 1u);
+    ASSERT_EQ(StoreGaps(across).size(), 1u);
     ASSERT_TRUE(m_window->Save());
     EXPECT_EQ(m_window->Drawing()->File(), plan);
     EXPECT_FALSE(m_window->Drawing()->Modified());
@@ -51,7 +58,7 @@ msp = doc.modelspace()
 pieces = sorted(msp.query('LINE[color==1]'), key=lambda e: e.dxf.start.x)
 spans = [(round(e.dxf.start.x, 9), round(e.dxf.end.x, 9)) for e in pieces]
 assert spans == [(0, 47), (53, 100)], spans
-assert all(e.get_xdata('MORVANE')[0] == (1000, 'W1') for e in pieces)
+assert all(e.get_xdata('MORVANE')[0] == (1000, 'W-' + pieces[0].dxf.handle) for e in pieces)
 assert [e.dxf.text for e in msp.query('TEXT')] == ['PUMP 1']
 assert len(msp.query('INSERT')) == 1
 )"),
@@ -60,8 +67,8 @@ assert len(msp.query('INSERT')) == 1
     // A database that never saw the drawing: the gaps come from the file.
     UseDatabase(m_folder / "fresh.sqlite");
     ASSERT_TRUE(Open(plan));
-    EXPECT_EQ(StoreGaps("W1").size(), 1u);
-    EXPECT_TRUE(StoreGaps("W2").empty());
+    EXPECT_EQ(StoreGaps(across).size(), 1u);
+    EXPECT_TRUE(StoreGaps(up).empty());
 }
 
 std::size_t Connectors(const host::Drawing& drawing) {

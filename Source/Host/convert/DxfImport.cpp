@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "Host/convert/AciColour.h"
@@ -93,8 +94,8 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& layer)
 class Collector final : public DL_CreationAdapter {
   public:
     Collector(const std::string& file, const DxfImportOptions& options,
-              const std::vector<DxfJoin>& joins)
-        : m_file(file), m_options(options), m_joins(joins) {}
+              const std::vector<DxfJoin>& joins, const std::map<DxfOrdinal, std::string>& handles)
+        : m_file(file), m_options(options), m_joins(joins), m_handles(handles) {}
 
     void addLine(const DL_LineData& line) override {
         Finish();
@@ -325,6 +326,7 @@ class Collector final : public DL_CreationAdapter {
         result.drawing.objects = objects.Take();
         result.drawing.annotations = std::move(m_annotations);
         result.idsOf = std::move(m_idsOf);
+        result.numbered = objects.Numbers();
         result.inBlocks = std::move(m_inBlocks);
         result.unit = m_unit;
         if (result.drawing.objects.empty() && result.drawing.annotations.empty()) {
@@ -717,7 +719,7 @@ class Collector final : public DL_CreationAdapter {
                 const Point placed = transform(point);
                 points.push_back(Point{m_unit.ToMetres(placed.x), m_unit.ToMetres(placed.y)});
             }
-            const std::string id = objects.Add(kind, points, layer);
+            const std::string id = AddObject(objects, kind, points, layer, shape.ordinal);
             if (id.empty()) {
                 continue;
             }
@@ -740,6 +742,21 @@ class Collector final : public DL_CreationAdapter {
             PlaceInsert(insert, transform, insertLayer,
                         outerBlock.empty() ? insert.block : outerBlock, depth, objects);
         }
+    }
+
+    // Under the name its handle gives it where it has one that no other object took.
+    std::string AddObject(ImportedObjects& objects, ObjectKind kind, const Polyline& points,
+                          const std::string& layer, DxfOrdinal ordinal) {
+        const auto handle = ordinal == kInBlock ? m_handles.end() : m_handles.find(ordinal);
+        if (handle == m_handles.end()) {
+            return objects.Add(kind, points, layer);
+        }
+        constexpr const char* kPrefix[] = {"W-", "L-", "G-"};
+        const std::string own = kPrefix[static_cast<std::size_t>(kind)] + handle->second;
+        if (!m_named.insert(own).second) {
+            return objects.Add(kind, points, layer);
+        }
+        return objects.AddInPlaceOfNumber(kind, points, own, layer);
     }
 
     void AddPlaced(const StyledAnnotation& annotation, const Affine& transform,
@@ -789,6 +806,8 @@ class Collector final : public DL_CreationAdapter {
     const std::string& m_file;
     const DxfImportOptions& m_options;
     const std::vector<DxfJoin>& m_joins;
+    const std::map<DxfOrdinal, std::string>& m_handles;
+    std::set<std::string> m_named;
     Block m_top;
     Block* m_current = &m_top;
     std::map<std::string, Block> m_blocks;
@@ -879,9 +898,10 @@ std::optional<Unit> DxfUnit(const std::string& units) {
 }
 
 DxfImport ReadDxf(const std::string& text, const std::string& file, const DxfImportOptions& options,
-                  const std::vector<DxfJoin>& joins) {
+                  const std::vector<DxfJoin>& joins,
+                  const std::map<DxfOrdinal, std::string>& handles) {
     std::istringstream stream(text);
-    Collector collector(file, options, joins);
+    Collector collector(file, options, joins, handles);
     DL_Dxf reader;
     if (!reader.in(stream, &collector)) {
         throw ConvertError(file + ": cannot be read as a DXF");

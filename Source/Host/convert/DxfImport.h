@@ -44,6 +44,10 @@ struct DxfImport {
     std::vector<std::string> leftOut;
     // The ids of the objects made of path entities of ENTITIES.
     std::map<DxfOrdinal, std::string> idsOf;
+    // The objects named by their entities' handles, each with the id that numbering in the
+    // order of the file gives it (W1, L1, ...), as files were read before handles named
+    // them.
+    std::map<std::string, std::string> numbered;
     // The connectors placed from inside a block, by id, and the block inserted in ENTITIES
     // that holds them.
     std::map<std::string, std::string> inBlocks;
@@ -53,9 +57,13 @@ struct DxfImport {
 
 // An ASCII DXF (R12 to 2018): LINE, LWPOLYLINE, 2D POLYLINE, ARC and CIRCLE, and the
 // entities of inserted blocks placed by their inserts. A ConvertError names `file`
-// and what cannot be read.
+// and what cannot be read. An object made of a path entity of ENTITIES whose handle
+// `handles` gives is named by it, W-2F for a connector, L-2F (L-2F/1, L-2F/2, ... for a
+// line of several segments) and G-2F for the others, so that its id stays whatever else
+// the file gains or loses; the rest are numbered in the order of the file.
 DxfImport ReadDxf(const std::string& text, const std::string& file, const DxfImportOptions& options,
-                  const std::vector<DxfJoin>& joins = {});
+                  const std::vector<DxfJoin>& joins = {},
+                  const std::map<DxfOrdinal, std::string>& handles = {});
 
 // One of the units a DXF may be drawn in: mm, cm, m, in or ft; none for another name.
 std::optional<Unit> DxfUnit(const std::string& units);

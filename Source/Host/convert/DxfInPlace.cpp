@@ -135,13 +135,29 @@ std::optional<Joined> LineUp(std::vector<MarkedPiece> pieces) {
 
 }  // namespace
 
-DxfFile OpenDxf(std::string text, const std::string& file, const DxfImportOptions& options) {
+DxfFile ReadDxfGroups(std::string text, const std::string& file) {
     DxfFile opened;
-    opened.options = options;
     opened.text = std::move(text);
     opened.pairs = ReadDxfPairs(opened.text, file);
     opened.layout = LayOut(opened.pairs);
+    return opened;
+}
+
+DxfFile OpenDxf(std::string text, const std::string& file, const DxfImportOptions& options) {
+    DxfFile opened = ReadDxfGroups(std::move(text), file);
+    ReadDxfGeometry(opened, file, options);
+    return opened;
+}
+
+void ReadDxfGeometry(DxfFile& opened, const std::string& file, const DxfImportOptions& options) {
+    opened.options = options;
     const std::vector<DxfEntity>& entities = opened.layout.entities;
+    std::map<DxfOrdinal, std::string> handles;
+    for (const DxfEntity& entity : entities) {
+        if (entity.ordinal && entity.handle) {
+            handles.emplace(*entity.ordinal, opened.pairs.pairs[*entity.handle].Trimmed());
+        }
+    }
 
     std::map<std::string, std::vector<MarkedPiece>> marked;
     std::map<DxfOrdinal, std::size_t> single;
@@ -178,7 +194,8 @@ DxfFile OpenDxf(std::string text, const std::string& file, const DxfImportOption
         }
     }
 
-    opened.import = ReadDxf(opened.text, file, options, joins);
+    opened.import = ReadDxf(opened.text, file, options, joins, handles);
+    opened.import.drawing.id = opened.layout.fingerprint;
     const Unit& unit = opened.import.unit;
     std::map<std::string, DrawingItem*> byId;
     for (DrawingItem& item : opened.import.drawing.objects) {
@@ -209,7 +226,6 @@ DxfFile OpenDxf(std::string text, const std::string& file, const DxfImportOption
                 item->id, DxfConnectorSource{{entity}, std::move(path->path), path->below, {}});
         }
     }
-    return opened;
 }
 
 namespace {

@@ -36,8 +36,16 @@ struct DxfFile {
     DxfImportOptions options;
 };
 
-// Raises ConvertError naming `file` as ReadDxf does, and for a binary DXF.
+// Raises ConvertError naming `file` as ReadDxf does, and for a binary DXF. The drawing's id
+// is the header's $FINGERPRINTGUID; a connector's is its entity's handle (the handle of the
+// first of the pieces an earlier save cut it into, which kept the entity's), where the file
+// has them.
 DxfFile OpenDxf(std::string text, const std::string& file, const DxfImportOptions& options);
+
+// The same in two steps: the groups and their layout first, which say the drawing's identity
+// that the options it is read with may be kept under, then the geometry read with them.
+DxfFile ReadDxfGroups(std::string text, const std::string& file);
+void ReadDxfGeometry(DxfFile& opened, const std::string& file, const DxfImportOptions& options);
 
 // The file's text with each connector of `drawing` whose gaps differ from the file's written
 // as its pieces between the gaps (healed: as one entity again); every other group stays as

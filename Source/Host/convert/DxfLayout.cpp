@@ -114,6 +114,9 @@ DxfLayout LayOut(const DxfPairs& read) {
             if (Is(pair, 9, "$HANDSEED") && i + 1 < pairs.size() && pairs[i + 1].code == 5) {
                 layout.handSeed = i + 1;
             }
+            if (Is(pair, 9, "$FINGERPRINTGUID") && i + 1 < pairs.size() && pairs[i + 1].code == 2) {
+                layout.fingerprint = std::string(pairs[i + 1].Trimmed());
+            }
             continue;
         }
         if (pair.code == 5 || pair.code == 105) {

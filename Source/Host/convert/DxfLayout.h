@@ -29,6 +29,9 @@ struct DxfLayout {
     std::vector<DxfEntity> entities;
     // The group that holds the value of $HANDSEED, when the header has one.
     std::optional<std::size_t> handSeed;
+    // The header's $FINGERPRINTGUID, which copies of the drawing share and a CAD tool keeps
+    // however the file is moved; empty when it has none (before R2000).
+    std::string fingerprint;
     // One more than the greatest handle in the file; 0 when it has none.
     unsigned long long nextHandle = 0;
     // The APPID table: its first group and its ENDTAB, and whether it registers ours.

@@ -25,20 +25,39 @@ std::string ImportedObjects::Add(ObjectKind kind, const Polyline& points, const 
     return first;
 }
 
+std::string ImportedObjects::AddInPlaceOfNumber(ObjectKind kind, const Polyline& points,
+                                                const std::string& id, const std::string& layer) {
+    if (kind != ObjectKind::Line || points.size() <= 2) {
+        return AddOne(kind, points, layer, 0, id).empty() ? std::string() : id;
+    }
+    std::string first;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::string segment = id + "/" + std::to_string(i);
+        if (!AddOne(kind, {points[i - 1], points[i]}, layer, 0, segment).empty() && first.empty()) {
+            first = segment;
+        }
+    }
+    return first;
+}
+
 std::string ImportedObjects::AddOne(ObjectKind kind, Polyline points, const std::string& layer,
-                                    int line) {
+                                    int line, const std::string& id) {
     if (std::adjacent_find(points.begin(), points.end(), std::not_equal_to<>()) == points.end()) {
         return {};
     }
     const auto index = static_cast<std::size_t>(kind);
     constexpr const char* kPrefix[] = {"W", "L", "G"};
+    std::string numbered = kPrefix[index] + std::to_string(++m_counts[index]);
     DrawingItem item;
-    item.id = kPrefix[index] + std::to_string(++m_counts[index]);
+    if (!id.empty()) {
+        m_numbers.emplace(id, numbered);
+    }
+    item.id = id.empty() ? numbered : id;
     item.kind = kind;
     item.points = std::move(points);
     item.layer = layer;
     Keep(std::move(item), line);
-    return m_objects.back().id;
+    return numbered;
 }
 
 void ImportedObjects::AddWithId(ObjectKind kind, const Polyline& points, std::string id,

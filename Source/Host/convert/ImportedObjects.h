@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ class ImportedObjects {
     // Answers the id of the (first) object made, or empty when none was.
     std::string Add(ObjectKind kind, const Polyline& points, const std::string& layer,
                     int line = 0);
+    // As Add, numbered alike, but kept under an id of the importer's own (a line of several
+    // segments as ID/1, ID/2, ...), which no other object may have. Answers the id of the
+    // (first) object made, or empty when none was.
+    std::string AddInPlaceOfNumber(ObjectKind kind, const Polyline& points, const std::string& id,
+                                   const std::string& layer);
+    // The objects added under an id of their own, each with the number it stands in place of.
+    const std::map<std::string, std::string>& Numbers() const { return m_numbers; }
     // One object under an id of the importer's own, which no other object may have.
     void AddWithId(ObjectKind kind, const Polyline& points, std::string id,
                    const std::string& layer, int line = 0);
@@ -28,13 +36,16 @@ class ImportedObjects {
     std::vector<DrawingItem> Take() { return std::move(m_objects); }
 
   private:
-    std::string AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line);
+    // Answers the number given; the object is kept under `id` when one is given.
+    std::string AddOne(ObjectKind kind, Polyline points, const std::string& layer, int line,
+                       const std::string& id = {});
     void Keep(DrawingItem item, int line);
     void CheckExtent(const DrawingItem& item, int line) const;
 
     const std::string& m_file;
     std::vector<DrawingItem> m_objects;
     int m_counts[3] = {0, 0, 0};
+    std::map<std::string, std::string> m_numbers;
 };
 
 // Raises ConvertError, in the words the drawing reader refuses them in, when an annotation

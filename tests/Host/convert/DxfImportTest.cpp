@@ -222,8 +222,8 @@ doc.saveas(out)
 )")
                                 .drawing;
     ASSERT_EQ(drawing.objects.size(), 2u) << "a line and a circle of no length draw nothing";
-    EXPECT_EQ(drawing.objects[0].id, "W1");
-    EXPECT_EQ(drawing.objects[1].id, "G1");
+    EXPECT_EQ(drawing.objects[0].kind, ObjectKind::Connector);
+    EXPECT_EQ(drawing.objects[1].kind, ObjectKind::Other);
     EXPECT_EQ(drawing.objects[1].layer, "B\u00fcro-\u20ac") << "R12 writes it in Windows-1252";
     EXPECT_EQ(ParseDrawing(DrawingText(drawing), "back.json"), drawing);
 }

@@ -154,7 +154,7 @@ original_line = [e for e in ezdxf.readfile(original).modelspace().query('LINE[la
 assert lines[0].dxf.handle == original_line.dxf.handle
 for e in lines:
     assert (e.dxf.color, e.dxf.linetype, e.dxf.layer) == (1, 'DASHED', 'WIRES')
-    assert e.get_xdata('MORVANE')[0] == (1000, 'W1')
+    assert e.get_xdata('MORVANE')[0] == (1000, 'W-' + original_line.dxf.handle)
 
 if doc.dxfversion > 'AC1009':
     pieces = sorted((e for e in msp.query('LWPOLYLINE') if e.has_xdata('MORVANE')),
@@ -190,9 +190,12 @@ TEST_P(DxfInPlace, ASavedFileReopensWithTheSameConnectorsAndGaps) {
     for (std::size_t i = 0; i < before.import.drawing.objects.size(); ++i) {
         EXPECT_EQ(opened.import.drawing.objects[i].id, before.import.drawing.objects[i].id);
     }
+    // The LINE along y = 50, the first entity, named by its handle.
+    const std::string first = before.import.drawing.objects[0].id;
+    EXPECT_EQ(first.rfind("W-", 0), 0u) << first;
     const auto w1 =
         std::find_if(opened.import.drawing.objects.begin(), opened.import.drawing.objects.end(),
-                     [](const DrawingItem& item) { return item.id == "W1"; });
+                     [&](const DrawingItem& item) { return item.id == first; });
     ASSERT_NE(w1, opened.import.drawing.objects.end());
     EXPECT_EQ(w1->gaps.size(), 1u);
     EXPECT_TRUE(opened.notes.empty());
@@ -324,7 +327,7 @@ assert '\n5\n' not in text and '\n  5\n' not in text, 'a handle was written'
 TEST_F(DxfInPlaceCases, RunAndExportTakeADxfOrASchematicDirectly) {
     const std::string plan = Write(std::string("VERSION = 'R2018'\n") + kPlan);
     const auto script = m_folder / "gap.jsonl";
-    // Binds W1 (y = 50 mm) and gaps it where W2 (x = 100 mm) crosses it.
+    // Binds the LINE (y = 50 mm) and gaps it where the polyline up x = 100 mm crosses it.
     test::WriteFile(script,
                     "{\"do\": \"start\"}\n"
                     "{\"do\": \"move\", \"x\": 0.02, \"y\": 0.05}\n"
@@ -338,7 +341,12 @@ TEST_F(DxfInPlaceCases, RunAndExportTakeADxfOrASchematicDirectly) {
     ASSERT_EQ(run.status, 0) << run.err;
     // gap-all reads the gap that run recorded for the same file.
     const testing::Outcome again = RunHost({"gap-all", plan, "--db", Db(), "--dry-run"}, m_folder);
-    EXPECT_NE(again.out.find("skipped W1 x W2 at (0.1, 0.05): already gapped"), std::string::npos)
+    const std::vector<DrawingItem>& objects =
+        OpenDxf(ReadWhole(plan), plan, {}).import.drawing.objects;
+    ASSERT_GE(objects.size(), 2u);
+    EXPECT_NE(again.out.find("skipped " + objects[0].id + " x " + objects[1].id +
+                             " at (0.1, 0.05): already gapped"),
+              std::string::npos)
         << again.out;
 
     for (const std::string& drawing :
