@@ -46,12 +46,16 @@ void DialogController::ShowAbout(const std::string& database) {
 }
 
 std::optional<host::DxfImportOptions> DialogController::DxfOptionsFor(
-    const std::filesystem::path& file, const std::string& databaseUrl) {
-    const std::string key = host::DocumentPath(file);
+    const std::filesystem::path& file, const std::string& key, const host::DxfLayout& groups,
+    const std::string& databaseUrl) {
     std::unique_ptr<host::GapDatabase> database;
     try {
         database = std::make_unique<host::GapDatabase>(databaseUrl);
-        if (const auto text = database->ImportOptions(key)) {
+        auto text = database->ImportOptions(key);
+        if (!text) {
+            text = database->ImportOptions(host::DocumentPath(file));
+        }
+        if (text) {
             if (const auto kept = host::DxfOptionsFromText(*text)) {
                 return kept;
             }
@@ -63,8 +67,7 @@ std::optional<host::DxfImportOptions> DialogController::DxfOptionsFor(
     if (m_options.playing) {
         return host::DxfImportOptions{};
     }
-    const host::DxfPairs pairs = host::ReadDxfPairs(host::ReadWhole(file), file.string());
-    DxfOptionsDialog dialog(file.string(), host::LayOut(pairs).layers, &m_window);
+    DxfOptionsDialog dialog(file.string(), groups.layers, &m_window);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Host/convert/DxfImport.h"
+#include "Host/convert/DxfLayout.h"
 #include "Host/convert/QetProject.h"
 #include "window/EditorOptions.h"
 
@@ -30,9 +31,13 @@ class DialogController final : public QObject {
     void ShowPreferences();
     // Names the gap database in use, `database`.
     void ShowAbout(const std::string& database);
-    // How a DXF is read: as kept for it in the database at `databaseUrl`, else as the user
-    // answers the first time it is opened (the answer kept); none when the user gives up.
+    // How a DXF is read: as kept under `key`, its identity, in the database at `databaseUrl`
+    // (or under its path, as before it was known by its identity), else as the user answers
+    // the first time it is opened, choosing among the layers of `groups` (the answer kept);
+    // none when the user gives up.
     std::optional<host::DxfImportOptions> DxfOptionsFor(const std::filesystem::path& file,
+                                                        const std::string& key,
+                                                        const host::DxfLayout& groups,
                                                         const std::string& databaseUrl);
     // The folio of a project to open, the first while a script plays; none when the user
     // cancels.

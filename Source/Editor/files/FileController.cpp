@@ -17,6 +17,8 @@
 #include "Host/convert/QetProject.h"
 #include "Host/export/DxfExport.h"
 #include "Host/export/PictureFiles.h"
+#include "Host/records/DatabasePaths.h"
+#include "Host/records/FormerRecords.h"
 #include "Host/session/FittingGap.h"
 #include "dialogs/DialogController.h"
 #include "dialogs/Warning.h"
@@ -89,9 +91,14 @@ bool FileController::Open(const QString& file) {
         return false;
     }
     if (format == host::FileFormat::Dxf) {
+        std::optional<host::DxfFile> dxf;
         std::optional<host::DxfImportOptions> options;
+        std::string key;
         try {
-            options = m_dialogs.DxfOptionsFor(path, m_records.DatabaseUrl());
+            dxf = host::ReadDxfGroups(host::ReadWhole(path), path.string());
+            key = dxf->layout.fingerprint.empty() ? host::DocumentPath(path)
+                                                  : dxf->layout.fingerprint;
+            options = m_dialogs.DxfOptionsFor(path, key, dxf->layout, m_records.DatabaseUrl());
         } catch (const std::exception& error) {
             Warn(QString::fromStdString(error.what()));
             return false;
@@ -100,10 +107,11 @@ bool FileController::Open(const QString& file) {
             return false;
         }
         return OpenAs(
-            [this, &path, &options](std::shared_ptr<host::GapDatabase> database) {
+            [this, &path, &options, &dxf, &key](std::shared_ptr<host::GapDatabase> database) {
+                host::ReadDxfGeometry(*dxf, path.string(), *options);
+                TakeOverFormerRecords(database.get(), path, key, dxf->import.numbered);
                 return std::make_unique<OpenDrawing>(
-                    host::OpenDxf(host::ReadWhole(path), path.string(), *options), path, m_controls,
-                    std::move(database), std::cerr,
+                    std::move(*dxf), path, m_controls, std::move(database), std::cerr,
                     [this](const std::string& text) { Warn(QString::fromStdString(text)); });
             },
             file);
@@ -152,6 +160,22 @@ bool FileController::Import(const QString& file) {
                 [this](const std::string& text) { Warn(QString::fromStdString(text)); });
         },
         {});
+}
+
+void FileController::TakeOverFormerRecords(host::GapDatabase* database,
+                                           const std::filesystem::path& file,
+                                           const std::string& key,
+                                           const std::map<std::string, std::string>& numbered) {
+    if (database == nullptr) {
+        return;
+    }
+    try {
+        if (const auto told = host::TakeOverFormerRecords(*database, file, key, numbered)) {
+            Warn(QString::fromStdString(file.string() + ": " + *told));
+        }
+    } catch (const host::DatabaseError& error) {
+        Warn(QString::fromStdString(error.what()));
+    }
 }
 
 bool FileController::OpenAs(const MakeDrawing& make, const QString& recent) {

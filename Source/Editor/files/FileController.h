@@ -4,7 +4,9 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Host/drawing/OutputPaths.h"
@@ -63,6 +65,11 @@ class FileController final : public QObject {
         std::function<std::unique_ptr<OpenDrawing>(std::shared_ptr<host::GapDatabase>)>;
 
     bool OpenAs(const MakeDrawing& make, const QString& recent);
+    // Those the file kept before it was known by its identity and handles become its own;
+    // the user is told.
+    void TakeOverFormerRecords(host::GapDatabase* database, const std::filesystem::path& file,
+                               const std::string& key,
+                               const std::map<std::string, std::string>& numbered);
     bool SaveTo(const QString& file);
     void Warn(const QString& text);
     // The files no save or export may name: the SQLite file of the gap database in use

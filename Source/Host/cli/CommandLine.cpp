@@ -304,7 +304,10 @@ const char* const kConvertHelp = R"(IN may be:
     TEXT, MTEXT (without its formatting codes), the attributes of inserts,
     ELLIPSE, SPLINE, SOLID and solid HATCH become annotations with their layer
     and colour (by layer resolved), shown and exported and never gapped. Patterned
-    hatches, images and other entities are left out.
+    hatches, images and other entities are left out. Objects take their ids from
+    their entities' handles and the drawing from $FINGERPRINTGUID, so a DXF
+    converted again keeps its gaps in the database; a file without handles
+    numbers its objects in the order of the file.
   a KiCad 6 or later schematic (.kicad_sch): wires become connectors, chained
     where exactly two wire ends meet and nothing else is there; buses, bus entries
     and graphic lines become lines; symbol bodies and sheets "other" objects.

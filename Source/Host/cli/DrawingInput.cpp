@@ -9,6 +9,7 @@
 #include "Host/convert/TextEncoding.h"
 #include "Host/drawing/OutputFile.h"
 #include "Host/records/DatabasePaths.h"
+#include "Host/records/FormerRecords.h"
 #include "Host/records/GapDatabase.h"
 #include "Host/session/FittingGap.h"
 
@@ -21,16 +22,21 @@ bool NamesADxf(const std::string& file) {
 }
 
 // Options given are kept with the file's identity once it has been read with them;
-// without any, those kept are used, so that every verb reads the same connectors.
+// without any, those kept are used (under its path, where a file read before it was known by
+// its identity kept them), so that every verb reads the same connectors.
 class KeptOptions {
   public:
-    KeptOptions(const std::string& file, const DxfImportOptions& given, const std::string& database,
-                std::ostream& diagnostics)
-        : m_key(DocumentPath(file)), m_given(given), m_diagnostics(diagnostics) {
+    KeptOptions(const std::string& file, const std::string& key, const DxfImportOptions& given,
+                const std::string& database, std::ostream& diagnostics)
+        : m_file(file), m_key(key), m_given(given), m_diagnostics(diagnostics) {
         try {
             m_database = std::make_unique<GapDatabase>(database);
             if (!given.given) {
-                if (const auto text = m_database->ImportOptions(m_key)) {
+                auto text = m_database->ImportOptions(m_key);
+                if (!text) {
+                    text = m_database->ImportOptions(DocumentPath(file));
+                }
+                if (text) {
                     m_kept = DxfOptionsFromText(*text);
                 }
             }
@@ -40,6 +46,20 @@ class KeptOptions {
     }
 
     const DxfImportOptions& Used() const { return m_kept ? *m_kept : m_given; }
+
+    // The records the file kept before it was read by its identity and handles become its own.
+    void TakeOver(const std::map<std::string, std::string>& numbered) {
+        if (!m_database) {
+            return;
+        }
+        try {
+            if (const auto told = TakeOverFormerRecords(*m_database, m_file, m_key, numbered)) {
+                m_diagnostics << "morvane-host: " << m_file << ": " << *told << '\n';
+            }
+        } catch (const DatabaseError& error) {
+            m_diagnostics << "morvane-host: " << m_file << ": " << error.what() << '\n';
+        }
+    }
 
     void Read() {
         if (!m_given.given || !m_database) {
@@ -59,6 +79,7 @@ class KeptOptions {
         m_database.reset();
     }
 
+    std::string m_file;
     std::string m_key;
     const DxfImportOptions& m_given;
     std::ostream& m_diagnostics;
@@ -67,6 +88,20 @@ class KeptOptions {
 };
 
 }  // namespace
+
+DxfFile ReadKeptDxf(const std::string& file, const DxfImportOptions& options,
+                    const std::string& database, std::ostream& diagnostics) {
+    DxfFile dxf = ReadDxfGroups(ReadWhole(file), file);
+    const std::string& id = dxf.layout.fingerprint;
+    KeptOptions kept(file, id.empty() ? DocumentPath(file) : id, options, database, diagnostics);
+    ReadDxfGeometry(dxf, file, kept.Used());
+    kept.TakeOver(dxf.import.numbered);
+    kept.Read();
+    for (const std::string& note : dxf.notes) {
+        diagnostics << "morvane-host: " << file << ": " << note << '\n';
+    }
+    return dxf;
+}
 
 DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& options,
                            const std::string& database, std::ostream& diagnostics,
@@ -78,12 +113,7 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
             m_drawing = std::make_unique<BatchDrawing>(file, database, diagnostics, user);
             return;
         case FileFormat::Dxf: {
-            KeptOptions kept(file, options, database, diagnostics);
-            m_dxf = OpenDxf(ReadWhole(file), file, kept.Used());
-            kept.Read();
-            for (const std::string& note : m_dxf->notes) {
-                diagnostics << "morvane-host: " << file << ": " << note << '\n';
-            }
+            m_dxf = ReadKeptDxf(file, options, database, diagnostics);
             // Gapped at the size that fits it, as convert would have written it.
             host::Drawing drawing = m_dxf->import.drawing;
             GiveFittingGap(drawing);

@@ -11,6 +11,13 @@
 
 namespace morvane::host {
 
+// A DXF read with the options kept with its identity in `database` when none are given (and
+// those given kept), the records it kept before it was known by its identity and its
+// entities' handles taken over; notes and what went wrong with the database go to
+// `diagnostics`.
+DxfFile ReadKeptDxf(const std::string& file, const DxfImportOptions& options,
+                    const std::string& database, std::ostream& diagnostics);
+
 // The drawing a verb works on: a drawing file of our own, or a DXF or KiCad schematic read
 // in memory with `options` as convert reads it. A DXF is kept so that it can be saved back
 // in place.

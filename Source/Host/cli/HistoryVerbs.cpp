@@ -1,11 +1,14 @@
 #include "Host/cli/HistoryVerbs.h"
 
 #include <algorithm>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "Host/cli/Counts.h"
+#include "Host/cli/DrawingInput.h"
 #include "Host/convert/DrawingImport.h"
+#include "Host/convert/FileFormat.h"
 #include "Host/records/ChangeWatcher.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
@@ -22,9 +25,15 @@ constexpr int kConflict = 3;
 // How long the watch waits for news before it asks the database itself.
 constexpr std::chrono::seconds kWatchPause{1};
 
-// The key the drawing's records are kept under, for a file of any format the verbs open.
-std::string DocumentOf(const std::string& file) {
-    return DocumentKey(ImportDrawing(file, {}).drawing, file);
+// The key the drawing's records are kept under, for a file of any format the verbs open;
+// those it kept before it was known by its identity and handles become its own.
+std::string DocumentOf(const std::string& file, const std::string& database,
+                       std::ostream& diagnostics) {
+    const FileFormat format = DrawingFormatOf(file);
+    if (format == FileFormat::Dxf) {
+        return DocumentKey(ReadKeptDxf(file, {}, database, diagnostics).import.drawing, file);
+    }
+    return DocumentKey(ImportDrawing(file, format, {}).drawing, file);
 }
 
 std::string GapCount(std::size_t count) {
@@ -67,8 +76,9 @@ nlohmann::json Json(const Revision& revision) {
 }  // namespace
 
 int HistoryVerb(const HistoryArguments& arguments, std::ostream& out) {
-    const std::string document = DocumentOf(arguments.drawing);
-    GapDatabase database(arguments.database.value_or(DefaultDatabase()));
+    const std::string url = arguments.database.value_or(DefaultDatabase());
+    const std::string document = DocumentOf(arguments.drawing, url, std::cerr);
+    GapDatabase database(url);
     HistoryFilter filter;
     filter.connector = arguments.connector;
     filter.since = arguments.since;
@@ -88,8 +98,9 @@ int HistoryVerb(const HistoryArguments& arguments, std::ostream& out) {
 }
 
 int RestoreVerb(const RestoreArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    const std::string document = DocumentOf(arguments.drawing);
-    GapDatabase database(arguments.database.value_or(DefaultDatabase()));
+    const std::string url = arguments.database.value_or(DefaultDatabase());
+    const std::string document = DocumentOf(arguments.drawing, url, std::cerr);
+    GapDatabase database(url);
     if (arguments.user) {
         database.SetUser(*arguments.user);
     }
@@ -122,8 +133,8 @@ int RestoreVerb(const RestoreArguments& arguments, std::ostream& out, std::ostre
 }
 
 void WatchVerb(const WatchArguments& arguments, std::ostream& out, std::ostream& diagnostics) {
-    const std::string document = DocumentOf(arguments.drawing);
     const std::string url = arguments.database.value_or(DefaultDatabase());
+    const std::string document = DocumentOf(arguments.drawing, url, diagnostics);
     GapDatabase database(url);
     ChangeWatcher watcher{DatabaseUrl(url), document};
     // What is there already is no news.

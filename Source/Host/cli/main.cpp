@@ -8,6 +8,7 @@
 #include "Batch/GapAll.h"
 #include "Host/cli/BatchVerbs.h"
 #include "Host/cli/CommandLine.h"
+#include "Host/cli/DrawingInput.h"
 #include "Host/cli/FolioFiles.h"
 #include "Host/cli/HistoryVerbs.h"
 #include "Host/convert/ConvertError.h"
@@ -45,19 +46,24 @@ constexpr int kNotRecorded = 3;
 constexpr const char* kStandardOutput = "-";
 
 // A drawing of our own, read straight into `entries` when given; a DXF, KiCad schematic or
-// QElectroTech folio read in memory as convert reads it. Any other file is refused in one
-// line that says what it is.
+// QElectroTech folio read in memory as convert reads it, a DXF, given the gap database, as
+// ReadKeptDxf reads it. Any other file is refused in one line that says what it is.
 Drawing ReadGiven(const std::string& file, const DxfImportOptions& dxf,
-                  EngineEntries* entries = nullptr) {
+                  const std::optional<std::string>& database, EngineEntries* entries = nullptr) {
     const FileFormat format = DrawingFormatOf(file);
     if (format == FileFormat::Drawing) {
         return entries != nullptr ? LoadDrawing(file, *entries) : LoadDrawing(file);
     }
-    ImportedDrawing imported = ImportDrawing(file, format, dxf);
-    GiveFittingGap(imported.drawing);
-    for (const std::string& note : imported.notes) {
-        std::cerr << "morvane-host: " << file << ": " << note << '\n';
+    ImportedDrawing imported;
+    if (format == FileFormat::Dxf && database) {
+        imported.drawing = ReadKeptDxf(file, dxf, *database, std::cerr).import.drawing;
+    } else {
+        imported = ImportDrawing(file, format, dxf);
+        for (const std::string& note : imported.notes) {
+            std::cerr << "morvane-host: " << file << ": " << note << '\n';
+        }
     }
+    GiveFittingGap(imported.drawing);
     if (entries != nullptr) {
         *entries = EngineEntries::Of(imported.drawing);
     }
@@ -118,7 +124,7 @@ int Export(const ExportOptions& options) {
         inputs.insert(inputs.end(), database.begin(), database.end());
     }
     CheckOutputs(inputs, {{"OUT", options.output}});
-    Drawing drawing = ReadGiven(options.drawing, options.dxf);
+    Drawing drawing = ReadGiven(options.drawing, options.dxf, options.database);
     if (options.database) {
         const auto recorded =
             GapDatabase(*options.database).Recorded(DocumentKey(drawing, options.drawing));
@@ -158,7 +164,7 @@ int Run(const RunOptions& options) {
                  Outputs(options));
     // Read straight into the engine: the session needs no other copy of the objects.
     EngineEntries entries;
-    const Drawing header = ReadGiven(options.drawing, options.dxf, &entries);
+    const Drawing header = ReadGiven(options.drawing, options.dxf, databaseUrl, &entries);
     const std::vector<ScriptLine> script = ReadScript(options.script);
     // Only the path that the library's registration writes is loaded afterwards.
     const HostRegistry controls(

@@ -333,6 +333,102 @@ void GapDatabase::KeepImportOptions(const std::string& document, const std::stri
     }
 }
 
+namespace {
+
+long long CountOf(soci::session& sql, const char* table, const std::string& document) {
+    long long count = 0;
+    sql << "SELECT COUNT(*) FROM " << table << " WHERE document = :document", soci::use(document),
+        soci::into(count);
+    return count;
+}
+
+}  // namespace
+
+GapDatabase::TakenOver GapDatabase::TakeOver(const std::string& from, const std::string& to,
+                                             const std::map<std::string, std::string>& renamed) {
+    soci::session& sql = Connected();
+    TakenOver taken;
+    try {
+        soci::transaction transaction(sql);
+        std::vector<std::pair<std::string, long long>> connectors;
+        {
+            std::string connector;
+            long long revision = 0;
+            soci::statement rows = (sql.prepare << "SELECT connector, revision FROM connectors"
+                                                   " WHERE document = :document",
+                                    soci::use(from), soci::into(connector), soci::into(revision));
+            rows.execute();
+            while (rows.fetch()) {
+                connectors.emplace_back(connector, revision);
+            }
+        }
+        const bool moving = from != to;
+        if (moving && !connectors.empty() &&
+            CountOf(sql, "connectors", to) + CountOf(sql, "drawing_changes", to) > 0) {
+            taken.keptApart = true;
+            return taken;
+        }
+        for (const auto& [connector, revision] : connectors) {
+            const auto name = renamed.find(connector);
+            const std::string& now = name != renamed.end() ? name->second : connector;
+            if (!moving) {
+                long long there = 0;
+                sql << "SELECT COUNT(*) FROM connectors WHERE document = :document"
+                       " AND connector = :connector",
+                    soci::use(to), soci::use(now), soci::into(there);
+                if (now == connector || there > 0) {
+                    continue;
+                }
+            }
+            sql << "INSERT INTO connectors (document, connector, revision)"
+                   " VALUES (:document, :connector, :revision)",
+                soci::use(to), soci::use(now), soci::use(revision);
+            sql << "UPDATE gaps SET document = :to, connector = :now"
+                   " WHERE document = :from AND connector = :connector",
+                soci::use(to), soci::use(now), soci::use(from), soci::use(connector);
+            sql << "UPDATE revisions SET document = :to, connector = :now"
+                   " WHERE document = :from AND connector = :connector",
+                soci::use(to), soci::use(now), soci::use(from), soci::use(connector);
+            sql << "DELETE FROM connectors WHERE document = :from AND connector = :connector",
+                soci::use(from), soci::use(connector);
+            ++taken.connectors;
+        }
+        if (moving) {
+            sql << "UPDATE drawing_changes SET document = :to WHERE document = :from",
+                soci::use(to), soci::use(from);
+            if (CountOf(sql, "import_options", to) == 0) {
+                sql << "UPDATE import_options SET document = :to WHERE document = :from",
+                    soci::use(to), soci::use(from);
+            }
+        }
+        std::vector<std::string> crossed;
+        {
+            std::string object;
+            soci::statement rows =
+                (sql.prepare << "SELECT DISTINCT crossed FROM gaps WHERE document = :document"
+                                " AND crossed IS NOT NULL",
+                 soci::use(to), soci::into(object));
+            rows.execute();
+            while (rows.fetch()) {
+                crossed.push_back(object);
+            }
+        }
+        for (const std::string& object : crossed) {
+            if (const auto name = renamed.find(object); name != renamed.end()) {
+                sql << "UPDATE gaps SET crossed = :now WHERE document = :document"
+                       " AND crossed = :object",
+                    soci::use(name->second), soci::use(to), soci::use(object);
+            }
+        }
+        transaction.commit();
+    } catch (const std::exception& error) {
+        Disconnect();
+        throw Failure("cannot take the records of " + from + " over for " + to + " in " + Name(),
+                      error);
+    }
+    return taken;
+}
+
 std::unique_ptr<GapDatabase::Recording> GapDatabase::BeginRecording(const std::string& document) {
     // A connection kept from before may have been closed by the server meanwhile:
     // that earns one fresh attempt.

@@ -120,6 +120,19 @@ class GapDatabase {
     // Keeps them, in place of those before.
     void KeepImportOptions(const std::string& document, const std::string& options);
 
+    // Gives the records kept under `from` (connectors with their gaps and revisions, the
+    // count of changes and the import options) to `to`, each connector, and each object a
+    // gap was made for, under its new name in `renamed` (old to new) where it has one. Only
+    // when `to` has no records of its own; otherwise nothing moves and `keptApart` is set.
+    // With `from` and `to` the same, renames the connectors that are not recorded under
+    // their new names already. One transaction: all of it or nothing.
+    struct TakenOver {
+        std::size_t connectors = 0;
+        bool keptApart = false;
+    };
+    TakenOver TakeOver(const std::string& from, const std::string& to,
+                       const std::map<std::string, std::string>& renamed);
+
     // One transaction: what is written shows only once it is committed, and
     // nothing of it when the recording is dropped or a step fails.
     class Recording {
