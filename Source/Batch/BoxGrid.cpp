@@ -4,9 +4,10 @@
 #include <oneapi/tbb/parallel_reduce.h>
 #include <oneapi/tbb/task_arena.h>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
+
+#include "Batch/CountingSort.h"
 
 namespace morvane::batch {
 
@@ -30,12 +31,6 @@ constexpr std::size_t kBandBytes = std::size_t{1} << 20;
 
 // How many boxes ahead of the one gridded the next is asked for.
 constexpr std::size_t kAhead = 8;
-
-// A locked add waits for the stores before it, each write of an entry to a cell far
-// from the last one among them: alone, a thread counts with plain adds.
-std::uint32_t Take(std::uint32_t& counter, bool alone) {
-    return alone ? counter++ : std::atomic_ref(counter).fetch_add(1, std::memory_order_relaxed);
-}
 
 }  // namespace
 
@@ -95,17 +90,9 @@ void BoxGrid::Size(std::span<const engine::Box> boxes) {
 }
 
 void BoxGrid::Count(std::span<const engine::Box> boxes, bool alone) {
-    m_start.assign(std::size_t{m_columns} * m_rows * 4 + 1, 0);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                              ForEachRun(CellsOf(boxes[i]),
-                                         [&](std::size_t run) { Take(m_start[run + 1], alone); });
-                          }
-                      });
-    for (std::size_t k = 1; k < m_start.size(); ++k) {
-        m_start[k] += m_start[k - 1];
-    }
+    m_start =
+        BucketStarts(std::size_t{m_columns} * m_rows * 4, boxes.size(), alone,
+                     [&](std::size_t i, auto&& file) { ForEachRun(CellsOf(boxes[i]), file); });
 }
 
 std::vector<std::uint32_t> BoxGrid::WritingOrder(std::span<const engine::Box> boxes,
@@ -138,40 +125,28 @@ std::vector<std::uint32_t> BoxGrid::WritingOrder(std::span<const engine::Box> bo
     }
     // A box with its corners the wrong way round is in no cell.
     order.resize(place[keys]);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, boxes.size(), kBoxesPerTask),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                              const Cells c = CellsOf(boxes[i]);
-                              if (c.column0 > c.column1 || c.row0 > c.row1) {
-                                  continue;
-                              }
-                              order[Take(place[keyOf(c.column0, c.row0)], alone)] =
-                                  static_cast<std::uint32_t>(i);
-                          }
-                      });
+    FillBuckets(place, boxes.size(), alone, [&](std::size_t i, auto&& at) {
+        const Cells c = CellsOf(boxes[i]);
+        if (c.column0 <= c.column1 && c.row0 <= c.row1) {
+            order[at(keyOf(c.column0, c.row0))] = static_cast<std::uint32_t>(i);
+        }
+    });
     return order;
 }
 
 void BoxGrid::Fill(std::span<const engine::Box> boxes, const std::vector<std::uint32_t>& order,
                    bool alone) {
     m_entries = std::make_unique_for_overwrite<Entry[]>(m_start.back());
-    std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
-    tbb::parallel_for(
-        tbb::blocked_range<std::size_t>(0, order.empty() ? boxes.size() : order.size(),
-                                        kBoxesPerTask),
-        [&](const tbb::blocked_range<std::size_t>& range) {
-            for (std::size_t k = range.begin(); k != range.end(); ++k) {
-                if (!order.empty() && k + kAhead < range.end()) {
-                    __builtin_prefetch(&boxes[order[k + kAhead]]);
-                }
-                const auto i = static_cast<std::uint32_t>(order.empty() ? k : order[k]);
-                const engine::Box& b = boxes[i];
-                const Entry e{b.min_corner().x, b.min_corner().y, b.max_corner().x,
-                              b.max_corner().y, i};
-                ForEachRun(CellsOf(b),
-                           [&](std::size_t run) { m_entries[Take(next[run], alone)] = e; });
-            }
-        });
+    const std::size_t count = order.empty() ? boxes.size() : order.size();
+    FillBuckets(m_start, count, alone, [&](std::size_t k, auto&& at) {
+        if (!order.empty() && k + kAhead < count) {
+            __builtin_prefetch(&boxes[order[k + kAhead]]);
+        }
+        const auto i = static_cast<std::uint32_t>(order.empty() ? k : order[k]);
+        const engine::Box& b = boxes[i];
+        const Entry e{b.min_corner().x, b.min_corner().y, b.max_corner().x, b.max_corner().y, i};
+        ForEachRun(CellsOf(b), [&](std::size_t run) { m_entries[at(run)] = e; });
+    });
 }
 
 }  // namespace morvane::batch

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Batch/Concatenated.h"
+#include "Batch/CountingSort.h"
 #include "Batch/GapGroups.h"
 #include "Batch/ShortSort.h"
 #include "Batch/StandardGap.h"
@@ -245,22 +246,20 @@ GapAllResult GapAll(engine::Sheet& sheet, const GapAllOptions& options) {
     const std::vector<Crossing>& crossings = result.search.crossings;
     const Planner planner(sheet, options, crossings);
 
-    // The crossings of each interrupted object together, in the order found; which object
-    // each interrupts is read out once, as the crossings run to tens of megabytes.
-    std::vector<std::uint32_t> start(sheet.Size() + 1, 0);
+    // The crossings of each interrupted object together, in the order found (sorted in
+    // order, on this thread); which object each interrupts is read out once, as the
+    // crossings run to tens of megabytes.
     std::vector<std::uint32_t> interrupted(crossings.size());
     for (std::size_t k = 0; k < crossings.size(); ++k) {
         interrupted[k] = crossings[k].Interrupted();
-        ++start[interrupted[k] + 1];
     }
-    for (std::size_t i = 1; i < start.size(); ++i) {
-        start[i] += start[i - 1];
-    }
+    const std::vector<std::uint32_t> start =
+        BucketStarts(sheet.Size(), crossings.size(), true,
+                     [&](std::size_t k, auto&& file) { file(interrupted[k]); });
     std::vector<std::uint32_t> byObject(crossings.size());
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < crossings.size(); ++k) {
-        byObject[next[interrupted[k]]++] = static_cast<std::uint32_t>(k);
-    }
+    FillBuckets(start, crossings.size(), true, [&](std::size_t k, auto&& at) {
+        byObject[at(interrupted[k])] = static_cast<std::uint32_t>(k);
+    });
     std::vector<std::uint32_t> takers;
     for (std::uint32_t g = 0; g + 1 < start.size(); ++g) {
         if (start[g] != start[g + 1]) {
