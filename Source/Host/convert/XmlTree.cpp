@@ -2,18 +2,17 @@
 
 #include <QByteArray>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "Host/convert/ConvertError.h"
 
 namespace morvane::host {
 
 const std::string* XmlNode::Attribute(std::string_view key) const {
-    for (const auto& [attribute, value] : attributes) {
-        if (attribute == key) {
-            return &value;
-        }
-    }
-    return nullptr;
+    const auto found = std::lower_bound(
+        attributes.begin(), attributes.end(), key,
+        [](const auto& attribute, std::string_view wanted) { return attribute.first < wanted; });
+    return found != attributes.end() && found->first == key ? &found->second : nullptr;
 }
 
 std::string XmlNode::AttributeOr(std::string_view key, std::string_view fallback) const {
@@ -62,6 +61,7 @@ XmlNode ParseXml(std::string_view text, const std::string& file) {
                         attribute.qualifiedName().toString().toStdString(),
                         attribute.value().toString().toStdString());
                 }
+                std::sort(node->attributes.begin(), node->attributes.end());
                 open.push_back(node);
                 break;
             }

@@ -11,6 +11,7 @@ namespace morvane::host {
 // character data directly inside it.
 struct XmlNode {
     std::string name;
+    // By name, so that a polygon's thousands of x1, y1, ... are each found in a few steps.
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<XmlNode> children;
     std::string text;
