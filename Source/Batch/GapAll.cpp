@@ -5,10 +5,12 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "Batch/BoxGrid.h"
 #include "Batch/Concatenated.h"
 #include "Batch/CountingSort.h"
 #include "Batch/GapGroups.h"
@@ -50,11 +52,30 @@ std::vector<bool> ScopeOf(const engine::Sheet& sheet, const std::vector<std::str
     return scope;
 }
 
+// Gaps an object holds past which a point is looked up in a grid of them: a connector
+// crossed thousands of times may hold thousands of gaps.
+constexpr std::size_t kGappedGrid = 16;
+
 // An object's store as this run found it.
 struct Before {
     Ref<platform::IGapStore> store;
     std::vector<platform::Gap> gaps;
+    // Of the gaps' boxes, for an object of many.
+    std::unique_ptr<BoxGrid> grid;
 };
+
+std::unique_ptr<BoxGrid> GridOf(const std::vector<platform::Gap>& gaps) {
+    if (gaps.size() <= kGappedGrid) {
+        return nullptr;
+    }
+    std::vector<engine::Box> boxes;
+    boxes.reserve(gaps.size());
+    for (const platform::Gap& g : gaps) {
+        boxes.emplace_back(Point{std::min(g.x1, g.x2), std::min(g.y1, g.y2)},
+                           Point{std::max(g.x1, g.x2), std::max(g.y1, g.y2)});
+    }
+    return std::make_unique<BoxGrid>(boxes);
+}
 
 // The objects that had a store before this run, read once: the sheet's stores are
 // then not read while new ones are attached.
@@ -63,16 +84,22 @@ std::unordered_map<std::uint32_t, Before> StoresBefore(const engine::Sheet& shee
     for (std::size_t i = 0; i < sheet.Size(); ++i) {
         if (Ref<platform::IGapStore> store = StoreAt(sheet, static_cast<std::uint32_t>(i))) {
             std::vector<platform::Gap> gaps = GapsIn(*store);
+            std::unique_ptr<BoxGrid> grid = GridOf(gaps);
             before.emplace(static_cast<std::uint32_t>(i),
-                           Before{std::move(store), std::move(gaps)});
+                           Before{std::move(store), std::move(gaps), std::move(grid)});
         }
     }
     return before;
 }
 
-bool Holds(const std::vector<platform::Gap>& gaps, Point p) {
-    return std::any_of(gaps.begin(), gaps.end(),
-                       [&](const platform::Gap& g) { return InGapBox(p, g); });
+bool Holds(const Before& before, Point p, std::vector<std::uint32_t>& found) {
+    const auto holds = [&](const platform::Gap& g) { return InGapBox(p, g); };
+    if (!before.grid) {
+        return std::any_of(before.gaps.begin(), before.gaps.end(), holds);
+    }
+    before.grid->FindMeeting(engine::Box(p, p), found);
+    return std::any_of(found.begin(), found.end(),
+                       [&](std::uint32_t k) { return holds(before.gaps[k]); });
 }
 
 // What some interrupted connectors get, and the stores made for those that had none.
@@ -100,6 +127,7 @@ struct PlanRoom {
     std::vector<Spot> spots;
     std::vector<Held> held;
     std::vector<GapGroup> groups;
+    std::vector<std::uint32_t> found;
 };
 
 SkipReason ReasonOf(GroupOutcome outcome) {
@@ -126,7 +154,7 @@ class Planner {
         open.clear();
         for (const std::uint32_t k : indices) {
             const Crossing& c = m_crossings[k];
-            if (AlreadyGapped(c)) {
+            if (AlreadyGapped(c, room.found)) {
                 plan.skipped.push_back({c, g, SkipReason::AlreadyGapped});
                 continue;
             }
@@ -202,14 +230,14 @@ class Planner {
                   [](const Held& l, const Held& r) { return l.from < r.from; });
     }
 
-    bool AlreadyGapped(const Crossing& c) const {
+    bool AlreadyGapped(const Crossing& c, std::vector<std::uint32_t>& found) const {
         // A drawing gapped for the first time: no store to look up.
         if (m_before.empty()) {
             return false;
         }
         for (const std::uint32_t object : {c.connector, c.other}) {
-            if (const auto found = m_before.find(object);
-                found != m_before.end() && Holds(found->second.gaps, c.at)) {
+            if (const auto known = m_before.find(object);
+                known != m_before.end() && Holds(known->second, c.at, found)) {
                 return true;
             }
         }
