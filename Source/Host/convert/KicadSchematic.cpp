@@ -144,7 +144,7 @@ class SchematicReader {
     SchematicReader(const SExpression& root, const std::string& file) : m_file(file) {
         if (const SExpression* library = root.Child("lib_symbols")) {
             for (const SExpression* symbol : library->Children("symbol")) {
-                m_library.emplace(Text(*symbol, 1), symbol);
+                m_library.emplace(Text(*symbol, 1), BodyOf(*symbol));
             }
         }
         m_id = UuidOf(root);
@@ -594,24 +594,54 @@ class SchematicReader {
         }
     }
 
-    // The parts of its library body that a placed symbol draws.
+    // Whether and how a symbol's pins show their names and numbers.
+    struct PinTexts {
+        bool names = true;
+        bool numbers = true;
+        // Names sit this far inside the body from the pin's end; 0 puts them above the pin.
+        double offset = kPinNameOffset;
+    };
+
+    struct Body {
+        std::vector<const SExpression*> parts;
+        // Positions in `parts` of the parts of each unit and style, in order.
+        std::map<std::pair<long, long>, std::vector<std::size_t>> partsOf;
+        long units = 1;
+        PinTexts pinTexts;
+    };
+
+    // The parts of its library body that a placed symbol draws, in the body's order.
     std::vector<const SExpression*> PartsOf(const SExpression& symbol) const {
+        const Body& body = BodyOfPlaced(symbol);
+        const SExpression* unit = symbol.Child("unit");
+        const SExpression* style = symbol.Child("convert");
+        const long unitNumber = unit != nullptr ? std::lround(unit->Number(1, m_file)) : 1;
+        const long styleNumber = style != nullptr ? std::lround(style->Number(1, m_file)) : 1;
+        std::vector<std::size_t> drawn;
+        std::set<std::pair<long, long>> asked;
+        for (const long u : {0L, unitNumber}) {
+            for (const long s : {0L, styleNumber}) {
+                const auto found = body.partsOf.find({u, s});
+                if (asked.insert({u, s}).second && found != body.partsOf.end()) {
+                    drawn.insert(drawn.end(), found->second.begin(), found->second.end());
+                }
+            }
+        }
+        std::sort(drawn.begin(), drawn.end());
+        std::vector<const SExpression*> parts;
+        for (const std::size_t k : drawn) {
+            parts.push_back(body.parts[k]);
+        }
+        return parts;
+    }
+
+    const Body& BodyOfPlaced(const SExpression& symbol) const {
         const SExpression* id = Required(symbol, "lib_id");
         const auto body = m_library.find(Text(*id, 1));
         if (body == m_library.end()) {
             Fail(symbol, "names \"" + Text(*id, 1) + "\", which lib_symbols lacks");
         }
-        const SExpression* unit = symbol.Child("unit");
-        const SExpression* style = symbol.Child("convert");
-        const long unitNumber = unit != nullptr ? std::lround(unit->Number(1, m_file)) : 1;
-        const long styleNumber = style != nullptr ? std::lround(style->Number(1, m_file)) : 1;
-        std::vector<const SExpression*> parts;
-        for (const SExpression* part : body->second->Children("symbol")) {
-            if (PartOf(Text(*part, 1), unitNumber, styleNumber)) {
-                parts.push_back(part);
-            }
-        }
-        return parts;
+        return body->second;
     }
 
     // How many points the shapes of a part make, as ReadBody makes them.
@@ -659,33 +689,20 @@ class SchematicReader {
                                   mirror != nullptr && mirror->HasWord("x"),
                                   mirror != nullptr && mirror->HasWord("y"));
         const std::vector<const SExpression*> parts = PartsOf(symbol);
-        const SExpression& library = *m_library.at(Text(*Required(symbol, "lib_id"), 1));
+        const Body& body = BodyOfPlaced(symbol);
         const SExpression* unit = symbol.Child("unit");
         const long unitNumber = unit != nullptr ? std::lround(unit->Number(1, m_file)) : 1;
-        const PinTexts pinTexts = PinTextsOf(library);
         m_symbolId = UuidOf(symbol);
         m_symbolShapes = 0;
         for (const SExpression* part : parts) {
-            ReadBody(*part, placement, pinTexts);
-        }
-        long units = 1;
-        for (const SExpression* part : library.Children("symbol")) {
-            units = std::max(units, UnitOf(Text(*part, 1)));
+            ReadBody(*part, placement, body.pinTexts);
         }
         // A symbol of several units is named with its unit's letter, as U3B.
-        const std::string suffix = units > 1 && unitNumber >= 1 && unitNumber <= 26
+        const std::string suffix = body.units > 1 && unitNumber >= 1 && unitNumber <= 26
                                        ? std::string(1, static_cast<char>('A' + unitNumber - 1))
                                        : std::string();
         ReadFields(symbol, &placement, suffix);
     }
-
-    // Whether and how a symbol's pins show their names and numbers.
-    struct PinTexts {
-        bool names = true;
-        bool numbers = true;
-        // Names sit this far inside the body from the pin's end; 0 puts them above the pin.
-        double offset = kPinNameOffset;
-    };
 
     static PinTexts PinTextsOf(const SExpression& library) {
         PinTexts texts;
@@ -702,29 +719,31 @@ class SchematicReader {
         return texts;
     }
 
-    static long UnitOf(const std::string& name) {
-        const auto last = name.rfind('_');
-        const auto before =
-            last == std::string::npos || last == 0 ? std::string::npos : name.rfind('_', last - 1);
-        return before == std::string::npos ? 1 : std::atol(name.c_str() + before + 1);
-    }
-
     std::string NextShapeId() {
         return m_symbolId.empty() ? std::string()
                                   : m_symbolId + "/" + std::to_string(++m_symbolShapes);
     }
 
-    // A body's parts are named NAME_UNIT_STYLE; unit and style 0 belong to every one.
-    static bool PartOf(const std::string& name, long unit, long style) {
-        const auto last = name.rfind('_');
-        const auto before =
-            last == std::string::npos || last == 0 ? std::string::npos : name.rfind('_', last - 1);
-        if (before == std::string::npos) {
-            return true;
+    // A library symbol read once for all its placings: its parts by the unit and style they
+    // belong to, so that a placing of one unit of thousands finds its parts straight away.
+    Body BodyOf(const SExpression& symbol) const {
+        Body body;
+        body.pinTexts = PinTextsOf(symbol);
+        for (const SExpression* part : symbol.Children("symbol")) {
+            // Parts are named NAME_UNIT_STYLE; unit and style 0 belong to every one, as
+            // does a part named otherwise.
+            const std::string name = Text(*part, 1);
+            const auto last = name.rfind('_');
+            const auto before = last == std::string::npos || last == 0 ? std::string::npos
+                                                                       : name.rfind('_', last - 1);
+            const long unit =
+                before == std::string::npos ? 0 : std::atol(name.c_str() + before + 1);
+            const long style = before == std::string::npos ? 0 : std::atol(name.c_str() + last + 1);
+            body.units = std::max(body.units, before == std::string::npos ? 1 : unit);
+            body.partsOf[{unit, style}].push_back(body.parts.size());
+            body.parts.push_back(part);
         }
-        const long partUnit = std::atol(name.c_str() + before + 1);
-        const long partStyle = std::atol(name.c_str() + last + 1);
-        return (partUnit == 0 || partUnit == unit) && (partStyle == 0 || partStyle == style);
+        return body;
     }
 
     void ReadBody(const SExpression& part, const Placement& placement, const PinTexts& pinTexts) {
@@ -942,7 +961,7 @@ class SchematicReader {
 
     const std::string& m_file;
     std::string m_id;
-    std::map<std::string, const SExpression*> m_library;
+    std::map<std::string, Body> m_library;
     std::vector<WireSegment> m_wires;
     // The smallest uuid of the wires over each segment.
     std::map<Key, std::string> m_wireIds;
