@@ -27,6 +27,9 @@ namespace {
 // Inserts of inserts deeper than this are taken for a block that inserts itself.
 constexpr int kMaxNesting = 32;
 
+// Splines of a higher degree than this are left out; drawings use 2 or 3.
+constexpr std::size_t kMostSplineDegree = 25;
+
 // x' = a x + b y + c, y' = d x + e y + f.
 struct Affine {
     double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
@@ -414,12 +417,19 @@ class Collector final : public DL_CreationAdapter {
         StyledAnnotation& curve = spline.curve;
         const std::size_t n = spline.controls.size();
         const std::size_t p = spline.degree;
+        // Each point of the curve takes the square of the degree: a few numbers of a file
+        // would otherwise ask for the cube of their count.
+        if (p > kMostSplineDegree) {
+            Skip("SPLINE of degree above " + std::to_string(kMostSplineDegree));
+            return;
+        }
         if (n >= 2 && p >= 1 && spline.knots.size() == n + p + 1) {
             const std::vector<double>& u = spline.knots;
             const int steps = static_cast<int>(n) * 8;
+            // The knots never decrease: the span of each step starts at the last one's.
+            std::size_t k = p;
             for (int i = 0; i <= steps; ++i) {
                 const double t = u[p] + (u[n] - u[p]) * i / steps;
-                std::size_t k = p;
                 while (k + 1 < n && t >= u[k + 1]) {
                     ++k;
                 }

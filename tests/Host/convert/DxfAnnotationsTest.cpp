@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Host/convert/DxfImport.h"
 #include "HostProgramRun.h"
@@ -199,6 +200,24 @@ TEST_F(DxfAnnotations, ATextPastTheBoundIsRefusedInTheDrawingReadersWords) {
         EXPECT_NE(told.err.find(file + ": " + says), std::string::npos) << told.err;
         EXPECT_FALSE(std::filesystem::exists(drawing));
     }
+}
+
+// A spline's every point takes the square of its degree: one of a degree no drawing uses is
+// left out and said, not worked out for minutes.
+TEST_F(DxfAnnotations, ASplineOfAnOutlandishDegreeIsLeftOut) {
+    ASSERT_EQ(testing::RunEzdxf(m_folder,
+                                "doc = ezdxf.new('R2010')\n"
+                                "msp = doc.modelspace()\n"
+                                "msp.add_line((0, 0), (1, 0))\n"
+                                "msp.add_open_spline([(k, k % 2) for k in range(40)], degree=26)\n"
+                                "msp.add_open_spline([(k, k % 2) for k in range(40)], degree=25)\n"
+                                "doc.saveas(out)\n"),
+              0);
+    const std::string file = testing::EzdxfOut(m_folder).string();
+    const DxfImport read = ReadDxf(test::ReadFile(file), file, DxfImportOptions{});
+    EXPECT_EQ(read.leftOut, std::vector<std::string>{"1 SPLINE of degree above 25"});
+    ASSERT_EQ(read.drawing.annotations.size(), 1u);
+    EXPECT_EQ(read.drawing.annotations[0].points.size(), 8u * 40 + 1);
 }
 
 // One line a kind on standard error, as a user reads it, and none with --quiet.
