@@ -322,7 +322,9 @@ class FolioReader {
             value = composite != nullptr ? composite->text : value;
             for (const auto& [name, field] : information) {
                 const std::string key = "%{" + name + "}";
-                for (auto at = value.find(key); at != std::string::npos; at = value.find(key)) {
+                // Past what was put in: a field's value may name a field, or itself.
+                for (auto at = value.find(key); at != std::string::npos;
+                     at = value.find(key, at + field.size())) {
                     value.replace(at, key.size(), field);
                 }
             }

@@ -298,6 +298,30 @@ TEST(QetElementTexts, ATextPastTheBoundIsRefusedInTheDrawingReadersWords) {
     }
 }
 
+// A composite text whose field's value names that field again is filled in once: the
+// value put in is not read again for the field's name, which had never ended.
+TEST(QetElementTexts, AFieldWhoseValueNamesItselfIsPutInOnce) {
+    const std::string project =
+        "<project title=\"Loop\"><diagram title=\"One\" order=\"1\"><elements>"
+        "<element type=\"embed://import/tag.elmt\" uuid=\"{t}\" x=\"0\" y=\"0\" "
+        "orientation=\"0\"><elementInformations><elementInformation name=\"label\">"
+        "%{label}-K</elementInformation></elementInformations><dynamic_texts>"
+        "<dynamic_elmt_text text_from=\"CompositeText\" x=\"0\" y=\"0\">"
+        "<composite_text>[%{label}]</composite_text></dynamic_elmt_text></dynamic_texts>"
+        "</element></elements></diagram><collection><category name=\"import\">"
+        "<element name=\"tag.elmt\"><definition type=\"element\"><description>"
+        "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\"/>"
+        "</description></definition></element></category></collection></project>";
+    const Drawing drawing = Folio(project, 1).drawing;
+    std::vector<std::string> texts;
+    for (const Annotation& annotation : drawing.annotations) {
+        if (annotation.kind == AnnotationKind::Text && annotation.layer == "texts") {
+            texts.push_back(annotation.text);
+        }
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{"[%{label}-K]"});
+}
+
 TEST(QetProjectInput, WhatIsNoProjectOrNoFolioOfItIsRefusedInOneLineNamingTheFile) {
     struct Case {
         const char* what;
