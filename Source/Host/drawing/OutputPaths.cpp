@@ -3,12 +3,26 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <unordered_map>
 
 namespace morvane::host {
 
 namespace {
 
 constexpr const char* kStandardOutput = "-";
+
+// What two names of one file have alike: its device and inode when it is there, else the
+// whole path it would be made at.
+std::string FileKey(const std::string& name) {
+    struct stat file {};
+    if (::stat(name.c_str(), &file) == 0) {
+        return "inode " + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+    }
+    std::error_code ignored;
+    return "path " +
+           std::filesystem::weakly_canonical(std::filesystem::absolute(name), ignored).string();
+}
 
 bool SameFile(const std::string& l, const std::string& r) {
     struct stat left {};
@@ -39,6 +53,9 @@ void CheckPlace(const NamedFile& output) {
 }  // namespace
 
 void CheckOutputs(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs) {
+    // The outputs before, by what names their files: a project's thousands of folios are
+    // each looked up once, not against every other.
+    std::unordered_map<std::string, const NamedFile*> earlier;
     for (auto output = outputs.begin(); output != outputs.end(); ++output) {
         if (output->path == kStandardOutput) {
             continue;
@@ -49,11 +66,10 @@ void CheckOutputs(const std::vector<NamedFile>& inputs, const std::vector<NamedF
                                       " " + input.path + ": an output may not overwrite an input");
             }
         }
-        for (auto other = outputs.begin(); other != output; ++other) {
-            if (other->path != kStandardOutput && SameFile(output->path, other->path)) {
-                throw OutputPathError(output->role + " " + output->path + " is " + other->role +
-                                      " " + other->path + ": two outputs may not share a file");
-            }
+        const auto [other, first] = earlier.emplace(FileKey(output->path), &*output);
+        if (!first) {
+            throw OutputPathError(output->role + " " + output->path + " is " + other->second->role +
+                                  " " + other->second->path + ": two outputs may not share a file");
         }
         CheckPlace(*output);
     }
