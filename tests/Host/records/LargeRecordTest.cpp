@@ -8,7 +8,7 @@
 
 #include "Batch/GapAll.h"
 #include "Host/drawing/DrawingFile.h"
-#include "Host/drawing/HostPaths.h"
+#include "Host/records/DatabasePaths.h"
 #include "Host/session/BatchDrawing.h"
 #include "RecordFixture.h"
 #include "support/TempFolder.h"
