@@ -1,6 +1,8 @@
 #include "Host/records/RevisionGaps.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -16,8 +18,40 @@ nlohmann::json RevisionGapsJson(const Gaps& gaps) {
     return rows;
 }
 
+namespace {
+
+// A number as RevisionGapsJson's text writes it: the shortest that reads back as the same
+// double, with a point when it would read as an integer; null when not finite.
+void AppendNumber(std::string& text, double value) {
+    if (!std::isfinite(value)) {
+        text += "null";
+        return;
+    }
+    char digits[32];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+    if (std::find_if(digits, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+        text += ".0";
+    }
+}
+
+}  // namespace
+
 std::string RevisionGapsText(const Gaps& gaps) {
-    return RevisionGapsJson(gaps).dump();
+    // Written directly, not through a JSON value: a recording writes one for each
+    // connector it records.
+    std::string text = "[";
+    for (const Gap& gap : gaps) {
+        text += text.size() == 1 ? "[" : ",[";
+        for (const double end : {gap.x1, gap.y1, gap.x2, gap.y2}) {
+            if (text.back() != '[') {
+                text += ',';
+            }
+            AppendNumber(text, end);
+        }
+        text += ']';
+    }
+    return text + ']';
 }
 
 Gaps RevisionGapsFromText(const std::string& text) {

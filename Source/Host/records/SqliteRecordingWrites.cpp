@@ -95,6 +95,49 @@ std::vector<std::size_t> KeyOrder(const std::vector<ConnectorWrite>& writes) {
     return order;
 }
 
+// A gap's row as the gaps table holds it, the document aside.
+struct GapRow {
+    const std::string* connector = nullptr;
+    long long position = 0;
+    const Gap* gap = nullptr;
+    const GapCrossing* crossing = nullptr;
+};
+
+// Rows given to one insert: a statement of many rows costs SQLite much less than as many
+// statements of one.
+constexpr std::size_t kRowsAStatement = 32;
+constexpr int kGapColumns = 8;
+
+// An insert of `rows` gaps of the document ?1.
+std::string GapInsert(std::size_t rows) {
+    std::string sql =
+        "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2, crossed,"
+        " crossed_along) VALUES ";
+    for (std::size_t row = 0; row < rows; ++row) {
+        sql += row == 0 ? "(?1" : ", (?1";
+        for (int column = 0; column < kGapColumns; ++column) {
+            sql += ", ?" + std::to_string(2 + static_cast<int>(row) * kGapColumns + column);
+        }
+        sql += ')';
+    }
+    return sql;
+}
+
+void BindRow(Statement& insert, int row, const GapRow& gap) {
+    const int first = 2 + row * kGapColumns;
+    insert.Bind(first, *gap.connector)
+        .Bind(first + 1, gap.position)
+        .Bind(first + 2, gap.gap->x1)
+        .Bind(first + 3, gap.gap->y1)
+        .Bind(first + 4, gap.gap->x2)
+        .Bind(first + 5, gap.gap->y2);
+    if (gap.crossing != nullptr) {
+        insert.Bind(first + 6, gap.crossing->other).Bind(first + 7, gap.crossing->along);
+    } else {
+        insert.BindNull(first + 6).BindNull(first + 7);
+    }
+}
+
 class SqliteWrites final : public RecordingWrites {
   public:
     explicit SqliteWrites(api::sqlite3* db)
@@ -107,9 +150,8 @@ class SqliteWrites final : public RecordingWrites {
                       "UPDATE connectors SET revision = ?3 + 1"
                       " WHERE document = ?1 AND connector = ?2 AND revision = ?3"),
           m_clear(db, "DELETE FROM gaps WHERE document = ?1 AND connector = ?2"),
-          m_insert(db,
-                   "INSERT INTO gaps (document, connector, position, x1, y1, x2, y2, crossed,"
-                   " crossed_along) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+          m_insert(db, GapInsert(1)),
+          m_insertMany(db, GapInsert(kRowsAStatement)),
           m_claimChanges(db,
                          "INSERT INTO drawing_changes (document, sequence) VALUES (?1, 0)"
                          " ON CONFLICT (document) DO NOTHING"),
@@ -149,32 +191,40 @@ class SqliteWrites final : public RecordingWrites {
 
     void Replace(const std::string& document, const std::vector<ConnectorWrite>& writes,
                  const std::string& author) override {
+        const std::vector<std::size_t> order = KeyOrder(writes);
         m_clear.Bind(1, document);
+        for (const std::size_t at : order) {
+            m_clear.Bind(2, writes[at].record->connector).Run();
+        }
         m_insert.Bind(1, document);
-        m_keepRevision.Bind(1, document).Bind(5, author);
-        std::string text;
-        for (const std::size_t at : KeyOrder(writes)) {
+        m_insertMany.Bind(1, document);
+        std::vector<GapRow> rows;
+        for (const std::size_t at : order) {
             const ConnectorWrite& write = writes[at];
-            const std::string& connector = write.record->connector;
-            m_clear.Bind(2, connector).Run();
-            m_insert.Bind(2, connector);
             long long position = 0;
             for (const Gap& gap : write.record->gaps) {
                 const std::optional<GapCrossing>* crossing = CrossingOf(write, position);
-                if (crossing != nullptr && *crossing) {
-                    m_insert.Bind(8, (*crossing)->other).Bind(9, (*crossing)->along);
-                } else {
-                    m_insert.BindNull(8).BindNull(9);
+                rows.push_back({&write.record->connector, ++position, &gap,
+                                crossing != nullptr && *crossing ? &**crossing : nullptr});
+                if (rows.size() == kRowsAStatement) {
+                    for (std::size_t row = 0; row < kRowsAStatement; ++row) {
+                        BindRow(m_insertMany, static_cast<int>(row), rows[row]);
+                    }
+                    m_insertMany.Run();
+                    rows.clear();
                 }
-                m_insert.Bind(3, ++position)
-                    .Bind(4, gap.x1)
-                    .Bind(5, gap.y1)
-                    .Bind(6, gap.x2)
-                    .Bind(7, gap.y2)
-                    .Run();
             }
+        }
+        for (const GapRow& row : rows) {
+            BindRow(m_insert, 0, row);
+            m_insert.Run();
+        }
+        m_keepRevision.Bind(1, document).Bind(5, author);
+        std::string text;
+        for (const std::size_t at : order) {
+            const ConnectorWrite& write = writes[at];
             text = RevisionGapsText(write.record->gaps);
-            m_keepRevision.Bind(2, connector)
+            m_keepRevision.Bind(2, write.record->connector)
                 .Bind(3, static_cast<long long>(write.base + 1))
                 .Bind(4, write.sequence)
                 .Bind(6, text)
@@ -187,6 +237,7 @@ class SqliteWrites final : public RecordingWrites {
     Statement m_claimNext;
     Statement m_clear;
     Statement m_insert;
+    Statement m_insertMany;
     Statement m_claimChanges;
     Statement m_readChanges;
     Statement m_storeChanges;
