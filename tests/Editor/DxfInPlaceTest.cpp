@@ -8,6 +8,8 @@
 
 #include "EditorFixture.h"
 #include "Host/convert/Ezdxf.h"
+#include "Host/records/DatabasePaths.h"
+#include "Host/records/GapDatabase.h"
 #include "properties/DxfOptionsDialog.h"
 
 namespace morvane::editor::testing {
@@ -69,6 +71,27 @@ assert len(msp.query('INSERT')) == 1
     ASSERT_TRUE(Open(plan));
     EXPECT_EQ(StoreGaps(across).size(), 1u);
     EXPECT_TRUE(StoreGaps(up).empty());
+}
+
+// Records an earlier version kept under the file's path, its connectors numbered in the
+// order of the file: the editor finds them under the file's id and handles.
+TEST_F(DxfInPlace, RecordsKeptUnderThePathByNumberAreTakenOverOnOpen) {
+    ASSERT_EQ(RunEzdxf(m_folder, kPlan), 0);
+    const auto plan = m_folder / "plan.dxf";
+    std::filesystem::copy_file(EzdxfOut(m_folder), plan);
+    const host::Gap gap{0.047, 0.05, 0.053, 0.05};
+    {
+        host::GapDatabase old(m_database.string());
+        auto recording = old.BeginRecording(host::DocumentPath(plan));
+        recording->Write({"W1", {gap}}, 0);
+        recording->Commit();
+    }
+    ASSERT_TRUE(Open(plan));
+    const std::string across = m_window->Drawing()->Session().Engine().Current().objects[0].id;
+    EXPECT_EQ(across.rfind("W-", 0), 0u) << across;
+    EXPECT_EQ(StoreGaps(across), host::Gaps{gap});
+    EXPECT_EQ(RecordedGaps(across), host::Gaps{gap});
+    EXPECT_TRUE(host::GapDatabase(m_database.string()).Recorded(host::DocumentPath(plan)).empty());
 }
 
 std::size_t Connectors(const host::Drawing& drawing) {
