@@ -94,6 +94,29 @@ TEST_F(DxfInPlace, RecordsKeptUnderThePathByNumberAreTakenOverOnOpen) {
     EXPECT_TRUE(host::GapDatabase(m_database.string()).Recorded(host::DocumentPath(plan)).empty());
 }
 
+// Saved as another file, as a CAD tool's Save As saves it: the copy is a drawing of its own.
+TEST_F(DxfInPlace, SavedAsAnotherFileTheCopyGetsAFingerprintOfItsOwn) {
+    ASSERT_EQ(RunEzdxf(m_folder, kPlan), 0);
+    const auto plan = m_folder / "plan.dxf";
+    std::filesystem::copy_file(EzdxfOut(m_folder), plan);
+    ASSERT_TRUE(Open(plan));
+    m_window->Actions().gapAll->trigger();
+    const std::string across = m_window->Drawing()->Session().Engine().Current().objects[0].id;
+    const auto copy = m_folder / "copy.dxf";
+    EXPECT_TRUE(m_window->Drawing()->Save(copy).empty());
+    EXPECT_EQ(RunEzdxf(m_folder, "plan = ezdxf.readfile('" + plan.string() +
+                                     "')\ncopy = ezdxf.readfile('" + copy.string() + R"(')
+assert not copy.audit().errors
+assert copy.header['$FINGERPRINTGUID'] != plan.header['$FINGERPRINTGUID']
+assert len(copy.header['$FINGERPRINTGUID']) == 38, copy.header['$FINGERPRINTGUID']
+assert len(copy.modelspace().query('LINE[color==1]')) == 2
+)"),
+              0);
+    UseDatabase(m_folder / "fresh.sqlite");
+    ASSERT_TRUE(Open(copy));
+    EXPECT_EQ(StoreGaps(across).size(), 1u) << "the copy's pieces keep their handles";
+}
+
 std::size_t Connectors(const host::Drawing& drawing) {
     return static_cast<std::size_t>(
         std::count_if(drawing.objects.begin(), drawing.objects.end(),

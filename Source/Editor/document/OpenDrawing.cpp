@@ -48,14 +48,22 @@ OpenDrawing::OpenDrawing(host::DxfFile dxf, const std::filesystem::path& file,
 
 std::vector<std::string> OpenDrawing::SaveDxf(const std::filesystem::path& file) {
     std::vector<std::string> notes;
-    const std::string text = host::SpliceDxf(*m_dxf, m_session.Engine().Current(), notes);
+    // A copy saved as another file is another drawing, as a CAD tool's Save As makes it: it
+    // gets a fingerprint of its own (and the file holds every gap as it stands).
+    const bool elsewhere = host::DocumentPath(file) != host::DocumentPath(m_file);
+    const std::string fingerprint =
+        elsewhere && !m_dxf->layout.fingerprint.empty()
+            ? QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString()
+            : std::string();
+    const std::string text =
+        host::SpliceDxf(*m_dxf, m_session.Engine().Current(), notes, fingerprint);
     host::OutputFile out(file.string());
     out.Device().write(text.data(), static_cast<qint64>(text.size()));
     out.Commit();
     // The pieces written are the entities the next save starts from.
     m_dxf = host::OpenDxf(text, file.string(), m_dxf->options);
-    if (host::DocumentPath(file) != host::DocumentPath(m_file)) {
-        m_session.Server()->SetPath(host::DocumentKey(m_loaded, file));
+    if (elsewhere) {
+        m_session.Server()->SetPath(host::DocumentKey(m_dxf->import.drawing, file));
     }
     m_file = file;
     m_stack.setClean();

@@ -280,6 +280,12 @@ class Splice {
         }
     }
 
+    void Fingerprint(const std::string& fingerprint) {
+        if (const auto group = m_file.layout.fingerprintGroup) {
+            m_edits.push_back(Edit{*group, *group + 1, m_file.pairs.Spell(2, fingerprint)});
+        }
+    }
+
     std::string Result() {
         if (m_marked && !m_file.layout.registered) {
             Register();
@@ -385,9 +391,12 @@ class Splice {
 
 }  // namespace
 
-std::string SpliceDxf(const DxfFile& file, const Drawing& drawing,
-                      std::vector<std::string>& notes) {
+std::string SpliceDxf(const DxfFile& file, const Drawing& drawing, std::vector<std::string>& notes,
+                      const std::string& fingerprint) {
     Splice splice(file);
+    if (!fingerprint.empty()) {
+        splice.Fingerprint(fingerprint);
+    }
     for (const DrawingItem& item : drawing.objects) {
         if (item.kind != ObjectKind::Connector) {
             continue;

@@ -50,7 +50,9 @@ void ReadDxfGeometry(DxfFile& opened, const std::string& file, const DxfImportOp
 // The file's text with each connector of `drawing` whose gaps differ from the file's written
 // as its pieces between the gaps (healed: as one entity again); every other group stays as
 // it was. What cannot be written so (a connector inside a block, or of an entity that is
-// not cut) is left as it was and told in `notes`.
-std::string SpliceDxf(const DxfFile& file, const Drawing& drawing, std::vector<std::string>& notes);
+// not cut) is left as it was and told in `notes`. A `fingerprint` given takes the place of
+// the header's $FINGERPRINTGUID, for a copy that is to be a drawing of its own.
+std::string SpliceDxf(const DxfFile& file, const Drawing& drawing, std::vector<std::string>& notes,
+                      const std::string& fingerprint = {});
 
 }  // namespace morvane::host

@@ -116,6 +116,7 @@ DxfLayout LayOut(const DxfPairs& read) {
             }
             if (Is(pair, 9, "$FINGERPRINTGUID") && i + 1 < pairs.size() && pairs[i + 1].code == 2) {
                 layout.fingerprint = std::string(pairs[i + 1].Trimmed());
+                layout.fingerprintGroup = i + 1;
             }
             continue;
         }

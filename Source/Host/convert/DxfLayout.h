@@ -32,6 +32,8 @@ struct DxfLayout {
     // The header's $FINGERPRINTGUID, which copies of the drawing share and a CAD tool keeps
     // however the file is moved; empty when it has none (before R2000).
     std::string fingerprint;
+    // The group that holds it.
+    std::optional<std::size_t> fingerprintGroup;
     // One more than the greatest handle in the file; 0 when it has none.
     unsigned long long nextHandle = 0;
     // The APPID table: its first group and its ENDTAB, and whether it registers ours.
