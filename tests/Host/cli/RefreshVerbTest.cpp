@@ -8,6 +8,7 @@
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
 #include "HostProgramRun.h"
+#include "convert/Ezdxf.h"
 
 namespace morvane::host {
 namespace {
@@ -234,6 +235,41 @@ TEST(RefreshKicad, ASheetEditedInKicadKeepsItsConnectorIdsAndRefreshMovesItsGap)
     // The sheet's uuid is the drawing's identity.
     EXPECT_EQ(GapDatabase(database).Recorded("e63e39d7-6ac0-4ffd-8aa3-1841a4541b55").at(before[0]),
               (Gaps{to}));
+}
+
+// A DXF written by ezdxf, gapped, then edited by ezdxf as a CAD tool would: its connectors
+// keep their ids by their entity handles, and refresh moves the gap.
+TEST(RefreshDxf, ADrawingEditedInACadToolKeepsItsConnectorsByHandleAndRefreshMovesItsGap) {
+    testing::TempFolder folder;
+    const std::string database = (folder / "gaps.sqlite").string();
+    const std::string plan = (folder / "plan.dxf").string();
+    ASSERT_EQ(testing::RunEzdxf(folder,
+                                "doc = ezdxf.new('R2010')\n"
+                                "doc.layers.add('WIRE')\n"
+                                "msp = doc.modelspace()\n"
+                                "msp.add_line((0, 50), (100, 50), dxfattribs={'layer': 'WIRE'})\n"
+                                "msp.add_line((30, 0), (30, 100), dxfattribs={'layer': 'WIRE'})\n"
+                                "doc.saveas('" +
+                                    plan + "')\n"),
+              0);
+    const Outcome gapped = testing::RunHost({"gap-all", plan, "--db", database}, folder);
+    ASSERT_EQ(gapped.status, 0) << gapped.err;
+    ASSERT_EQ(testing::RunEzdxf(folder, "doc = ezdxf.readfile('" + plan +
+                                            "')\n"
+                                            "for e in doc.modelspace():\n"
+                                            "    if e.dxf.start.x == 30:\n"
+                                            "        e.dxf.start = (45, 0)\n"
+                                            "        e.dxf.end = (45, 100)\n"
+                                            "doc.save()\n"),
+              0);
+    const Outcome refreshed =
+        testing::RunHost({"refresh", plan, "--db", database, "--json"}, folder);
+    ASSERT_EQ(refreshed.status, 0) << refreshed.err;
+    const json summary = json::parse(refreshed.out);
+    ASSERT_EQ(summary["moved"].size(), 1u) << summary;
+    const Gap from = GapOf(summary["moved"][0]["from"]);
+    const Gap to = GapOf(summary["moved"][0]["to"]);
+    ExpectNear(to, {from.x1 + 15, from.y1, from.x2 + 15, from.y2});
 }
 
 }  // namespace
