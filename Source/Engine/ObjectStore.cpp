@@ -36,7 +36,7 @@ std::uint32_t ObjectStore::Add(ObjectKind kind, std::string_view id,
         RaiseEngineError(EngineError::OutOfRange, "The sheet holds as many objects as it can");
     }
     const std::uint32_t first = Place(vertices);
-    m_records.push_back({first, static_cast<std::uint32_t>(vertices.size()), kind});
+    m_records.push_back({first, static_cast<std::uint32_t>(vertices.size()), kind, false});
     m_idChars.insert(m_idChars.end(), id.begin(), id.end());
     m_idEnd.push_back(static_cast<std::uint32_t>(m_idChars.size()));
     return static_cast<std::uint32_t>(m_records.size() - 1);
@@ -88,7 +88,8 @@ std::string_view ObjectStore::Id(std::uint32_t position) const {
 }
 
 std::span<const Point> ObjectStore::Vertices(std::uint32_t position) const {
-    const Record record = m_records[position];
+    // Only the fields read: another thread may be giving the object a store.
+    const Record& record = m_records[position];
     const std::vector<Point>& block = m_blocks[record.firstVertex >> kBlockBits];
     return {block.data() + (record.firstVertex & (kBlockSize - 1)), record.vertexCount};
 }
@@ -98,11 +99,15 @@ Box ObjectStore::Range(std::uint32_t position) const {
 }
 
 platform::Ref<platform::Object> ObjectStore::Gaps(std::uint32_t position) const {
+    if (!m_records[position].gaps) {
+        return nullptr;
+    }
     const auto found = m_gaps.find(position);
     return found != m_gaps.end() ? found->second : nullptr;
 }
 
 void ObjectStore::SetGaps(std::uint32_t position, const platform::Ref<platform::Object>& store) {
+    m_records[position].gaps = store != nullptr;
     if (store) {
         m_gaps[position] = store;
         if (m_gapsGiven) {

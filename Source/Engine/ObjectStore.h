@@ -84,6 +84,9 @@ class ObjectStore final : public std::enable_shared_from_this<ObjectStore> {
         std::uint32_t firstVertex;
         std::uint32_t vertexCount;
         ObjectKind kind;
+        // Whether the object has a gap store in m_gaps: binding asks every connector for
+        // its store, most of them having none, and the record is read already.
+        bool gaps;
     };
 
     std::vector<Record> m_records;
