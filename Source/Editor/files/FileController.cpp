@@ -118,7 +118,7 @@ bool FileController::Open(const QString& file) {
     }
     // Those files are never written: saving asks for a drawing file.
     if (format == host::FileFormat::Kicad || format == host::FileFormat::Qet) {
-        return Import(file);
+        return ImportAs(path, format);
     }
     return OpenAs(
         [this, file](std::shared_ptr<host::GapDatabase> database) {
@@ -131,9 +131,19 @@ bool FileController::Open(const QString& file) {
 
 bool FileController::Import(const QString& file) {
     const std::filesystem::path source(file.toStdString());
+    host::FileFormat format = host::FileFormat::Drawing;
+    try {
+        format = host::DrawingFormatOf(source);
+    } catch (const std::exception& error) {
+        Warn(QString::fromStdString(error.what()));
+        return false;
+    }
+    return ImportAs(source, format);
+}
+
+bool FileController::ImportAs(const std::filesystem::path& source, host::FileFormat format) {
     host::Drawing drawing;
     try {
-        const host::FileFormat format = host::DrawingFormatOf(source);
         host::FolioChoice folio;
         if (format == host::FileFormat::Qet) {
             const host::QetProject project(host::ReadWhole(source), source.string());

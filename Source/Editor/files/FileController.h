@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/convert/FileFormat.h"
 #include "Host/drawing/OutputPaths.h"
 #include "Host/export/PictureOptions.h"
 #include "Host/records/GapDatabase.h"
@@ -70,6 +71,8 @@ class FileController final : public QObject {
     void TakeOverFormerRecords(host::GapDatabase* database, const std::filesystem::path& file,
                                const std::string& key,
                                const std::map<std::string, std::string>& numbered);
+    // Import, of a file whose format is told.
+    bool ImportAs(const std::filesystem::path& source, host::FileFormat format);
     bool SaveTo(const QString& file);
     void Warn(const QString& text);
     // The files no save or export may name: the SQLite file of the gap database in use
