@@ -1,8 +1,12 @@
 #include "Host/convert/XmlTree.h"
 
-#include <QByteArray>
-#include <QXmlStreamReader>
+#include <expat.h>
+
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 #include "Host/convert/ConvertError.h"
 
@@ -39,52 +43,117 @@ std::vector<const XmlNode*> XmlNode::Children(std::string_view child) const {
     return found;
 }
 
-XmlNode ParseXml(std::string_view text, const std::string& file) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
-    QXmlStreamReader reader(bytes);
-    XmlNode root;
-    // The elements open from the root down to the one being read.
-    std::vector<XmlNode*> open;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                XmlNode* node = &root;
-                if (!open.empty()) {
-                    open.back()->children.emplace_back();
-                    node = &open.back()->children.back();
-                }
-                node->name = reader.name().toString().toStdString();
-                node->line = static_cast<int>(reader.lineNumber());
-                for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                    node->attributes.emplace_back(
-                        attribute.qualifiedName().toString().toStdString(),
-                        attribute.value().toString().toStdString());
-                }
-                std::sort(node->attributes.begin(), node->attributes.end());
-                open.push_back(node);
-                break;
-            }
-            case QXmlStreamReader::EndElement:
-                open.pop_back();
-                break;
-            case QXmlStreamReader::Characters:
-                if (!open.empty() && !reader.isWhitespace()) {
-                    open.back()->text += reader.text().toString().toStdString();
-                }
-                break;
-            default:
-                break;
+namespace {
+
+// Builds the tree as expat reports the document. Character data may come in several
+// pieces; a run of it between two tags is kept when it is more than white space.
+class TreeBuilder {
+  public:
+    explicit TreeBuilder(XML_Parser parser) : m_parser(parser) {
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &TreeBuilder::Start, &TreeBuilder::End);
+        XML_SetCharacterDataHandler(parser, &TreeBuilder::Characters);
+    }
+
+    XmlNode& Root() { return m_root; }
+
+    // Rethrows what a handler caught: an exception must not unwind through expat's frames.
+    void Rethrow() const {
+        if (m_failure) {
+            std::rethrow_exception(m_failure);
         }
     }
-    if (reader.hasError()) {
-        throw ConvertError(file + ":" + std::to_string(reader.lineNumber()) +
-                           ": not well-formed XML: " + reader.errorString().toStdString());
+
+  private:
+    template <typename Handle>
+    static void Guarded(void* data, Handle&& handle) {
+        auto& self = *static_cast<TreeBuilder*>(data);
+        try {
+            handle(self);
+        } catch (...) {
+            self.m_failure = std::current_exception();
+            XML_StopParser(self.m_parser, XML_FALSE);
+        }
     }
-    if (root.name.empty()) {
+
+    static void Start(void* data, const XML_Char* name, const XML_Char** attributes) {
+        Guarded(data, [&](TreeBuilder& self) { self.Open(name, attributes); });
+    }
+
+    static void End(void* data, const XML_Char*) {
+        Guarded(data, [](TreeBuilder& self) {
+            self.KeepRun();
+            self.m_open.pop_back();
+        });
+    }
+
+    static void Characters(void* data, const XML_Char* text, int length) {
+        Guarded(data, [&](TreeBuilder& self) {
+            self.m_run.append(text, static_cast<std::size_t>(length));
+        });
+    }
+
+    void Open(const XML_Char* name, const XML_Char** attributes) {
+        KeepRun();
+        XmlNode* node = &m_root;
+        if (!m_open.empty()) {
+            m_open.back()->children.emplace_back();
+            node = &m_open.back()->children.back();
+        }
+        node->name = name;
+        node->line = static_cast<int>(XML_GetCurrentLineNumber(m_parser));
+        for (const XML_Char** at = attributes; *at != nullptr; at += 2) {
+            node->attributes.emplace_back(at[0], at[1]);
+        }
+        std::sort(node->attributes.begin(), node->attributes.end());
+        m_open.push_back(node);
+    }
+
+    void KeepRun() {
+        if (!m_open.empty() && m_run.find_first_not_of(" \t\r\n") != std::string::npos) {
+            m_open.back()->text += m_run;
+        }
+        m_run.clear();
+    }
+
+    XML_Parser m_parser;
+    XmlNode m_root;
+    // The elements open from the root down to the one being read.
+    std::vector<XmlNode*> m_open;
+    std::string m_run;
+    std::exception_ptr m_failure;
+};
+
+}  // namespace
+
+XmlNode ParseXml(std::string_view text, const std::string& file) {
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreate(nullptr), &XML_ParserFree);
+    if (parser == nullptr) {
+        throw std::bad_alloc();
+    }
+    TreeBuilder builder(parser.get());
+    // Fed in pieces, as expat takes a length of int.
+    constexpr std::size_t kPiece = 1 << 30;
+    std::size_t at = 0;
+    bool last = false;
+    while (!last) {
+        const std::size_t length = std::min(kPiece, text.size() - at);
+        last = at + length == text.size();
+        const XML_Status status =
+            XML_Parse(parser.get(), text.data() + at, static_cast<int>(length), last ? 1 : 0);
+        builder.Rethrow();
+        if (status == XML_STATUS_ERROR) {
+            throw ConvertError(
+                file + ":" + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
+                ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser.get())));
+        }
+        at += length;
+    }
+    if (builder.Root().name.empty()) {
         throw ConvertError(file + ": holds no XML element");
     }
-    return root;
+    return std::move(builder.Root());
 }
 
 }  // namespace morvane::host

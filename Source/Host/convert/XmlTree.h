@@ -27,7 +27,7 @@ struct XmlNode {
     std::vector<const XmlNode*> Children(std::string_view child) const;
 };
 
-// The root element of `text`, read with Qt's XML stream reader. A text that is not
+// The root element of `text`, read with expat. A text that is not
 // well-formed XML raises a ConvertError naming `file`, the line and what is wrong.
 XmlNode ParseXml(std::string_view text, const std::string& file);
 
