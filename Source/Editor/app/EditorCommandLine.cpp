@@ -40,8 +40,7 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& argumen
     program.set_version_flag("--version", std::string(kProgram) + " " MORVANE_VERSION);
     program.footer(kFooter);
     program.get_formatter()->column_width(26);
-    program.add_option("DRAWING", line.drawing, "the drawing, a morvane-drawing JSON file")
-        ->type_name("");
+    host::AddDrawingArgument(program, line.drawing);
     CLI::Option* play =
         program.add_option("--play", line.play, "play the session script, then quit")
             ->type_name("S.jsonl");

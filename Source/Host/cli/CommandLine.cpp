@@ -126,10 +126,7 @@ void AddRun(CLI::App& program, CommandLine& line) {
         "run", "Play a session script on a drawing through the Gapping command.");
     verb->callback([&line] { line.verb = Verb::Run; });
     verb->footer(kRunHelp);
-    verb->add_option("DRAWING", run.drawing,
-                     "the drawing: a morvane-drawing JSON file, a DXF or a KiCad schematic")
-        ->type_name("")
-        ->required();
+    AddDrawingArgument(*verb, run.drawing)->required();
     AddDxfOptions(verb, run.dxf);
     verb->add_option("--script", run.script, "the session script, one event a line")
         ->type_name("S.jsonl")
@@ -179,10 +176,7 @@ the drawing file is only written with --save.)";
 
 void AddDrawingWork(CLI::App* verb, std::string& drawing, std::optional<std::string>& database,
                     std::optional<std::string>& save, DxfImportOptions& dxf) {
-    verb->add_option("DRAWING", drawing,
-                     "the drawing: a morvane-drawing JSON file, a DXF or a KiCad schematic")
-        ->type_name("")
-        ->required();
+    AddDrawingArgument(*verb, drawing)->required();
     verb->add_option("--db", database, "where connectors are recorded")
         ->type_name("URL")
         ->check(KeepsWhatIsRecorded());
@@ -401,10 +395,7 @@ void AddExport(CLI::App& program, CommandLine& line) {
         }
     });
     verb->footer(kExportHelp);
-    verb->add_option("DRAWING", exported.drawing,
-                     "the drawing: a morvane-drawing JSON file, a DXF or a KiCad schematic")
-        ->type_name("")
-        ->required();
+    AddDrawingArgument(*verb, exported.drawing)->required();
     AddDxfOptions(verb, exported.dxf);
     verb->add_option("OUT", exported.output, "the file to write")->type_name("")->required();
     verb->add_option("--format", exported.format, "svg, pdf, png or dxf")
@@ -475,9 +466,7 @@ void AddHistory(CLI::App& program, CommandLine& line) {
         program.add_subcommand("history", "List who changed a drawing's gaps, when, and how.");
     verb->callback([&line] { line.verb = Verb::History; });
     verb->footer(kHistoryHelp);
-    verb->add_option("DRAWING", history.drawing, "the drawing, a morvane-drawing JSON file")
-        ->type_name("")
-        ->required();
+    AddDrawingArgument(*verb, history.drawing)->required();
     verb->add_option("--db", history.database, "where connectors are recorded")->type_name("URL");
     verb->add_option("--connector", history.connector, "only this connector's revisions")
         ->type_name("ID");
@@ -495,9 +484,7 @@ void AddRestore(CLI::App& program, CommandLine& line) {
     verb->footer(R"(The connector's gaps of --revision (see morvane-host history) are recorded
 as its newest revision. With --expect-revision, only if the connector is still at
 that revision: if someone recorded it since, nothing is written (exit status 3).)");
-    verb->add_option("DRAWING", restore.drawing, "the drawing, a morvane-drawing JSON file")
-        ->type_name("")
-        ->required();
+    AddDrawingArgument(*verb, restore.drawing)->required();
     verb->add_option("--connector", restore.connector, "the connector")
         ->type_name("ID")
         ->required();
@@ -525,9 +512,7 @@ object a line), within a second of its recording: PostgreSQL tells every listene
 when a recording is committed; an SQLite file is looked at four times a second. A
 database that goes away is said so on standard error once, and what was recorded
 meanwhile is printed when it is back. Stop it with Ctrl+C.)");
-    verb->add_option("DRAWING", watch.drawing, "the drawing, a morvane-drawing JSON file")
-        ->type_name("")
-        ->required();
+    AddDrawingArgument(*verb, watch.drawing)->required();
     verb->add_option("--db", watch.database, "where connectors are recorded")->type_name("URL");
     verb->add_flag("--json", watch.json, "one JSON object a change")->disable_flag_override();
 }

@@ -20,6 +20,21 @@ std::optional<std::string> ParseOrPrinted(CLI::App& program,
     return std::nullopt;
 }
 
+namespace {
+
+constexpr const char* kDrawing =
+    "the drawing: morvane-drawing JSON, DXF, KiCad schematic or QElectroTech project";
+
+}  // namespace
+
+CLI::Option* AddDrawingArgument(CLI::App& program, std::string& drawing) {
+    return program.add_option("DRAWING", drawing, kDrawing)->type_name("");
+}
+
+CLI::Option* AddDrawingArgument(CLI::App& program, std::optional<std::string>& drawing) {
+    return program.add_option("DRAWING", drawing, kDrawing)->type_name("");
+}
+
 void AddInputLimit(CLI::App& verb, std::uint64_t& bytes) {
     verb.add_option("--max-size", bytes, "read at most this much of each input (default: 1GiB)")
         ->type_name("BYTES")
