@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "Host/records/DatabaseFiles.h"
 #include "Host/session/ProgramArguments.h"
+#include "Host/session/SessionFiles.h"
 
 namespace morvane::editor {
 
@@ -69,7 +69,7 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& argumen
         return line;
     }
     if (line.database) {
-        if (const std::string nothing = host::KeepsNothing(host::DatabaseUrl(*line.database));
+        if (const std::string nothing = host::DatabaseKeepsNothing(*line.database);
             !nothing.empty()) {
             throw EditorUsageError("--db: " + nothing);
         }

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "Host/export/AnnotationPainter.h"
-#include "Host/records/RevisionGaps.h"
 #include "Host/session/EngineDrawing.h"
 #include "Host/session/HostSession.h"
+#include "Host/session/PlacingRevision.h"
 #include "canvas/AnnotationRegion.h"
 #include "canvas/CanvasPainter.h"
 #include "canvas/GapChangeBoxes.h"
@@ -287,12 +287,9 @@ QString DrawingCanvas::GapToolTipAt(QPoint pixel) const {
             if (std::hypot(x - cx, y - cy) > half + reach) {
                 continue;
             }
-            const host::DatabaseServer& server = m_session->Database();
-            host::HistoryFilter filter;
-            filter.connector = object->Id();
             try {
-                const auto history = server.Database().History(server.Path(), filter);
-                if (const host::Revision* placed = host::PlacedBy(history, gap)) {
+                if (const auto placed =
+                        host::PlacingRevision(m_session->Database(), object->Id(), gap)) {
                     return tr("Gap of %1, placed by %2 at %3")
                         .arg(QString::fromStdString(object->Id()),
                              QString::fromStdString(placed->author.value_or("an unknown author")),

@@ -4,15 +4,11 @@
 #include <cmath>
 #include <mutex>
 
-#include "Host/records/GapStore.h"
+#include "Host/session/EngineDrawing.h"
 
 namespace morvane::editor {
 
 namespace {
-
-std::shared_ptr<host::GapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t position) {
-    return std::dynamic_pointer_cast<host::GapStore>(sheet.Gaps(position));
-}
 
 double LongestHalfOf(const host::Gaps& gaps, double longest) {
     for (const host::Gap& gap : gaps) {
@@ -26,7 +22,7 @@ double LongestHalfOf(const host::Gaps& gaps, double longest) {
 void StoredGaps::Read(std::span<const std::uint32_t> positions, std::vector<Held>& gaps) const {
     gaps.clear();
     for (const std::uint32_t position : positions) {
-        const auto store = StoreAt(m_sheet, position);
+        const auto store = host::EngineDrawing::StoreAt(m_sheet, position);
         // Held by the store itself, which the painting outlives on this thread.
         gaps.push_back(store && !store->Contents().empty() ? Held(store, &store->Contents())
                                                            : nullptr);
@@ -36,7 +32,7 @@ void StoredGaps::Read(std::span<const std::uint32_t> positions, std::vector<Held
 double StoredGaps::LongestHalf() const {
     double longest = 0.0;
     for (std::uint32_t position = 0; position < m_sheet.Size(); ++position) {
-        if (const auto store = StoreAt(m_sheet, position)) {
+        if (const auto store = host::EngineDrawing::StoreAt(m_sheet, position)) {
             longest = LongestHalfOf(store->Contents(), longest);
         }
     }
@@ -45,7 +41,8 @@ double StoredGaps::LongestHalf() const {
 
 PaintedGaps::PaintedGaps(const engine::Sheet& sheet, std::span<const std::uint32_t> places) {
     for (const std::uint32_t position : places) {
-        if (const auto store = StoreAt(sheet, position); store && !store->Contents().empty()) {
+        if (const auto store = host::EngineDrawing::StoreAt(sheet, position);
+            store && !store->Contents().empty()) {
             m_gaps.emplace(position, std::make_shared<const host::Gaps>(store->Contents()));
             m_longestHalf = LongestHalfOf(store->Contents(), m_longestHalf);
         }

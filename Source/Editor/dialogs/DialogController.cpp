@@ -3,10 +3,6 @@
 #include <QMessageBox>
 #include <memory>
 
-#include "Host/convert/DxfLayout.h"
-#include "Host/convert/DxfOptionsText.h"
-#include "Host/convert/FileFormat.h"
-#include "Host/records/DatabasePaths.h"
 #include "Host/records/GapDatabase.h"
 #include "dialogs/Warning.h"
 #include "document/DrawingPlace.h"
@@ -51,14 +47,8 @@ std::optional<host::DxfImportOptions> DialogController::DxfOptionsFor(
     std::unique_ptr<host::GapDatabase> database;
     try {
         database = std::make_unique<host::GapDatabase>(databaseUrl);
-        auto text = database->ImportOptions(key);
-        if (!text) {
-            text = database->ImportOptions(host::DocumentPath(file));
-        }
-        if (text) {
-            if (const auto kept = host::DxfOptionsFromText(*text)) {
-                return kept;
-            }
+        if (const auto kept = host::KeptDxfOptions(*database, key, file)) {
+            return kept;
         }
     } catch (const host::DatabaseError& error) {
         Warn(tr("How the DXF is read is not kept: %1").arg(QString::fromStdString(error.what())));
@@ -74,7 +64,7 @@ std::optional<host::DxfImportOptions> DialogController::DxfOptionsFor(
     const host::DxfImportOptions options = dialog.Options();
     if (database) {
         try {
-            database->KeepImportOptions(key, host::DxfOptionsText(options));
+            host::KeepDxfOptions(*database, key, options);
         } catch (const host::DatabaseError& error) {
             Warn(tr("How the DXF is read is not kept: %1")
                      .arg(QString::fromStdString(error.what())));

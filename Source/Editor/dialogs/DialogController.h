@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/convert/DxfImport.h"
-#include "Host/convert/DxfLayout.h"
-#include "Host/convert/QetProject.h"
+#include "Host/session/DrawingFormats.h"
 #include "window/EditorOptions.h"
 
 class QWidget;

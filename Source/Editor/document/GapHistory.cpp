@@ -1,6 +1,5 @@
 #include "document/GapHistory.h"
 
-#include "Host/records/Recorder.h"
 #include "Host/session/EngineDrawing.h"
 #include "Host/session/HostSession.h"
 #include "library/MemberIds.h"
@@ -70,7 +69,7 @@ void GapHistory::Restore(const std::vector<host::ConnectorGaps>& records) {
         }
     }
     try {
-        host::RecordConnectors(*m_session.Server(), m_session.Engine().Document(), unbound);
+        m_session.RecordConnectors(unbound);
     } catch (const std::exception& error) {
         Warn(ids, error);
     }

@@ -3,7 +3,6 @@
 #include <QUuid>
 
 #include "Host/drawing/DrawingFile.h"
-#include "Host/drawing/OutputFile.h"
 #include "Host/records/DatabasePaths.h"
 #include "Host/session/EngineDrawing.h"
 #include "document/StandardGapChange.h"
@@ -55,13 +54,8 @@ std::vector<std::string> OpenDrawing::SaveDxf(const std::filesystem::path& file)
         elsewhere && !m_dxf->layout.fingerprint.empty()
             ? QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString()
             : std::string();
-    const std::string text =
-        host::SpliceDxf(*m_dxf, m_session.Engine().Current(), notes, fingerprint);
-    host::OutputFile out(file.string());
-    out.Device().write(text.data(), static_cast<qint64>(text.size()));
-    out.Commit();
-    // The pieces written are the entities the next save starts from.
-    m_dxf = host::OpenDxf(text, file.string(), m_dxf->options);
+    m_dxf = host::SaveDxfInPlace(*m_dxf, m_session.Engine().Current(), file.string(), notes,
+                                 fingerprint);
     if (elsewhere) {
         m_session.Server()->SetPath(host::DocumentKey(m_dxf->import.drawing, file));
     }

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "Host/convert/DxfInPlace.h"
 #include "Host/drawing/Drawing.h"
 #include "Host/records/GapDatabase.h"
+#include "Host/session/DrawingFormats.h"
 #include "Host/session/HostRegistry.h"
 #include "Host/session/HostSession.h"
 #include "document/ConflictQuestion.h"

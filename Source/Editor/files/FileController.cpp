@@ -9,17 +9,9 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <iostream>
-#include <map>
 
-#include "Host/convert/DrawingImport.h"
-#include "Host/convert/DxfInPlace.h"
 #include "Host/convert/FileFormat.h"
-#include "Host/convert/QetProject.h"
-#include "Host/export/DxfExport.h"
-#include "Host/export/PictureFiles.h"
-#include "Host/records/DatabasePaths.h"
-#include "Host/records/FormerRecords.h"
-#include "Host/session/FittingGap.h"
+#include "Host/session/DrawingFormats.h"
 #include "dialogs/DialogController.h"
 #include "dialogs/Warning.h"
 #include "document/DrawingPlace.h"
@@ -93,12 +85,10 @@ bool FileController::Open(const QString& file) {
     if (format == host::FileFormat::Dxf) {
         std::optional<host::DxfFile> dxf;
         std::optional<host::DxfImportOptions> options;
-        std::string key;
         try {
-            dxf = host::ReadDxfGroups(host::ReadWhole(path), path.string());
-            key = dxf->layout.fingerprint.empty() ? host::DocumentPath(path)
-                                                  : dxf->layout.fingerprint;
-            options = m_dialogs.DxfOptionsFor(path, key, dxf->layout, m_records.DatabaseUrl());
+            dxf = host::ReadDxfLayout(path);
+            options = m_dialogs.DxfOptionsFor(path, host::DxfKey(*dxf, path), dxf->layout,
+                                              m_records.DatabaseUrl());
         } catch (const std::exception& error) {
             Warn(QString::fromStdString(error.what()));
             return false;
@@ -107,9 +97,9 @@ bool FileController::Open(const QString& file) {
             return false;
         }
         return OpenAs(
-            [this, &path, &options, &dxf, &key](std::shared_ptr<host::GapDatabase> database) {
-                host::ReadDxfGeometry(*dxf, path.string(), *options);
-                TakeOverFormerRecords(database.get(), path, key, dxf->import.numbered);
+            [this, &path, &options, &dxf](std::shared_ptr<host::GapDatabase> database) {
+                host::ReadDxfDrawing(*dxf, path, *options);
+                TakeOverFormerRecords(database.get(), *dxf, path);
                 return std::make_unique<OpenDrawing>(
                     std::move(*dxf), path, m_controls, std::move(database), std::cerr,
                     [this](const std::string& text) { Warn(QString::fromStdString(text)); });
@@ -146,19 +136,13 @@ bool FileController::ImportAs(const std::filesystem::path& source, host::FileFor
     try {
         host::FolioChoice folio;
         if (format == host::FileFormat::Qet) {
-            const host::QetProject project(host::ReadWhole(source), source.string());
-            const std::optional<int> chosen = m_dialogs.FolioOf(project.Folios());
+            const std::optional<int> chosen = m_dialogs.FolioOf(host::ProjectFolios(source));
             if (!chosen) {
                 return false;
             }
             folio.number = *chosen;
         }
-        host::ImportedDrawing imported =
-            host::ImportDrawing(source, format, host::DxfImportOptions{}, folio);
-        if (imported.converted) {
-            host::GiveFittingGap(imported.drawing);
-        }
-        drawing = std::move(imported.drawing);
+        drawing = host::ImportGapped(source, format, host::DxfImportOptions{}, folio).drawing;
     } catch (const std::exception& error) {
         Warn(QString::fromStdString(error.what()));
         return false;
@@ -172,15 +156,13 @@ bool FileController::ImportAs(const std::filesystem::path& source, host::FileFor
         {});
 }
 
-void FileController::TakeOverFormerRecords(host::GapDatabase* database,
-                                           const std::filesystem::path& file,
-                                           const std::string& key,
-                                           const std::map<std::string, std::string>& numbered) {
+void FileController::TakeOverFormerRecords(host::GapDatabase* database, const host::DxfFile& dxf,
+                                           const std::filesystem::path& file) {
     if (database == nullptr) {
         return;
     }
     try {
-        if (const auto told = host::TakeOverFormerRecords(*database, file, key, numbered)) {
+        if (const auto told = host::TakeOverDxfRecords(*database, dxf, file)) {
             Warn(QString::fromStdString(file.string() + ": " + *told));
         }
     } catch (const host::DatabaseError& error) {
@@ -212,27 +194,20 @@ bool FileController::Export(const QString& file, host::GapStyle style) {
     if (open == nullptr) {
         return false;
     }
-    const QString suffix = QFileInfo(file).suffix().toLower();
     const std::string name = file.toStdString();
+    const std::optional<host::ExportFormat> format = host::ExportFormatOf(name);
     const host::Drawing drawing = open->Session().Engine().Current();
-    const std::map<QString, host::PictureFormat> pictures{
-        {QStringLiteral("svg"), host::PictureFormat::Svg},
-        {QStringLiteral("pdf"), host::PictureFormat::Pdf},
-        {QStringLiteral("png"), host::PictureFormat::Png}};
     try {
         std::vector<host::NamedFile> inputs = KeptFiles();
         inputs.push_back({"the drawing", open->File().string()});
         host::CheckOutputs(inputs, {{"the file", name}});
         host::PictureOptions options;
         options.style = style;
-        if (suffix == QStringLiteral("dxf")) {
-            host::WriteDxf(drawing, options, name);
-        } else if (const auto picture = pictures.find(suffix); picture != pictures.end()) {
-            host::WritePicture(drawing, options, picture->second, name);
-        } else {
+        if (!format) {
             Warn(tr("%1: expected a file name ending in .svg, .pdf, .png or .dxf").arg(file));
             return false;
         }
+        host::ExportDrawing(drawing, options, *format, name);
     } catch (const std::exception& error) {
         Warn(tr("The drawing was not exported: %1").arg(QString::fromStdString(error.what())));
         return false;

@@ -4,15 +4,15 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Host/convert/FileFormat.h"
 #include "Host/drawing/OutputPaths.h"
-#include "Host/export/PictureOptions.h"
 #include "Host/records/GapDatabase.h"
+#include "Host/session/DrawingExport.h"
+#include "Host/session/DrawingFormats.h"
 #include "Host/session/HostRegistry.h"
 #include "window/EditorOptions.h"
 
@@ -68,9 +68,8 @@ class FileController final : public QObject {
     bool OpenAs(const MakeDrawing& make, const QString& recent);
     // Those the file kept before it was known by its identity and handles become its own;
     // the user is told.
-    void TakeOverFormerRecords(host::GapDatabase* database, const std::filesystem::path& file,
-                               const std::string& key,
-                               const std::map<std::string, std::string>& numbered);
+    void TakeOverFormerRecords(host::GapDatabase* database, const host::DxfFile& dxf,
+                               const std::filesystem::path& file);
     // Import, of a file whose format is told.
     bool ImportAs(const std::filesystem::path& source, host::FileFormat format);
     bool SaveTo(const QString& file);

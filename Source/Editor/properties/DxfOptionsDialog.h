@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/convert/DxfImport.h"
+#include "Host/session/DrawingFormats.h"
 
 class QLineEdit;
 

@@ -4,8 +4,7 @@
 #include <QScopedValueRollback>
 #include <QStatusBar>
 
-#include "Host/records/DatabaseFiles.h"
-#include "Host/records/DatabaseUrl.h"
+#include "Host/session/SessionFiles.h"
 #include "dialogs/Warning.h"
 #include "document/ConflictQuestion.h"
 #include "document/DrawingPlace.h"
@@ -44,7 +43,7 @@ std::vector<host::NamedFile> RecordController::DatabaseFiles() const {
     if (m_databaseUrl.empty()) {
         return {};
     }
-    return host::DatabaseFiles(host::DatabaseUrl(m_databaseUrl));
+    return host::DatabaseFilesOf(m_databaseUrl);
 }
 
 std::string RecordController::DatabaseName() const {

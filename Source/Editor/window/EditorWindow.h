@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Engine/Point.h"
-#include "Host/export/PictureOptions.h"
+#include "Host/session/DrawingExport.h"
 #include "Host/session/HostRegistry.h"
 #include "dialogs/DialogController.h"
 #include "document/DrawingPlace.h"

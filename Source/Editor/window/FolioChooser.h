@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "Host/convert/QetProject.h"
+#include "Host/session/DrawingFormats.h"
 
 namespace morvane::editor {
 

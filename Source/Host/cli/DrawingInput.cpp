@@ -3,14 +3,11 @@
 #include <filesystem>
 
 #include "Host/convert/ConvertError.h"
-#include "Host/convert/DrawingImport.h"
-#include "Host/convert/DxfOptionsText.h"
 #include "Host/convert/FileFormat.h"
 #include "Host/convert/TextEncoding.h"
-#include "Host/drawing/OutputFile.h"
-#include "Host/records/DatabasePaths.h"
 #include "Host/records/FormerRecords.h"
 #include "Host/records/GapDatabase.h"
+#include "Host/session/DrawingFormats.h"
 #include "Host/session/FittingGap.h"
 
 namespace morvane::host {
@@ -32,13 +29,7 @@ class KeptOptions {
         try {
             m_database = std::make_unique<GapDatabase>(database);
             if (!given.given) {
-                auto text = m_database->ImportOptions(m_key);
-                if (!text) {
-                    text = m_database->ImportOptions(DocumentPath(file));
-                }
-                if (text) {
-                    m_kept = DxfOptionsFromText(*text);
-                }
+                m_kept = KeptDxfOptions(*m_database, m_key, m_file);
             }
         } catch (const DatabaseError& error) {
             Tell(error);
@@ -66,7 +57,7 @@ class KeptOptions {
             return;
         }
         try {
-            m_database->KeepImportOptions(m_key, DxfOptionsText(m_given));
+            KeepDxfOptions(*m_database, m_key, m_given);
         } catch (const DatabaseError& error) {
             Tell(error);
         }
@@ -92,8 +83,7 @@ class KeptOptions {
 DxfFile ReadKeptDxf(const std::string& file, const DxfImportOptions& options,
                     const std::string& database, std::ostream& diagnostics) {
     DxfFile dxf = ReadDxfGroups(ReadWhole(file), file);
-    const std::string& id = dxf.layout.fingerprint;
-    KeptOptions kept(file, id.empty() ? DocumentPath(file) : id, options, database, diagnostics);
+    KeptOptions kept(file, DxfKey(dxf, file), options, database, diagnostics);
     ReadDxfGeometry(dxf, file, kept.Used());
     kept.TakeOver(dxf.import.numbered);
     kept.Read();
@@ -125,10 +115,7 @@ DrawingInput::DrawingInput(const std::string& file, const DxfImportOptions& opti
         case FileFormat::NotADrawing:
             break;
     }
-    ImportedDrawing imported = ImportDrawing(file, format, options);
-    if (imported.converted) {
-        GiveFittingGap(imported.drawing);
-    }
+    const ImportedDrawing imported = ImportGapped(file, format, options);
     m_drawing = std::make_unique<BatchDrawing>(imported.drawing, file, database, diagnostics, user);
 }
 
@@ -145,13 +132,10 @@ void DrawingInput::Save(const std::string& file) const {
         return;
     }
     std::vector<std::string> notes;
-    const std::string text = SpliceDxf(*m_dxf, m_drawing->Current(), notes);
+    WriteDxfInPlace(*m_dxf, m_drawing->Current(), file, notes);
     for (const std::string& note : notes) {
         m_diagnostics << "morvane-host: " << m_file << ": " << note << '\n';
     }
-    OutputFile out(file);
-    out.Device().write(text.data(), static_cast<qint64>(text.size()));
-    out.Commit();
 }
 
 }  // namespace morvane::host

@@ -25,11 +25,12 @@
 #include "Host/records/DatabasePaths.h"
 #include "Host/records/DatabaseUrl.h"
 #include "Host/records/GapDatabase.h"
-#include "Host/records/NotRecorded.h"
+#include "Host/session/DrawingFormats.h"
 #include "Host/session/EngineEntries.h"
 #include "Host/session/FittingGap.h"
 #include "Host/session/HostRegistry.h"
 #include "Host/session/HostSession.h"
+#include "Host/session/NotRecorded.h"
 #include "Host/session/RuntimeFolder.h"
 #include "Host/session/ServerLibrary.h"
 #include "Host/session/SessionFiles.h"
@@ -98,11 +99,8 @@ int Convert(const ConvertOptions& options) {
     if (options.folio) {
         CheckIsProject(options);
     }
-    ImportedDrawing imported =
-        ImportDrawing(options.input, options.dxf, FolioChoice{options.folio.value_or(0)});
-    if (imported.converted) {
-        GiveFittingGap(imported.drawing);
-    }
+    const ImportedDrawing imported =
+        ImportGapped(options.input, options.dxf, FolioChoice{options.folio.value_or(0)});
     for (const std::string& part : options.quiet ? std::vector<std::string>{} : imported.leftOut) {
         std::cerr << "morvane-host: " << options.input << ": left out: " << part << '\n';
     }

@@ -127,6 +127,10 @@ platform::Ref<GapStore> EngineDrawing::StoreOf(engine::DrawingObject& object) {
     return std::dynamic_pointer_cast<GapStore>(object.Gaps());
 }
 
+platform::Ref<GapStore> EngineDrawing::StoreAt(const engine::Sheet& sheet, std::uint32_t position) {
+    return std::dynamic_pointer_cast<GapStore>(sheet.Gaps(position));
+}
+
 void EngineDrawing::ReplaceGaps(const platform::Ref<engine::DrawingObject>& object,
                                 Gaps gaps) const {
     if (auto store = StoreOf(*object)) {

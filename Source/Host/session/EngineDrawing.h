@@ -52,6 +52,8 @@ class EngineDrawing {
     std::string IdOf(const platform::Ref<platform::Object>& object) const;
     // The store of an object, or empty when it has none (or one of another host).
     static platform::Ref<GapStore> StoreOf(engine::DrawingObject& object);
+    // The store of the object at that place on the sheet, or empty.
+    static platform::Ref<GapStore> StoreAt(const engine::Sheet& sheet, std::uint32_t position);
     // A store for an object of this drawing, not attached yet.
     platform::Ref<GapStore> NewStore(Gaps gaps) const;
     // The places on the sheet of the objects that were given a store, in sheet order,

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Host/export/PictureFiles.h"
+#include "Host/records/Recorder.h"
 #include "Host/session/GapRefresh.h"
 #include "Host/session/Trace.h"
 #include "library/MemberIds.h"
@@ -228,6 +229,10 @@ platform::Ref<engine::DrawingObject> HostSession::ReplaceGaps(const std::string&
         m_drawing.ReplaceGaps(object, std::move(gaps));
     }
     return object;
+}
+
+void HostSession::RecordConnectors(const std::vector<platform::Ref<platform::Object>>& connectors) {
+    host::RecordConnectors(*m_server, m_drawing.Document(), connectors);
 }
 
 bool HostSession::FollowRecord(const std::string& connector, const RecordedConnector& theirs) {

@@ -76,6 +76,9 @@ class HostSession {
     // Makes the connector's store hold `gaps`, as an undo or a conflict decided for theirs
     // does; answers the connector, or nothing when the drawing has none of that id.
     platform::Ref<engine::DrawingObject> ReplaceGaps(const std::string& connector, Gaps gaps);
+    // Records the connectors, changed outside the command, in one transaction as gap-all
+    // records them. Raises what the database raises.
+    void RecordConnectors(const std::vector<platform::Ref<platform::Object>>& connectors);
     // Someone else recorded the connector: its store holds their gaps from now on
     // unless it was changed here (see DatabaseServer::Follow). True when it does.
     bool FollowRecord(const std::string& connector, const RecordedConnector& theirs);

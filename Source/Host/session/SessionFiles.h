@@ -17,6 +17,12 @@ struct SessionInputs {
     std::optional<std::string> registry;
 };
 
+// Every file of the database at `url`, which no output may be (see DatabaseFiles).
+std::vector<NamedFile> DatabaseFilesOf(const std::string& url);
+// Why nothing recorded in the database at `url` would be kept, for a message; empty when it
+// is kept.
+std::string DatabaseKeepsNothing(const std::string& url);
+
 // Every file the play reads, the database's own files included, which no output may be.
 std::vector<NamedFile> SessionInputFiles(const SessionInputs& inputs);
 

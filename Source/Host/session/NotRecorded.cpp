@@ -1,4 +1,4 @@
-#include "Host/records/NotRecorded.h"
+#include "Host/session/NotRecorded.h"
 
 namespace morvane::host {
 
