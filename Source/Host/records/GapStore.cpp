@@ -49,7 +49,8 @@ const Gap& GapStore::At(std::int32_t index) const {
     if (index < 1 || index > static_cast<std::int32_t>(m_gaps.size())) {
         platform::Raise(ErrorNumber::SubscriptOutOfRange,
                         "Gap " + std::to_string(index) + " does not exist: the store holds " +
-                            std::to_string(m_gaps.size()) + " gap(s), numbered from 1");
+                            std::to_string(m_gaps.size()) +
+                            (m_gaps.size() == 1 ? " gap, numbered 1" : " gaps, numbered from 1"));
     }
     return m_gaps[static_cast<std::size_t>(index - 1)];
 }

@@ -14,9 +14,10 @@ bool ListNotRecorded(const DatabaseServer& server, std::ostream& diagnostics,
         diagnostics << '\n';
     }
     if (!server.Pending().empty()) {
-        diagnostics << program << ": " << server.Pending().size()
-                    << " connector(s) of this run are not recorded in " << server.Database().Name()
-                    << '\n';
+        const std::size_t pending = server.Pending().size();
+        diagnostics << program << ": " << pending
+                    << (pending == 1 ? " connector of this run is" : " connectors of this run are")
+                    << " not recorded in " << server.Database().Name() << '\n';
     }
     return server.Pending().empty();
 }
