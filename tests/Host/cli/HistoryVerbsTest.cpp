@@ -30,19 +30,19 @@ const std::string kUngapW1 = R"({"do": "start"}
 {"do": "click", "button": 2, "x": 0.15, "y": 0.13}
 )";
 
-class HistoryVerbs : public ::testing::TestWithParam<TestDatabase::Backend> {
+class HistoryVerbs : public testing::OnEachBackend {
   protected:
     void SetUp() override {
-        m_database = TestDatabase::Make(GetParam());
-        if (!m_database) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
+        OnEachBackend::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         m_drawing = (m_folder / "plant.json").string();
         std::filesystem::copy_file(kCrossings, m_drawing);
     }
 
     Outcome Host(std::vector<std::string> arguments) {
-        arguments.insert(arguments.end(), {"--db", m_database->Url()});
+        arguments.insert(arguments.end(), {"--db", m_backing->Url()});
         return testing::RunHost(arguments, m_folder);
     }
 
@@ -56,12 +56,11 @@ class HistoryVerbs : public ::testing::TestWithParam<TestDatabase::Backend> {
 
     Gaps RecordedW1() {
         const auto recorded =
-            GapDatabase(m_database->Url()).Recorded(std::filesystem::canonical(m_drawing).string());
+            GapDatabase(m_backing->Url()).Recorded(std::filesystem::canonical(m_drawing).string());
         return recorded.count("W1") ? recorded.at("W1") : Gaps{};
     }
 
     testing::TempFolder m_folder;
-    std::unique_ptr<TestDatabase> m_database;
     std::string m_drawing;
 };
 
@@ -119,7 +118,7 @@ TEST_P(HistoryVerbs, WatchPrintsTheChangesOfAnotherProgramAsTheyAreRecorded) {
     const auto printed = m_folder / "watch.jsonl";
     const std::string command = testing::Quoted(MORVANE_HOST_PROGRAM) + " watch " +
                                 testing::Quoted(m_drawing) + " --json --db " +
-                                testing::Quoted(m_database->Url()) + " >" +
+                                testing::Quoted(m_backing->Url()) + " >" +
                                 testing::Quoted(printed.string()) + " 2>&1 & echo $!";
     FILE* started = popen(command.c_str(), "r");
     ASSERT_NE(started, nullptr);

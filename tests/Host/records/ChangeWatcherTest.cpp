@@ -12,22 +12,22 @@ namespace {
 using std::chrono::milliseconds;
 using testing::TestDatabase;
 
-class Watching : public ::testing::TestWithParam<TestDatabase::Backend> {
+class Watching : public testing::OnEachBackend {
   protected:
     void SetUp() override {
-        m_database = TestDatabase::Make(GetParam());
-        if (!m_database) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
+        OnEachBackend::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         // Tests beside this one on the same PostgreSQL server notify of drawings of their
         // own, which must not be this one.
         m_document = (m_folder / "plant.json").string();
         // The tables are there before anyone watches, as for a drawing opened.
-        GapDatabase(m_database->Url()).Read(m_document);
+        GapDatabase(m_backing->Url()).Read(m_document);
     }
 
     void RecordElsewhere(const std::string& document) {
-        GapDatabase other(m_database->Url());
+        GapDatabase other(m_backing->Url());
         auto recording = other.BeginRecording(document);
         const std::int64_t base = recording->Current("W1").revision;
         ASSERT_TRUE(recording->Write({"W1", {{0, 0, 1, 1}}}, base));
@@ -35,12 +35,11 @@ class Watching : public ::testing::TestWithParam<TestDatabase::Backend> {
     }
 
     testing::TempFolder m_folder;
-    std::unique_ptr<TestDatabase> m_database;
     std::string m_document;
 };
 
 TEST_P(Watching, ARecordingOfTheDocumentIsNewsAndQuietIsNot) {
-    ChangeWatcher watcher(DatabaseUrl(m_database->Url()), m_document);
+    ChangeWatcher watcher(DatabaseUrl(m_backing->Url()), m_document);
     // The first look is news: nobody listened before.
     EXPECT_TRUE(watcher.Wait(milliseconds(0)));
     EXPECT_FALSE(watcher.Wait(milliseconds(300)));
@@ -57,15 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Backends, Watching,
 class WatchingPostgres : public Watching {};
 
 TEST_P(WatchingPostgres, AnotherDocumentIsNoNewsAndALostConnectionIsSaidAndMadeAgain) {
-    ChangeWatcher watcher(DatabaseUrl(m_database->Url()), m_document);
+    ChangeWatcher watcher(DatabaseUrl(m_backing->Url()), m_document);
     ASSERT_TRUE(watcher.Wait(milliseconds(0)));
     RecordElsewhere(m_document + ".another");
     EXPECT_FALSE(watcher.Wait(milliseconds(500)));
 
-    ASSERT_EQ(m_database->Count("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid))"
-                                " FROM pg_stat_activity WHERE query LIKE 'LISTEN%'"
-                                " AND application_name = current_setting('application_name')"
-                                " AND pid <> pg_backend_pid()"),
+    ASSERT_EQ(m_backing->Count("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid))"
+                               " FROM pg_stat_activity WHERE query LIKE 'LISTEN%'"
+                               " AND application_name = current_setting('application_name')"
+                               " AND pid <> pg_backend_pid()"),
               1);
     EXPECT_THROW(
         {

@@ -64,15 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReversedEnds", {{0.503, 0, 0.497, 0}}, {}, {GapCrossing{"W2", 0.5001}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class CrossingsSchema : public ::testing::TestWithParam<TestDatabase::Backend> {
+class CrossingsSchema : public testing::OnEachBackend {
   protected:
-    void SetUp() override {
-        m_backing = TestDatabase::Make(GetParam());
-        if (!m_backing) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
-        }
-    }
-
     // The tables and records of a database written by the program before gaps kept their
     // crossings: schema version 3.
     void WriteVersionThreeDatabase() {
@@ -113,8 +106,6 @@ class CrossingsSchema : public ::testing::TestWithParam<TestDatabase::Backend> {
             m_backing->Execute(statement);
         }
     }
-
-    std::unique_ptr<TestDatabase> m_backing;
 };
 
 TEST_P(CrossingsSchema, AVersionThreeDatabaseUpgradesOnOpenAndKeepsEveryRecord) {

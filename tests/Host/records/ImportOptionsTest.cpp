@@ -14,17 +14,7 @@ using testing::TestDatabase;
 
 const std::string kDocument = "/plans/plant.dxf";
 
-class ImportOptions : public ::testing::TestWithParam<TestDatabase::Backend> {
-  protected:
-    void SetUp() override {
-        m_backing = TestDatabase::Make(GetParam());
-        if (!m_backing) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
-        }
-    }
-
-    std::unique_ptr<TestDatabase> m_backing;
-};
+class ImportOptions : public testing::OnEachBackend {};
 
 TEST_P(ImportOptions, AreKeptPerDocumentAndReplaced) {
     GapDatabase database(m_backing->Url());

@@ -14,17 +14,7 @@ namespace {
 
 using testing::TestDatabase;
 
-class RecordingWrites : public ::testing::TestWithParam<TestDatabase::Backend> {
-  protected:
-    void SetUp() override {
-        m_backing = TestDatabase::Make(GetParam());
-        if (!m_backing) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
-        }
-    }
-
-    std::unique_ptr<TestDatabase> m_backing;
-};
+class RecordingWrites : public testing::OnEachBackend {};
 
 // Many connectors of none to four gaps, so that the gaps of one insert run across
 // connectors, every other gap with its crossing; one connector read at a revision the

@@ -18,15 +18,8 @@ const std::string kDocument = "plant.json";
 const Gap kFirst{0.1, 0.2, 0.30000000000000004, 0.2};
 const Gap kSecond{1.0 / 3.0, 0.5, 0.4, 0.5};
 
-class RevisionHistory : public ::testing::TestWithParam<TestDatabase::Backend> {
+class RevisionHistory : public testing::OnEachBackend {
   protected:
-    void SetUp() override {
-        m_backing = TestDatabase::Make(GetParam());
-        if (!m_backing) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
-        }
-    }
-
     // Records the connector's gaps over the revision it is at now, as `user`.
     std::int64_t Record(const std::string& user, const std::string& connector, const Gaps& gaps) {
         GapDatabase database(m_backing->Url());
@@ -53,8 +46,6 @@ class RevisionHistory : public ::testing::TestWithParam<TestDatabase::Backend> {
         m_backing->Execute("INSERT INTO gaps VALUES ('plant.json', 'W1', 1, 0.1, 0.2, 0.3, 0.2)");
         m_backing->Execute("INSERT INTO gaps VALUES ('plant.json', 'W1', 2, 0.5, 0.2, 0.6, 0.2)");
     }
-
-    std::unique_ptr<TestDatabase> m_backing;
 };
 
 TEST_P(RevisionHistory, EveryRecordingIsARevisionInOrderWithItsAuthorTimeAndGapsBeforeAndAfter) {

@@ -18,15 +18,8 @@ const Gap kGap{0.1, 0.2, 0.3, 0.2};
 const std::map<std::string, std::string> kRenamed = {
     {"W1", "W-2F"}, {"W2", "W-30"}, {"L1", "L-31/1"}};
 
-class TakeOver : public ::testing::TestWithParam<TestDatabase::Backend> {
+class TakeOver : public testing::OnEachBackend {
   protected:
-    void SetUp() override {
-        m_backing = TestDatabase::Make(GetParam());
-        if (!m_backing) {
-            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
-        }
-    }
-
     // Records as a program that numbered the file's objects kept them: W1 gapped twice over
     // W2 and L1, W2 once, with the options the file was read with.
     void RecordByNumber(const std::string& document) {
@@ -40,8 +33,6 @@ class TakeOver : public ::testing::TestWithParam<TestDatabase::Backend> {
         again->Commit();
         database.KeepImportOptions(document, R"({"units":"mm"})");
     }
-
-    std::unique_ptr<TestDatabase> m_backing;
 };
 
 TEST_P(TakeOver, RecordsUnderTheFilesPathBecomeItsIdsUnderTheObjectsNewNames) {

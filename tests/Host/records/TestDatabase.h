@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -45,6 +47,20 @@ class TestDatabase {
 };
 
 std::string BackendName(TestDatabase::Backend backend);
+
+// A test run once on each back end, with a database of its own in `m_backing`; the
+// PostgreSQL run is skipped when no server is given.
+class OnEachBackend : public ::testing::TestWithParam<TestDatabase::Backend> {
+  protected:
+    void SetUp() override {
+        m_backing = TestDatabase::Make(GetParam());
+        if (!m_backing) {
+            GTEST_SKIP() << "MORVANE_TEST_POSTGRES_URL is not set: no PostgreSQL server";
+        }
+    }
+
+    std::unique_ptr<TestDatabase> m_backing;
+};
 
 }  // namespace morvane::host::testing
 
