@@ -73,15 +73,22 @@ void FileController::AskImport() {
     }
 }
 
-bool FileController::Open(const QString& file) {
-    const std::filesystem::path path(file.toStdString());
-    host::FileFormat format = host::FileFormat::Drawing;
+std::optional<host::FileFormat> FileController::FormatOf(const std::filesystem::path& file) {
     try {
-        format = host::DrawingFormatOf(path);
+        return host::DrawingFormatOf(file);
     } catch (const std::exception& error) {
         Warn(QString::fromStdString(error.what()));
+        return std::nullopt;
+    }
+}
+
+bool FileController::Open(const QString& file) {
+    const std::filesystem::path path(file.toStdString());
+    const std::optional<host::FileFormat> told = FormatOf(path);
+    if (!told) {
         return false;
     }
+    const host::FileFormat format = *told;
     if (format == host::FileFormat::Dxf) {
         std::optional<host::DxfFile> dxf;
         std::optional<host::DxfImportOptions> options;
@@ -121,14 +128,8 @@ bool FileController::Open(const QString& file) {
 
 bool FileController::Import(const QString& file) {
     const std::filesystem::path source(file.toStdString());
-    host::FileFormat format = host::FileFormat::Drawing;
-    try {
-        format = host::DrawingFormatOf(source);
-    } catch (const std::exception& error) {
-        Warn(QString::fromStdString(error.what()));
-        return false;
-    }
-    return ImportAs(source, format);
+    const std::optional<host::FileFormat> format = FormatOf(source);
+    return format && ImportAs(source, *format);
 }
 
 bool FileController::ImportAs(const std::filesystem::path& source, host::FileFormat format) {

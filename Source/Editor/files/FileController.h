@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ class FileController final : public QObject {
     void TakeOverFormerRecords(host::GapDatabase* database, const host::DxfFile& dxf,
                                const std::filesystem::path& file);
     // Import, of a file whose format is told.
+    // The file's format, or none when it is of no format we read, which is then said.
+    std::optional<host::FileFormat> FormatOf(const std::filesystem::path& file);
     bool ImportAs(const std::filesystem::path& source, host::FileFormat format);
     bool SaveTo(const QString& file);
     void Warn(const QString& text);
